@@ -1,0 +1,33 @@
+# Helpers that register the libraries of lib/ and the tests of tests/.
+
+# qz3_library(NAME): the static library qz3NAME from every source of lib/NAME.
+# A folder without sources yet gives an interface library, so that the programs link either way.
+function(qz3_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(qz3${name} STATIC ${sources})
+    target_include_directories(qz3${name} PUBLIC ${CMAKE_SOURCE_DIR}/lib)
+  else()
+    add_library(qz3${name} INTERFACE)
+    target_include_directories(qz3${name} INTERFACE ${CMAKE_SOURCE_DIR}/lib)
+  endif()
+endfunction()
+
+# qz3_test(SOURCE [LIBS ...] [LABELS ...]): one GoogleTest program per test source,
+# its cases registered with CTest one by one.
+function(qz3_test source)
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
+  get_filename_component(stem ${source} NAME_WE)
+  get_filename_component(dir ${source} DIRECTORY)
+  get_filename_component(folder ${dir} NAME)
+  set(target test_${folder}_${stem})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE qz3all GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    QZ3_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QZ3_BIN_DIR="${QZ3_BIN_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(labels ${folder} ${T_LABELS})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS "${labels}" TIMEOUT 600)
+endfunction()
