@@ -5,49 +5,86 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "base/QZ3ITrace.h"
 
-std::deque<TypeMessageCode> QZ3IMessage::messageQueue;
-std::unordered_map<std::string, TypeVString> QZ3IMessage::stringTable;
 TypeLocale QZ3IMessage::localeType = 0;
 int QZ3IMessage::isCommandRunning = 0;
-TypeVString QZ3IMessage::errorString;
+constinit TypeVString QZ3IMessage::errorString;
+
+std::forward_list<TypeMessageCode>& QZ3IMessage::messageQueue() {
+  static std::forward_list<TypeMessageCode> queue;
+  return queue;
+}
+
+std::forward_list<QZ3IMessage::StringEntry>& QZ3IMessage::stringTable() {
+  static std::forward_list<StringEntry> table;
+  return table;
+}
 
 void QZ3IMessage::postMessage(TypeMessageCode code, std::initializer_list<TypeFormatArg> args) {
-  QZ3ITrace::Scope trace("QZ3IMessage::SetMessage(,)");
+  QZ3ITrace::Scope scope("QZ3IMessage::SetMessage(,)");
   QZ3ITrace::Integer("mcode", code);
   if (code > 0) {
-    for (TypeMessageCode pending : messageQueue) QZ3ITrace::Integer("FIFO msg queue mcode", pending);
-    messageQueue.push_back(code);
+    appendMessage(code);
     return;
   }
   if (code == 0) return;
+  // Formatted whole, however long: the typed formatter has no working-buffer limit.
   std::string text = QZ3IFormatter::Format(LookupString(messageText(code)), args);
-  if (code <= -1000) {
-    // An internal error ends the process at once, without clean-up.
-    QZ3ITrace::Log("Terminating...");
-    std::printf("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nInternal error: %s\n", text.c_str());
-    std::fflush(stdout);
-    ::_exit(code & 0xff);
-  }
+  if (code <= -1000) terminate(code, text.c_str());
   errorString = text;
-  messageQueue.push_back(7);
-  messageQueue.push_back(6);
+  QZ3ITrace::String("errorString", errorString.Print());
+  appendMessage(7);
+  appendMessage(6);
+}
+
+// Walks to the tail, tracing each pending code, and appends `code` there.
+void QZ3IMessage::appendMessage(TypeMessageCode code) {
+  std::forward_list<TypeMessageCode>& queue = messageQueue();
+  auto tail = queue.before_begin();
+  for (auto next = queue.begin(); next != queue.end(); tail = next++)
+    QZ3ITrace::Integer("FIFO msg queue mcode", *next);
+  queue.insert_after(tail, code);
+}
+
+// Ends the process at once: no destructors, no clean-up, the lock file stays.
+void QZ3IMessage::terminate(TypeMessageCode code, const char* text) {
+  QZ3ITrace::Log("Terminating...");
+  std::printf("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nInternal error: %s\n", text);
+  std::fflush(stdout);
+  ::_exit(static_cast<int>(static_cast<unsigned>(code) & 0xffu));
 }
 
 TypeMessageCode QZ3IMessage::GetMessage() {
-  if (messageQueue.empty()) return 0;
-  TypeMessageCode code = messageQueue.front();
-  messageQueue.pop_front();
+  QZ3ITrace::Scope scope("QZ3IMessage::GetMessage()");
+  std::forward_list<TypeMessageCode>& queue = messageQueue();
+  TypeMessageCode code = 0;
+  if (!queue.empty()) {
+    code = queue.front();
+    queue.pop_front();
+  }
+  QZ3ITrace::Integer("mcode", code);
   return code;
 }
 
-int QZ3IMessage::PeekMessage() { return messageQueue.empty() ? 0 : 1; }
+int QZ3IMessage::PeekMessage() {
+  QZ3ITrace::Scope scope("QZ3IMessage::PeekMessage()");
+  int rc = messageQueue().empty() ? 0 : 1;
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
 
-void QZ3IMessage::UngetMessage(TypeMessageCode code) { messageQueue.push_front(code); }
+void QZ3IMessage::UngetMessage(TypeMessageCode code) {
+  QZ3ITrace::Scope scope("QZ3IMessage::UngetMessage()");
+  QZ3ITrace::Integer("mcode", code);
+  messageQueue().push_front(code);
+}
 
 void QZ3IMessage::ClearMessage() {
+  QZ3ITrace::Scope scope("QZ3IMessage::ClearMessage()");
   while (GetMessage() != 0) {
   }
 }
@@ -58,27 +95,49 @@ const char* QZ3IMessage::messageText(TypeMessageCode code) {
     if (row.code == code) return row.text;
   }
   SetMessage(-1010, code);
-  return "";
+  return "";  // not reached: -1010 ends the process
 }
 
-char* QZ3IMessage::expand(const char* format, std::initializer_list<TypeFormatArg> args) {
-  if (std::strlen(format) < static_cast<size_t>(expandLimit))
+char* QZ3IMessage::expand(const char* key, std::initializer_list<TypeFormatArg> args) {
+  QZ3ITrace::Scope scope("QZ3IMessage::ExpandString(,)");
+  QZ3ITrace::String("key", key ? key : "");
+  std::string_view format = LookupString(key);
+  if (format.size() < static_cast<size_t>(expandLimit))
     expansion = QZ3IFormatter::Format(format, args);
   else
-    expansion = format;
+    expansion = std::string(format);  // too long to format: placeholders stay, arguments unused
   return expansion.Print();
 }
 
 void QZ3IMessage::SetStringCode(const char* key, const char* text) {
-  stringTable.insert_or_assign(key ? key : "", TypeVString(text));
+  QZ3ITrace::Scope scope("QZ3IMessage::SetStringCode(,)");
+  if (!key) key = "";
+  QZ3ITrace::String("key", key);
+  std::forward_list<StringEntry>& table = stringTable();
+  for (StringEntry& entry : table) {
+    if (entry.key == key) {
+      entry.text = text;
+      return;
+    }
+  }
+  table.push_front(StringEntry{key, text});
 }
 
-void QZ3IMessage::ClearStringTable() { stringTable.clear(); }
+void QZ3IMessage::ClearStringTable() {
+  QZ3ITrace::Scope scope("QZ3IMessage::ClearStringTable()");
+  stringTable().clear();
+}
 
 const char* QZ3IMessage::LookupString(const char* key) {
   if (!key) return "";
-  auto it = stringTable.find(key);
-  return it == stringTable.end() ? key : it->second.Print();
+  for (const StringEntry& entry : stringTable())
+    if (entry.key == key) return entry.text.Print();
+  return key;
 }
 
-int QZ3IMessage::HasString(const char* key) { return key && stringTable.count(key) ? 1 : 0; }
+int QZ3IMessage::HasString(const char* key) {
+  if (!key) return 0;
+  for (const StringEntry& entry : stringTable())
+    if (entry.key == key) return 1;
+  return 0;
+}

@@ -2,9 +2,7 @@
 // keys into texts, the message table of codes, the locale type, command mode and last error.
 #pragma once
 
-#include <deque>
-#include <string>
-#include <unordered_map>
+#include <forward_list>
 
 #include "base/QZ3IFormatter.h"
 #include "base/QZ3ITypes.h"
@@ -20,28 +18,34 @@ class QZ3IMessage {
   static constexpr int messageRows = 300;
   static constexpr int expandLimit = 819;  // templates this long or longer stay unformatted
 
-  // Posts a code: events are queued, user errors (-1..-999) queue 7 and 6, internal errors
-  // (-1000 and below) end the process. The arguments format the error's text.
+  // Posts a code: events join the tail of the queue, user errors (-1..-999) keep their text
+  // as the error string and queue 7 and 6, internal errors (-1000 and below) print their
+  // text and end the process at once with the code's low 8 bits, without clean-up.
+  // The arguments format the error's text.
   template <typename... A>
   static void SetMessage(TypeMessageCode code, const A&... args) {
     postMessage(code, {TypeFormatArg(args)...});
   }
+  // Takes the head of the queue; 0 when it is empty.
   static TypeMessageCode GetMessage();
   static int PeekMessage();
+  // Puts `code` at the head of the queue, so that it is taken next.
   static void UngetMessage(TypeMessageCode code);
   static void ClearMessage();
 
-  // Expands a key (or the key of a message code) through the string table and formats it
-  // with the arguments; the result lives in this object's buffer until the next expansion.
+  // Expands a key (or the key or text of a message code) through the string table and
+  // formats it with the arguments, unless the template is `expandLimit` bytes or longer.
+  // The result lives in this object's buffer until its next expansion.
   template <typename... A>
   char* ExpandString(const char* key, const A&... args) {
-    return expand(LookupString(key), {TypeFormatArg(args)...});
+    return expand(key, {TypeFormatArg(args)...});
   }
   template <typename... A>
   char* ExpandString(TypeMessageCode code, const A&... args) {
-    return expand(LookupString(messageText(code)), {TypeFormatArg(args)...});
+    return expand(messageText(code), {TypeFormatArg(args)...});
   }
 
+  // Enters or replaces the text of `key` (new keys go to the head of the table).
   static void SetStringCode(const char* key, const char* text);
   static void ClearStringTable();
   // The string-table text of `key`, or `key` itself when the table has none.
@@ -55,17 +59,28 @@ class QZ3IMessage {
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }
 
-  // The key or built-in text of `code` in the message table; internal error -1010 if absent.
+  // The key or built-in text of `code` in the message table (the first row of the code);
+  // a code the table lacks is internal error -1010, which ends the process.
   static const char* messageText(TypeMessageCode code);
 
   static const TypeMessageRow message[messageRows];
 
  private:
-  static void postMessage(TypeMessageCode code, std::initializer_list<TypeFormatArg> args);
-  char* expand(const char* format, std::initializer_list<TypeFormatArg> args);
+  struct StringEntry {
+    TypeVString key;
+    TypeVString text;
+  };
 
-  static std::deque<TypeMessageCode> messageQueue;
-  static std::unordered_map<std::string, TypeVString> stringTable;
+  static void postMessage(TypeMessageCode code, std::initializer_list<TypeFormatArg> args);
+  static void appendMessage(TypeMessageCode code);
+  [[noreturn]] static void terminate(TypeMessageCode code, const char* text);
+  char* expand(const char* key, std::initializer_list<TypeFormatArg> args);
+
+  // Both lists are built on first use, so that objects built before main may post and
+  // expand, and outlive every such object.
+  static std::forward_list<TypeMessageCode>& messageQueue();
+  static std::forward_list<StringEntry>& stringTable();
+
   static TypeLocale localeType;
   static int isCommandRunning;
   static TypeVString errorString;
