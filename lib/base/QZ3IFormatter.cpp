@@ -82,6 +82,7 @@ class Writer {
       case 's':
       default:
         if (arg.kind == K::Text) return writeText(out, spec, arg.t);
+        if (arg.kind == K::Char) return writeText(out, spec, std::string(1, static_cast<char>(arg.s)).c_str());
         if (arg.kind == K::Real) return appendPrintf(out, "%g", arg.r);
         if (arg.kind == K::Unsigned) return appendPrintf(out, "%llu", static_cast<unsigned long long>(arg.u));
         return appendPrintf(out, "%lld", static_cast<long long>(arg.s));
@@ -97,16 +98,22 @@ class Writer {
   }
   static std::int64_t asSigned(const TypeFormatArg& a) {
     switch (a.kind) {
-      case TypeFormatArg::Kind::Signed: return a.s;
+      case TypeFormatArg::Kind::Signed:
+      case TypeFormatArg::Kind::Char: return a.s;
       case TypeFormatArg::Kind::Unsigned: return static_cast<std::int64_t>(a.u);
-      case TypeFormatArg::Kind::Real: return static_cast<std::int64_t>(a.r);
+      case TypeFormatArg::Kind::Real:  // cut towards zero, NaN as 0, held inside the range
+        if (!(a.r == a.r)) return 0;
+        if (a.r >= 9.2e18) return INT64_MAX;
+        if (a.r <= -9.2e18) return INT64_MIN;
+        return static_cast<std::int64_t>(a.r);
       case TypeFormatArg::Kind::Text: return 0;
     }
     return 0;
   }
   static double asReal(const TypeFormatArg& a) {
     switch (a.kind) {
-      case TypeFormatArg::Kind::Signed: return static_cast<double>(a.s);
+      case TypeFormatArg::Kind::Signed:
+      case TypeFormatArg::Kind::Char: return static_cast<double>(a.s);
       case TypeFormatArg::Kind::Unsigned: return static_cast<double>(a.u);
       case TypeFormatArg::Kind::Real: return a.r;
       case TypeFormatArg::Kind::Text: return 0.0;
@@ -127,7 +134,7 @@ int readNumber(std::string_view f, size_t& i, Writer& args, bool& missing) {
       missing = true;
       return -1;
     }
-    long long v = a->kind == TypeFormatArg::Kind::Signed ? a->s : 0;
+    long long v = a->kind == TypeFormatArg::Kind::Signed || a->kind == TypeFormatArg::Kind::Char ? a->s : 0;
     return v < 0 ? -1 : static_cast<int>(std::min(v, 4096LL));
   }
   int v = 0;

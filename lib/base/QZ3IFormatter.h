@@ -2,8 +2,8 @@
 //
 // Templates come from the resource file, which a translator or a damaged medium may change:
 // a conversion without an argument is written as it stands, an argument of another kind than
-// the conversion asks for is converted sensibly (a number for %s, a text for %d), and "%n"
-// writes nothing. Results have no length limit.
+// the conversion asks for is converted sensibly (a number or a character for %s, a text for
+// %d), and "%n" writes nothing. Results have no length limit.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,9 @@ class TypeVString;
 
 class TypeFormatArg {
  public:
-  enum class Kind { Signed, Unsigned, Real, Text };
+  enum class Kind { Signed, Unsigned, Real, Text, Char };
 
-  TypeFormatArg(char v) : kind(Kind::Signed), s(v) {}
+  TypeFormatArg(char v) : kind(Kind::Char), s(v) {}
   TypeFormatArg(signed char v) : kind(Kind::Signed), s(v) {}
   TypeFormatArg(unsigned char v) : kind(Kind::Unsigned), u(v) {}
   TypeFormatArg(short v) : kind(Kind::Signed), s(v) {}

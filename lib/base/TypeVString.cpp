@@ -1,7 +1,9 @@
 // The installer's string type (see TypeVString.h).
 #include "base/TypeVString.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +19,11 @@ int TypeVString::AsChar(int position) const {
   return static_cast<signed char>(text[static_cast<size_t>(position - 1)]);
 }
 
-int TypeVString::AsInteger() const { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// Held inside the range of int, as strtol holds its result inside the range of long.
+int TypeVString::AsInteger() const {
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
 
 int TypeVString::IsLower() const {
   for (unsigned char c : text)
