@@ -1,0 +1,66 @@
+// Runs outside commands in child processes (in the background, with a wait, or through the
+// Korn shell into the swap file) and reads back their output and outcome; also the current
+// and parent path and the process environment.
+#pragma once
+
+#include "base/QZ3ITypes.h"
+#include "base/TypeVString.h"
+#include "define/QZ3IDefinition.h"
+
+class QZ3IShell : public QZ3IDefinition {
+ public:
+  QZ3IShell() = default;
+  ~QZ3IShell();
+  QZ3IShell(const QZ3IShell&) = delete;
+  QZ3IShell& operator=(const QZ3IShell&) = delete;
+
+  void Prepare(const char* commandLine);
+  void SetExecuteInput(const char* text);
+  void Execute(TypeExecution type);
+  void Peek();
+  void Kill();
+
+  char* GetExecuteCommand();
+  char* GetExecuteOutput();
+  TypeMessageCode GetExecuteStatus();
+  int IsSuccessful();
+  int GetShellStatus();
+
+  void IncreasePriority();
+  void DecreasePriority();
+
+  char* GetCurrentPath();
+  char* GetParentPath(const char* fullPath);
+  char* GetEnvVariable(const char* name);
+  void SetEnvVariable(const char* assignment);
+
+  // The file that shell-run commands append to: "/tmp/.qz3inst.swap". Tests outside the
+  // sandbox point it into a private directory.
+  static const char* GetSwapFile() { return swapFile.Print(); }
+  static void SetSwapFile(const char* file) { swapFile = file; }
+
+ private:
+  void executeDirect(TypeExecution type);
+  void executeShell();
+  void waitForChild();
+  void drain();
+  void closePipe();
+  void readSwapFile();
+  int createSwapFile();
+
+  TypeVString environment;
+  TypeVString command;
+  TypeVString input;
+  TypeVString output;
+  TypeVString path;
+  int child = -1;
+  int pipeRead = -1;
+  int pipeWrite = -1;
+  TypeExecution executionType = 0;
+  int waitStatus = 0;
+
+  int childAlive = 0;   // 1 while the child has been started and not yet reaped
+  TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
+
+  static TypeVString swapFile;
+};

@@ -1,0 +1,348 @@
+// Outside commands run as real children: arguments, input, output, outcomes, the swap file.
+#include "base/QZ3IShell.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// Runs `body` in a forked child; answers its exit status and what it wrote to stdout.
+template <typename F>
+std::pair<int, std::string> inChild(F body) {
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
+  std::fflush(stdout);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[0]);
+    body();
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char piece[4096];
+  ssize_t n;
+  while ((n = ::read(ends[0], piece, sizeof piece)) > 0) text.append(piece, static_cast<size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// Each test gets a private directory, the swap file inside it, and a time limit: a hang
+// ends the test program instead of stalling the run.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qz3shelltestXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    swap = dir / "swap";
+    QZ3IShell::SetSwapFile(swap.c_str());
+    QZ3IMessage::ClearMessage();
+    ::alarm(60);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
+    QZ3IMessage::ClearMessage();
+    fs::remove_all(dir);
+  }
+  std::string script(const char* name, const std::string& body) {
+    fs::path p = dir / name;
+    writeFile(p, body);
+    return p.string();
+  }
+
+  fs::path dir;
+  fs::path swap;
+};
+
+TEST_F(ShellTest, DirectCommandsSplitAtEverySpace) {
+  std::string exit3 = script("exit3.sh", "echo leaving\nexit 3\n");
+  struct Case {
+    std::string command;
+    std::string output;
+    TypeMessageCode outcome;
+    int shellStatus;
+  } cases[] = {
+      {"/bin/ls -d " + dir.string(), dir.string() + "\n", 2001, 0},
+      {"/usr/bin/printf [%s]  x", "[][x]", 2001, 0},      // two spaces: an empty argument
+      {"/usr/bin/printf [%s] ", "[]", 2001, 0},            // a trailing space: one more
+      {"printf found-in-PATH", "found-in-PATH", 2001, 0},  // the program from PATH
+      {"/bin/sh " + exit3, "leaving\n", 2002, 3},
+      {"/bin/ls -d " + dir.string() + "/missing", "", 2002, 2},  // output: ls's complaint
+  };
+  for (const Case& c : cases) {
+    QZ3IShell shell;
+    shell.Prepare(c.command.c_str());
+    shell.Execute(2);
+    std::string out = shell.GetExecuteOutput();
+    if (!c.output.empty()) {
+      EXPECT_EQ(out, c.output) << c.command;
+    }
+    EXPECT_EQ(shell.GetExecuteStatus(), c.outcome) << c.command;
+    EXPECT_EQ(shell.IsSuccessful(), c.outcome == 2001 ? 1 : 0) << c.command;
+    EXPECT_EQ(shell.GetShellStatus(), c.shellStatus) << c.command;
+    EXPECT_STREQ(shell.GetExecuteCommand(), c.command.c_str());
+  }
+}
+
+TEST_F(ShellTest, ErrorOutputJoinsTheSameStream) {
+  QZ3IShell shell;
+  shell.Prepare(("/bin/sh " + script("both.sh", "echo out\necho err >&2\n")).c_str());
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "out\nerr\n");
+}
+
+TEST_F(ShellTest, AProgramThatCannotStartIsAFailedCommand) {
+  QZ3IShell shell;
+  shell.Prepare((dir.string() + "/no-such-program -x").c_str());
+  shell.Execute(2);
+  EXPECT_NE(std::string(shell.GetExecuteOutput()).find("Internal error: QZI1517E"), std::string::npos);
+  EXPECT_EQ(shell.GetExecuteStatus(), 2002);
+  EXPECT_EQ(shell.GetShellStatus(), 2);
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);  // the parent goes on untouched
+}
+
+TEST_F(ShellTest, MoreThanAPipeHoldsIsReadWhileWaiting) {
+  fs::path big = dir / "big";
+  writeFile(big, std::string(1048576, 'a'));
+  QZ3IShell shell;
+  auto start = std::chrono::steady_clock::now();
+  shell.Prepare(("/bin/cat " + big.string()).c_str());
+  shell.Execute(2);
+  std::string out = shell.GetExecuteOutput();
+  EXPECT_EQ(out.size(), 1048576u);
+  EXPECT_EQ(out.find_first_not_of('a'), std::string::npos);
+  EXPECT_EQ(shell.GetExecuteStatus(), 2001);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+  // A megabyte of NUL bytes: waited for all the same, and every piece cut at its first NUL.
+  shell.Prepare("head -c 1048576 /dev/zero");
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(shell.GetExecuteStatus(), 2001);
+}
+
+TEST_F(ShellTest, OutputIsCutAtTheFirstNulOfAPiece) {
+  fs::path withNul = dir / "nul";
+  writeFile(withNul, std::string("ab\0cd\n", 6));
+  QZ3IShell shell;
+  shell.Prepare(("/bin/cat " + withNul.string()).c_str());
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "ab");
+}
+
+TEST_F(ShellTest, TheInputTextReachesStandardInputOnce) {
+  std::string reader = "/bin/sh " + script("read.sh", "read x\necho \"got:$x\"\n");
+  QZ3IShell shell;
+  shell.SetExecuteInput("secret word\n");
+  shell.Prepare(reader.c_str());
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "got:secret word\n");
+  shell.Execute(2);  // the input was used up
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "got:\n");
+}
+
+TEST_F(ShellTest, BackgroundOutputIsDrainedWhileTheChildRuns) {
+  fs::path go = dir / "go";
+  std::string waiter = "/bin/sh " + script("wait.sh", "echo first\nwhile [ ! -e " + go.string() +
+                                                          " ]; do sleep 0.01; done\necho second\nexit 4\n");
+  QZ3IShell shell;
+  shell.Prepare(waiter.c_str());
+  shell.Execute(1);
+  std::string out;
+  while (out.empty()) {
+    out += shell.GetExecuteOutput();
+    shell.Peek();
+    ::usleep(1000);
+  }
+  EXPECT_EQ(out, "first\n");
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);  // still running: Peek posted nothing
+  writeFile(go, "");
+  while (QZ3IMessage::PeekMessage() == 0) {
+    shell.Peek();
+    ::usleep(1000);
+  }
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 13465005);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "second\n");
+  EXPECT_EQ(shell.GetExecuteStatus(), 2002);
+  EXPECT_EQ(shell.GetShellStatus(), 4);
+  shell.Peek();  // the child is reaped: nothing more is posted
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+}
+
+TEST_F(ShellTest, AKilledChildEndsByASignal) {
+  QZ3IShell shell;
+  shell.Prepare("sleep 30");
+  shell.Execute(1);
+  shell.Kill();
+  EXPECT_EQ(shell.GetExecuteStatus(), 2003);
+  EXPECT_EQ(shell.IsSuccessful(), 0);
+  shell.Kill();  // reaped already: nothing is signalled, nothing changes
+  EXPECT_EQ(shell.GetExecuteStatus(), 2003);
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+}
+
+TEST_F(ShellTest, ChildrenInheritTheIgnoredInterruptAndTheRaisedPriority) {
+  auto previous = ::signal(SIGINT, SIG_IGN);
+  QZ3IShell shell;
+  shell.Prepare("grep SigIgn /proc/self/status");
+  shell.Execute(2);
+  std::string line = shell.GetExecuteOutput();
+  ::signal(SIGINT, previous);
+  ASSERT_NE(line.find(':'), std::string::npos) << line;
+  unsigned long long ignored = std::strtoull(line.substr(line.find(':') + 1).c_str(), nullptr, 16);
+  EXPECT_TRUE(ignored & (1ull << (SIGINT - 1))) << line;
+
+  if (::geteuid() == 0) {
+    shell.Prepare("nice");
+    shell.Execute(2);
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "-20\n");
+  }
+}
+
+TEST_F(ShellTest, ShellRunsAppendBothStreamsToAFreshSwapFile) {
+  writeFile(swap, "left over from the last run\n");
+  for (TypeExecution type : {3, 4}) {
+    QZ3IShell shell;
+    shell.Prepare(("echo one; /bin/ls -d " + dir.string() + " /no/such/dir").c_str());
+    shell.Execute(type);
+    std::string out = shell.GetExecuteOutput();
+    EXPECT_EQ(out.find("left over"), std::string::npos);
+    EXPECT_EQ(out.rfind("one\n", 0), 0u) << out;
+    EXPECT_NE(out.find(dir.string() + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("/no/such/dir"), std::string::npos) << out;  // ls's complaint
+    EXPECT_EQ(shell.GetExecuteStatus(), 2002);
+    EXPECT_EQ(shell.GetShellStatus(), 2);
+    struct stat st {};
+    ASSERT_EQ(::lstat(swap.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+  }
+  EXPECT_FALSE(fs::exists(swap));  // destruction removes it
+}
+
+TEST_F(ShellTest, ALinkPlantedAtTheSwapPathIsNotFollowed) {
+  fs::path victim = dir / "victim";
+  writeFile(victim, "precious\n");
+  fs::create_symlink(victim, swap);
+  QZ3IShell shell;
+  shell.Prepare("echo hello");
+  shell.Execute(3);
+  EXPECT_EQ(readFile(victim), "precious\n");
+  EXPECT_FALSE(fs::is_symlink(swap));
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "hello\n");
+  EXPECT_EQ(shell.GetExecuteStatus(), 2001);
+
+  // A link planted after the run is not read through either.
+  fs::remove(swap);
+  fs::create_symlink(victim, swap);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+}
+
+TEST_F(ShellTest, AMissingSwapFileIsAUserLevelError) {
+  QZ3IMessage::SetStringCode("QZI1502E", "QZI1502E Cannot open %s.");
+  QZ3IShell shell;
+  shell.Prepare("true");
+  shell.Execute(3);
+  fs::remove(swap);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+  EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot open " + swap.string() + ".");
+  QZ3IMessage::ClearStringTable();
+}
+
+TEST_F(ShellTest, OutputOfAnUnknownExecutionTypeEndsTheProcess) {
+  for (TypeExecution type : {0, -1, 5}) {
+    auto [status, out] = inChild([type] {
+      QZ3IShell shell;
+      shell.Prepare("echo never");
+      shell.Execute(type);
+      shell.GetExecuteOutput();
+    });
+    EXPECT_EQ(status, -1026 & 0xff) << type;
+    EXPECT_NE(out.find("Internal error: QZI1501E Unknown execution code, " + std::to_string(type) + "."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("never"), std::string::npos);
+  }
+}
+
+TEST_F(ShellTest, PathsAndEnvironment) {
+  QZ3IShell shell;
+  EXPECT_STREQ(shell.GetParentPath("/a/b/c"), "/a/b/");
+  EXPECT_STREQ(shell.GetParentPath("/cdrom/linux"), "/cdrom/");
+  EXPECT_STREQ(shell.GetParentPath("/"), "/");
+  EXPECT_EQ(std::string(shell.GetCurrentPath()), fs::current_path().string());
+
+  EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST_UNSET"), "");
+  std::string assignment = "QZ3_SHELL_TEST=a=b c";
+  shell.SetEnvVariable(assignment.c_str());
+  assignment.assign(assignment.size(), 'x');  // the environment keeps its own copy
+  EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST"), "a=b c");
+  shell.Prepare("printenv QZ3_SHELL_TEST");
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "a=b c\n");
+  shell.SetEnvVariable("QZ3_SHELL_TEST");
+  EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST"), "");
+}
+
+// The fixed path itself, where only the sandbox's private /tmp may be touched.
+TEST(ShellSandbox, TheFixedSwapFileIsRecreatedPrivately) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "needs the sandbox (QZ3_SANDBOX=1)";
+  fs::path swap = "/tmp/.qz3inst.swap";
+  fs::path victim = "/tmp/qz3shell-victim";
+  writeFile(victim, "precious\n");
+  fs::remove(swap);
+  fs::create_symlink(victim, swap);
+  {
+    QZ3IShell shell;
+    EXPECT_STREQ(QZ3IShell::GetSwapFile(), swap.c_str());
+    shell.Prepare("echo out; echo err >&2");
+    shell.Execute(4);
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "out\nerr\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(swap.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  EXPECT_EQ(readFile(victim), "precious\n");
+  EXPECT_FALSE(fs::exists(swap));
+  fs::remove(victim);
+}
+
+}  // namespace
