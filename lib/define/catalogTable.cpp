@@ -1,0 +1,48 @@
+// The texts that boot-up copies from the message catalogue into the string table, in order:
+// first the keys of these message codes, then these identifiers.
+#include "define/QZ3ICatalog.h"
+
+// clang-format off
+const TypeCatalogRow QZ3ICatalog::catalogTable[QZ3ICatalog::catalogRows] = {
+  {-1,    nullptr},
+  {-1022, nullptr},
+  {-1020, nullptr},
+  {-1021, nullptr},
+  {-3,    nullptr},
+  {-1000, nullptr},
+  {-1001, nullptr},
+  {-2,    nullptr},
+  {0,     "QZI1052E"},
+  {0,     "QZI1101E"},
+  {0,     "QZI1260E"},
+  {0,     "QZI1261E"},
+  {0,     "QZI1262E"},
+  {0,     "QZI1270E"},
+  {0,     "QZI1278W"},
+  {0,     "QZI1279I"},
+  {0,     "QZI1507E"},
+  {0,     "QZI1540E"},
+  {0,     "QZI1651E"},
+  {0,     "QZI1652E"},
+  {0,     "QZI1653E"},
+  {0,     "QZI1654E"},
+  {0,     "QZI1655E"},
+  {0,     "QZI1657E"},
+  {0,     "QZI1701E"},
+  {0,     "QZI1702E"},
+  {0,     "QZI1711E"},
+  {0,     "QZI1715E"},
+  {0,     "QZI1720E"},
+  {0,     "QZI1722E"},
+  {0,     "QZI1750W"},
+  {0,     "QZI1754W"},
+  {0,     "QZI1755W"},
+  {0,     "QZI1756W"},
+  {0,     "QZI1757W"},
+  {0,     "QZI1758W"},
+  {0,     "QZI1759W"},
+  {0,     "QZI1762W"},
+  {0,     "QZI1763W"},
+  {0,     "QZI1767W"},
+};
+// clang-format on
