@@ -14,12 +14,17 @@ int QZ3ITrace::traceLevel = 0;
 void QZ3ITrace::Start(const char* path) {
   Stop();
   const char* on = std::getenv("QZ3ITRC");
-  if (!on || !*on || !path) return;
-  // Never through a link planted in /tmp, and readable by root alone: the trace shows the
-  // whole run.
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (!on || !*on || !path || !*path) return;
+  // The trace shows the whole run and lives in /tmp, where anyone may plant a name first:
+  // never through a symbolic link, never into a FIFO, and only into a plain file of our
+  // own with no other name (a hard link to /etc/shadow must not be truncated); readable by
+  // its owner alone.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  if (::fchmod(fd, 0600) != 0 || !(filePointer = ::fdopen(fd, "w"))) {
+  struct stat st;
+  bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+  if (!ours || ::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0 ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(filePointer = ::fdopen(fd, "w"))) {
     ::close(fd);
     return;
   }

@@ -14,7 +14,7 @@ class QZ3ITrace {
 
   template <typename... A>
   static void Log(const char* format, const A&... args) {
-    if (filePointer) writeLine(QZ3IFormatter::Format(format, {TypeFormatArg(args)...}));
+    if (filePointer) writeLine(QZ3IFormatter::Format(format ? format : "", {TypeFormatArg(args)...}));
   }
   static void Entry(const char* name);
   static void Exit(const char* name);
