@@ -2,6 +2,7 @@
 #include "base/QZ3IFormatter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -102,7 +103,7 @@ class Writer {
       case TypeFormatArg::Kind::Char: return a.s;
       case TypeFormatArg::Kind::Unsigned: return static_cast<std::int64_t>(a.u);
       case TypeFormatArg::Kind::Real:  // cut towards zero, NaN as 0, held inside the range
-        if (!(a.r == a.r)) return 0;
+        if (std::isnan(a.r)) return 0;
         if (a.r >= 9.2e18) return INT64_MAX;
         if (a.r <= -9.2e18) return INT64_MIN;
         return static_cast<std::int64_t>(a.r);

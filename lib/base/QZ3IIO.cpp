@@ -100,7 +100,7 @@ char* QZ3IIO::Read() {
 }
 
 char* QZ3IIO::Read(int n) {
-  QZ3ITrace::Scope scope("QZ3IIO::Read(int)");
+  QZ3ITrace::Scope scope("QZ3IIO::Read()");
   QZ3ITrace::Integer("n", n);
   line = "";
   if (!file) return line.Print();
