@@ -55,7 +55,13 @@ void QZ3IMessage::terminate(TypeMessageCode code, const char* text) {
   QZ3ITrace::Log("Terminating...");
   std::printf("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nInternal error: %s\n", text);
   std::fflush(stdout);
-  ::_exit(static_cast<int>(static_cast<unsigned>(code) & 0xffu));
+  ::_exit(internalErrorStatus(code));
+}
+
+// The code's low 8 bits; a code whose low 8 bits are 0 (-1024) gives 255, never success.
+int QZ3IMessage::internalErrorStatus(TypeMessageCode code) {
+  int status = static_cast<int>(static_cast<unsigned>(code) & 0xffu);
+  return status != 0 ? status : 255;
 }
 
 TypeMessageCode QZ3IMessage::GetMessage() {

@@ -20,7 +20,7 @@ class QZ3IMessage {
 
   // Posts a code: events join the tail of the queue, user errors (-1..-999) keep their text
   // as the error string and queue 7 and 6, internal errors (-1000 and below) print their
-  // text and end the process at once with the code's low 8 bits, without clean-up.
+  // text and end the process at once with `internalErrorStatus`, without clean-up.
   // The arguments format the error's text.
   template <typename... A>
   static void SetMessage(TypeMessageCode code, const A&... args) {
@@ -58,6 +58,9 @@ class QZ3IMessage {
   static int IsRunning() { return isCommandRunning; }
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }
+
+  // The exit status of internal error `code`: its low 8 bits, or 255 where those are 0.
+  static int internalErrorStatus(TypeMessageCode code);
 
   // The key or built-in text of `code` in the message table (the first row of the code);
   // a code the table lacks is internal error -1010, which ends the process.

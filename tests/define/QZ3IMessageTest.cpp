@@ -91,6 +91,8 @@ TEST_F(QZ3IMessageTest, InternalErrorStatusIsTheCodesLowEightBits) {
       {-1010, 14, "QZI1501E Message, l_log, not handled properly."},
       {-1019, 5, "QZI1501E Bad response property initialization,l_log."},
       {-1001, 23, "QZI1522E"},  // a key without a text shows as itself
+      {-1024, 255, "QZI1501E Command code, l_log, cannot be located."},  // low bits 0: never success
+      {-1025, 255, "QZI1501E Unknown meta code, l_log."},
   };
   for (const Case& c : cases)
     EXPECT_EXIT(postToStderr(c.code, "l_log"), ExitedWithCode(c.status), ::testing::StrEq(internalError(c.text)))

@@ -21,6 +21,16 @@ TEST(messageTable, UsedRowsEndWithCodeZeroAndTheRestAreEmpty) {
   for (int i = 0; i < used; ++i) EXPECT_TRUE(codes.insert(QZ3IMessage::message[i].code).second) << i;
 }
 
+TEST(messageTable, EveryInternalErrorEndsWithAFailureStatus) {
+  for (int i = 0; QZ3IMessage::message[i].code != 0; ++i) {
+    TypeMessageCode code = QZ3IMessage::message[i].code;
+    if (code > -1000) continue;
+    int status = QZ3IMessage::internalErrorStatus(code);
+    EXPECT_EQ(status, code == -1024 ? 255 : ((code % 256) + 256) % 256) << code;
+    EXPECT_NE(status, 0) << code;
+  }
+}
+
 TEST(messageTable, TellingRows) {
   struct Case {
     int row;
