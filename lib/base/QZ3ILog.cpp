@@ -1,0 +1,53 @@
+// The installation log (see QZ3ILog.h).
+#include "base/QZ3ILog.h"
+
+#include <cstdio>
+
+#include "base/QZ3ITrace.h"
+
+void QZ3ILog::SpoolOn(const char* file) {
+  QZ3ITrace::Scope scope("QZ3ILog::SpoolOn()");
+  spoolName = file ? file : "";
+  QZ3ITrace::String("file", spoolName.Print());
+  // Truncated, and never through a symbolic link planted at the name.
+  if (!Open(spoolName.Print(), "w")) SetMessage(-3, spoolName);
+  spooling = 1;
+}
+
+void QZ3ILog::SpoolOff() {
+  QZ3ITrace::Scope scope("QZ3ILog::SpoolOff()");
+  Close();
+  spooling = 0;
+}
+
+void QZ3ILog::EchoOn() { echo = 1; }
+
+void QZ3ILog::EchoOff() { echo = 0; }
+
+void QZ3ILog::Log(const char* text) {
+  QZ3ITrace::Scope scope("QZ3ILog::Log()");
+  if (!text) return;
+  if (spooling) Write(text);
+  if (echo) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+  }
+}
+
+void QZ3ILog::Log() { Log("\n"); }
+
+char* QZ3ILog::Retrieve() {
+  QZ3ITrace::Scope scope("QZ3ILog::Retrieve()");
+  retrieved = "";
+  // A reader of its own, so that a log still being spooled stays open for writing.
+  const char* name = spoolName.IsNotNull() ? spoolName.Print() : "/tmp/qz3setup.log";
+  QZ3IIO reader;
+  if (!reader.Open(name, "r")) {
+    SetMessage(-3, name);
+    return retrieved.Print();
+  }
+  while (!reader.IsEOF()) retrieved += reader.Read();
+  reader.Close();
+  QZ3ITrace::String("content", retrieved.Print());
+  return retrieved.Print();
+}

@@ -1,0 +1,26 @@
+// The installation log: lines spooled to a file (flushed at once) and echoed to standard
+// output on request, and read back whole for display.
+#pragma once
+
+#include "base/QZ3IIO.h"
+#include "base/TypeVString.h"
+
+class QZ3ILog : public QZ3IIO {
+ public:
+  QZ3ILog() = default;
+
+  void SpoolOn(const char* file);
+  void SpoolOff();
+  void EchoOn();
+  void EchoOff();
+  // Writes `text` unchanged, without a line end; `Log()` writes one line end.
+  void Log(const char* text);
+  void Log();
+  char* Retrieve();
+
+ private:
+  int spooling = 0;
+  int echo = 0;
+  TypeVString spoolName;
+  TypeVString retrieved;
+};

@@ -1,0 +1,25 @@
+// The texts of the summary and status reports: indented lines, and two-column lines whose
+// value ends at column 66.
+#pragma once
+
+#include "base/QZ3ITypes.h"
+#include "base/TypeVString.h"
+#include "define/QZ3IDefinition.h"
+
+class QZ3IReport : public QZ3IDefinition {
+ public:
+  static constexpr int lineEnd = 66;  // the column at which a value ends
+
+  QZ3IReport() = default;
+
+  void Clear();
+  void Indent();
+  void Unindent();
+  void Add(const char* key);
+  void Add(const char* label, const char* value);
+  char* Show();
+
+ private:
+  TypeVString text;
+  int indentation = 0;
+};

@@ -1,0 +1,126 @@
+// The installation log: spooling, echo, reading back, and files it must not follow.
+#include "base/QZ3ILog.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qz3logtestXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    file = dir / "qz3setup.log";
+    QZ3IMessage::ClearMessage();
+  }
+  void TearDown() override {
+    QZ3IMessage::ClearMessage();
+    QZ3IMessage::ClearStringTable();
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(LogTest, TextGoesUnchangedToTheFileAndStandardOutput) {
+  const char* text = "100% done: %s %d %n%%";
+  QZ3ILog log;
+  log.SpoolOn(file.c_str());
+  log.EchoOn();
+  testing::internal::CaptureStdout();
+  log.Log(text);
+  log.Log();
+  std::string echoed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(echoed, std::string(text) + "\n");
+  EXPECT_EQ(readFile(file), std::string(text) + "\n");  // flushed at once, still open
+
+  log.EchoOff();
+  testing::internal::CaptureStdout();
+  log.Log("quiet");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  log.SpoolOff();
+  EXPECT_EQ(readFile(file), std::string(text) + "\nquiet");
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+}
+
+TEST_F(LogTest, NothingIsWrittenWhenNeitherSpoolingNorEchoing) {
+  QZ3ILog log;
+  testing::internal::CaptureStdout();
+  log.Log();
+  log.Log("lost");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  log.SpoolOn(file.c_str());
+  log.SpoolOff();
+  log.Log("after");
+  EXPECT_EQ(readFile(file), "");
+}
+
+TEST_F(LogTest, RetrieveReturnsTheWholeRun) {
+  std::string longLine(3000, 'x');  // longer than one line read
+  {
+    std::ofstream old(file);
+    old << "an earlier run\n";
+  }
+  QZ3ILog log;
+  log.SpoolOn(file.c_str());  // truncates
+  log.Log("first line");
+  log.Log();
+  log.Log(longLine.c_str());
+  log.Log();
+  EXPECT_EQ(std::string(log.Retrieve()), "first line\n" + longLine + "\n");  // while spooling
+  log.Log("last");
+  log.SpoolOff();
+  EXPECT_EQ(std::string(log.Retrieve()), "first line\n" + longLine + "\nlast");
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+}
+
+TEST_F(LogTest, FilesThatCannotBeUsedAreUserLevelErrors) {
+  QZ3IMessage::SetStringCode("QZI1502E", "QZI1502E Cannot open %s.");
+  struct Case {
+    const char* what;
+    fs::path path;
+  } cases[] = {
+      {"no such directory", dir / "missing" / "qz3setup.log"},
+      {"a planted link", dir / "link.log"},
+  };
+  fs::path victim = dir / "victim";
+  std::ofstream(victim) << "precious\n";
+  fs::create_symlink(victim, dir / "link.log");
+  for (const Case& c : cases) {
+    QZ3ILog log;
+    log.SpoolOn(c.path.c_str());
+    EXPECT_EQ(QZ3IMessage::GetMessage(), 7) << c.what;
+    EXPECT_EQ(QZ3IMessage::GetMessage(), 6) << c.what;
+    EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot open " + c.path.string() + ".");
+    log.Log("goes nowhere");  // spooling is on, but no file is open
+    log.SpoolOff();
+  }
+  EXPECT_EQ(readFile(victim), "precious\n");
+
+  QZ3ILog log;
+  log.SpoolOn(file.c_str());
+  log.SpoolOff();
+  fs::remove(file);
+  EXPECT_EQ(std::string(log.Retrieve()), "");
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+  EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot open " + file.string() + ".");
+}
+
+}  // namespace
