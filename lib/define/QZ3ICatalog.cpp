@@ -102,17 +102,19 @@ void QZ3ICatalog::SetLocale(const char* locale) {
 
 void QZ3ICatalog::LoadStringTable() {
   QZ3ITrace::Scope scope("QZ3ICatalog::LoadStringTable()");
-  const char* lang = environment("LANG", "C");
+  const std::string lang = environment("LANG", "C");
+  QZ3ITrace::String("lang", lang.c_str());
   {
     QZ3IIO resource;
-    if (!findResourceFile(resource, lang)) SetMessage(-1003);
+    if (!findResourceFile(resource, lang.c_str())) SetMessage(-1003);
     readResourceFile(resource);
   }
 
   const std::string previous = environment("NLSPATH", "");
   ::setenv("NLSPATH", (catalogSearchPath + previous).c_str(), 1);
+  QZ3ITrace::String("NLSPATH", std::getenv("NLSPATH"));
   QZ3ICatalog catalog;
-  catalog.SetLocale(lang);
+  catalog.SetLocale(lang.c_str());
   if (!catalog.Open(environment("QZ3ICAT", defaultCatalog))) SetMessage(-1003);
   catalog.copyCatalogTexts();
   ::setenv("NLSPATH", previous.c_str(), 1);
