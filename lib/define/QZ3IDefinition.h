@@ -2,8 +2,12 @@
 // commands, packages and responses, with their look-ups.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
+#include "base/QZ3IFormatter.h"
 #include "base/QZ3ITypes.h"
 #include "base/TypeVString.h"
 #include "define/QZ3IMessage.h"
@@ -208,4 +212,191 @@ class QZ3IDefinition : public QZ3IMessage {
   static int dependencyLast, dependencyPrevious;
   static int di;
   // End of panels, styles, values and dependencies.
+
+  // Tasks, commands, packages and responses.
+ public:
+  // One task: what it is called, how bad its failure is, which item decides it, its group.
+  struct TypeTaskProperty {
+    TypeTaskID taskID;       // the task's key; 0 in the placeholder and the end row
+    int severity;            // -1 critical, -2 moderate, 0 ignorable
+    const char* label;       // string-table key of the display label; may be empty
+    TypePanelID reference;   // the panel item whose values decide the status; 0 = none
+    TypeTaskGroup group;
+  };
+  // How one task runs at one status.
+  struct TypeTaskMapping {
+    TypeTaskID task;
+    TypeStatus status;
+    TypeExecution execution;  // 1 background with progress, 2 wait for the end
+    TypeCommandCode command;  // 1 = "true", nothing to run
+    TypeMetaCode meta;        // -1 = none
+  };
+  // The printf format of one command line on the platforms of its mask.
+  struct TypeCommand {
+    TypeCommandCode code;  // negative codes undo the positive ones
+    TypePlatform platform;
+    const char* format;
+  };
+  // A package's label and file-name format on one platform group.
+  struct TypePackageProperty {
+    TypePackageCode code;
+    TypePlatform platform;
+    const char* label;       // string-table key; may be empty
+    const char* nameFormat;  // two %s: major and minor release digits; empty = no such package
+  };
+  // The task that installs or removes a package; the rows give the order packages are visited.
+  struct TypePackageMapping {
+    TypePackageCode package;
+    TypeTaskID task;
+  };
+  // A response-file keyword and the panel item that receives its value.
+  struct TypeResponseProperty {
+    TypeResponseCode code;
+    TypePlatform platform;
+    const char* keyword;    // exactly as written in the response file
+    TypePanelID reference;  // 0 = handled by the unattended flow itself
+  };
+  // A value of the keyword "COMP" and the package it installs.
+  struct TypeResponsePackageMapping {
+    TypePackageCode package;
+    const char* keyword;
+  };
+
+  static constexpr int taskRows = 466;
+  static constexpr int taskMappingRows = 1273;
+  static constexpr int commandRows = 85;
+  static constexpr int packageRows = 659;
+  static constexpr int packageMappingRows = 95;
+  static constexpr int responseRows = 331;
+  static constexpr int responsePackageMappingRows = 79;
+
+  // Task fields and statuses.
+  static int IsHidden(TypeTaskID task);
+  static void HideTask(TypeTaskID task);
+  static void UnhideTask(TypeTaskID task);
+  static int GetSeverity(TypeTaskID task);
+  static TypePanelID GetReference(TypeTaskID task);
+  static TypeTaskGroup GetTaskGroup(TypeTaskID task);
+  static TypeStatus GetTaskStatus(TypeTaskID task);
+  static void SetTaskStatus(TypeTaskID task, TypeStatus status);
+  // Every row from the first task's row to the last task's row, in table order.
+  static void SetTaskStatus(TypeTaskID first, TypeTaskID last, TypeStatus status);
+  // The expanded label, or "" for a task without one.
+  char* GetTaskLabel(TypeTaskID task);
+  // The status that a panel item's values call for: 2 to run, 4 to remove, 0 unchanged,
+  // 11 undecided. (Task and panel IDs are both int, so this form has a name of its own.)
+  TypeStatus GetItemTaskStatus(TypePanelID item);
+
+  // Activity: whether tasks hold a status, or were reached by the run (1, 10, 12, -1, -2).
+  static int HasTaskStatus(TypeTaskID task, TypeStatus status);
+  static int IsTaskActive(TypeTaskID first, TypeTaskID last, TypeStatus status);
+  static int IsTaskActive(TypeTaskID first, TypeTaskID last);
+  static int IsTaskActive(TypeTaskID task);
+
+  // Commands: the format of the task's mapping row for its current status, filled with the
+  // arguments (C strings, one per %s). Nothing happens where the status has no row.
+  template <typename... A>
+  static void SetCommand(TypeTaskID task, const A&... args) {
+    setCommand(task, {TypeFormatArg(args)...});
+  }
+  // The task's command line, or "" when none was set.
+  static const char* GetCommand(TypeTaskID task);
+  // The same line as it may be shown, logged or traced: a password in it as asterisks.
+  static const char* GetMaskedCommand(TypeTaskID task);
+  static TypeMetaCode GetMeta(TypeTaskID task);
+  static TypeExecution GetExecuteType(TypeTaskID task);
+
+  // Order of execution: first every task at status 2 in table order, then every task at
+  // status 4 (or 3) in reverse order, then 0 once; the next call starts again.
+  static TypeTaskID GetTaskNext();
+  // Plain table order: the task after or before `task`; 0 past either end. Before 0 is the
+  // last task of the table.
+  static TypeTaskID GetTaskNext(TypeTaskID task);
+  static TypeTaskID GetTaskPrevious(TypeTaskID task);
+  // GetTaskNext() within one group: status 2 forward, then 3, 4 or 10 backward.
+  static TypeTaskID GetGroupTaskNext(TypeTaskGroup group);
+  // After `task` failed: 1 if the run may go on, 0 if it must stop; marks what is cancelled
+  // and what must be undone according to the task's severity.
+  static int CanProceedFailedTask(TypeTaskID task);
+  // Frees every command and sets every status to 11; hidden marks stay.
+  static void ResetTaskProperty();
+
+  // Packages.
+  static const char* GetPackageLabel(TypePackageCode code);
+  // The file name on the running platform ("qz3rte61"), or "" where it has none; valid until
+  // the next call.
+  static char* GetPackageName(TypePackageCode code);
+  // 0 gives the first package of the visiting order, any other the one after it; 0 at the end.
+  static TypePackageCode GetPackageNext(TypePackageCode code);
+  static TypeTaskID GetPackageTask(TypePackageCode code);
+
+  // Responses.
+  static TypeResponseCode GetResponseCode(const char* keyword);  // 0 when none
+  static const char* GetResponseLabel(TypeResponseCode code);
+  static TypePanelID GetResponseReference(TypeResponseCode code);
+  static int GetResponseLineNumber(TypeResponseCode code);
+  static TypeResponseStatus GetResponseStatus(TypeResponseCode code);
+  static void SetResponseLineNumber(TypeResponseCode code, int line);
+  static void SetResponseStatus(TypeResponseCode code, TypeResponseStatus status);
+  // The package of a component keyword, if the running platform has it; else 0.
+  static TypePackageCode GetResponsePackage(const char* keyword);
+
+  // Look-ups: row indexes; a code without a row is an internal error.
+  static int locateTask(TypeTaskID task);
+  static int locateCommand(TypeCommandCode code);
+  static int locatePackage(TypePackageCode code);
+  static int locatePackageMapping(TypePackageCode code);
+  static int locateResponse(TypeResponseCode code);
+  // The row of `keyword`, or the end row; posts nothing.
+  static int locateResponsePackageMapping(const char* keyword);
+  // The mapping row of (task, status), or -1 when there is none.
+  static int locateTaskMapping(TypeTaskID task, TypeStatus status);
+
+  static const TypeTaskProperty taskProperty[taskRows];
+  static const std::array<TypeTaskMapping, taskMappingRows> taskMapping;
+  static const TypeCommand commandTable[commandRows];
+  static const std::array<TypePackageProperty, packageRows> packageProperty;
+  static const TypePackageMapping packageMapping[packageMappingRows];
+  static const TypeResponseProperty responseProperty[responseRows];
+  static const TypeResponsePackageMapping responsePackageMapping[responsePackageMappingRows];
+
+ private:
+  // The run-time fields of a task row.
+  struct TypeTaskState {
+    TypeStatus status = 11;
+    int hidden = 0;
+    std::optional<TypeVString> command;
+    TypeVString maskedCommand;  // set only where the command carries a password
+  };
+  // The run-time fields of a response row.
+  struct TypeResponseState {
+    int lineNumber = 0;
+    TypeResponseStatus status = 0;
+  };
+  // The two rows a look-up remembers, and the platform they were found under.
+  struct TypeRowMemory {
+    int last = 0;
+    int previous = 0;
+    TypePlatform platform = 0;
+  };
+  // The cursor of a walk in execution order.
+  struct TypeTaskCursor {
+    int row = 0;
+    int forward = 1;
+  };
+
+  static void setCommand(TypeTaskID task, std::initializer_list<TypeFormatArg> args);
+  // The first row from `first` on that `matches`, else `end`, tried first on the remembered rows.
+  template <typename Match>
+  static int recall(TypeRowMemory& memory, int first, int end, Match matches);
+  static int isReached(TypeStatus status);
+
+  static TypeTaskState taskState[taskRows];
+  static TypeResponseState responseState[responseRows];
+  static TypeTaskCursor taskCursor;
+  static TypeTaskCursor groupCursor;
+  static TypeRowMemory taskMemory, commandMemory, packageMemory, packageMappingMemory,
+      responseMemory, responsePackageMappingMemory;
+  static TypeVString packageName;
+  // End of tasks, commands, packages and responses.
 };
