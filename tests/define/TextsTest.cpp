@@ -1,0 +1,402 @@
+// The texts: the resource file and the catalogue read cleanly, carry their identifiers and the
+// conversions their callers pass, and hold a text for every key the programs expand.
+#include <gtest/gtest.h>
+#include <nl_types.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/TypeVString.h"
+#include "define/QZ3IMessage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string sourceDir = QZ3_SOURCE_DIR;
+const std::string resourcePath = sourceDir + "/lib/define/texts/qz3inst.rcx";
+const std::string cataloguePath = sourceDir + "/lib/define/texts/qz3inst.msg";
+const std::string compiledPath = std::string(QZ3_BIN_DIR) + "/qz3inst.cat";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Entry {
+  std::string key;
+  std::string text;
+};
+
+// Reads a resource file as boot-up does: key up to a double quote, text up to the next one;
+// spaces and newlines leave the key. Problems a reader would trip on go to `faults`.
+std::vector<Entry> parseResource(const std::string& content, std::vector<std::string>& faults) {
+  std::vector<Entry> entries;
+  size_t at = 0;
+  while (true) {
+    size_t open = content.find('"', at);
+    if (open == std::string::npos) {
+      if (content.find_first_not_of(" \n", at) != std::string::npos)
+        faults.push_back("text after the last entry: " + content.substr(at, 40));
+      break;
+    }
+    std::string key;
+    for (char c : content.substr(at, open - at))
+      if (c != ' ' && c != '\n') key += c;
+    size_t close = content.find('"', open + 1);
+    if (close == std::string::npos) {
+      faults.push_back("text of " + key + " has no closing quote");
+      break;
+    }
+    entries.push_back({key, content.substr(open + 1, close - open - 1)});
+    at = close + 1;
+  }
+  return entries;
+}
+
+struct Message {
+  int number;
+  std::string text;
+};
+
+// Reads the gencat source: "$set 1", "$quote \"", then lines NUMBER "TEXT" with C escapes.
+std::vector<Message> parseCatalogue(const std::string& content, std::vector<std::string>& faults) {
+  std::vector<Message> messages;
+  std::istringstream in(content);
+  std::string line;
+  int set = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("$set ", 0) == 0) {
+      set = std::atoi(line.c_str() + 5);
+      continue;
+    }
+    if (line.empty() || line[0] == '$') continue;
+    size_t space = line.find(' ');
+    if (space == std::string::npos || line.size() < space + 3 || line[space + 1] != '"' ||
+        line.back() != '"') {
+      faults.push_back("not a message line: " + line);
+      continue;
+    }
+    if (set != 1) faults.push_back("message outside set 1: " + line);
+    std::string raw = line.substr(space + 2, line.size() - space - 3), text;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '"') faults.push_back("unescaped quote: " + line);
+      if (raw[i] != '\\' || i + 1 == raw.size()) {
+        text += raw[i];
+        continue;
+      }
+      char e = raw[++i];
+      text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+    }
+    messages.push_back({std::atoi(line.substr(0, space).c_str()), text});
+  }
+  return messages;
+}
+
+// The conversion letters of a printf template ("" for none); "!" marks an invalid conversion.
+std::string conversions(const std::string& text) {
+  std::string letters;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (++i < text.size() && text[i] == '%') continue;
+    while (i < text.size() && std::strchr("-+ #0'", text[i])) ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && text[i] == '.')
+      for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));) ++i;
+    while (i < text.size() && std::strchr("hlLqjzt", text[i])) ++i;
+    if (i < text.size() && std::strchr("diouxXeEfFgGcs", text[i]))
+      letters += text[i];
+    else
+      letters += '!';
+  }
+  return letters;
+}
+
+bool isIdentifier(const std::string& s) { return std::regex_match(s, std::regex("QZI1[0-9]{3}[IWE]")); }
+
+// The string literals of a C++ source, comments and character literals skipped.
+std::vector<std::string> literals(const std::string& code) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code.compare(i, 2, "//") == 0) {
+      i = code.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (code.compare(i, 2, "/*") == 0) {
+      i = code.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+    } else if (code[i] == '\'') {
+      for (++i; i < code.size() && code[i] != '\''; ++i)
+        if (code[i] == '\\') ++i;
+    } else if (code.compare(i, 2, "R\"") == 0) {
+      size_t paren = code.find('(', i);
+      std::string end = ")" + code.substr(i + 2, paren - i - 2) + "\"";
+      size_t close = code.find(end, paren);
+      if (close == std::string::npos) break;
+      found.push_back(code.substr(paren + 1, close - paren - 1));
+      i = close + end.size() - 1;
+    } else if (code[i] == '"') {
+      std::string s;
+      for (++i; i < code.size() && code[i] != '"'; ++i) {
+        if (code[i] == '\\' && i + 1 < code.size()) s += code[i++];
+        s += code[i];
+      }
+      found.push_back(s);
+    }
+  }
+  return found;
+}
+
+// The families of text keys. Parameter, registry-variable and keyword names (QZ3_..., RVKT_...,
+// DIAGLEVEL) are shown as they stand and have no family here.
+bool looksLikeKey(const std::string& s) {
+  static const std::regex key(
+      "QZI1[0-9]{3}[IWE]|FCM_HELP|[A-Z0-9_]+_B_HELP|"
+      "(L|N|HELP|M|MD|MI|MIC|MID|MIE|MIK|MIL|MIM|MIP|MIU|MIW|MS|MSP|MSPU|MSPP|MSPPT|MSPPI|"
+      "XGV|GVA|GVS|SUMMARY|STATUS|LOG|P|WARNING)(_[A-Z0-9]+)+");
+  return std::regex_match(s, key);
+}
+
+// Keys that the programs register themselves at run time.
+const std::set<std::string> runTimeKeys = {"HELP_CONTEXT"};
+
+// The identifiers boot-up copies from the catalogue besides the message table's keys.
+const char* const bootIdentifiers[] = {
+    "QZI1052E", "QZI1101E", "QZI1260E", "QZI1261E", "QZI1262E", "QZI1270E", "QZI1278W", "QZI1279I",
+    "QZI1507E", "QZI1540E", "QZI1651E", "QZI1652E", "QZI1653E", "QZI1654E", "QZI1655E", "QZI1657E",
+    "QZI1701E", "QZI1702E", "QZI1711E", "QZI1715E", "QZI1720E", "QZI1722E", "QZI1750W", "QZI1754W",
+    "QZI1755W", "QZI1756W", "QZI1757W", "QZI1758W", "QZI1759W", "QZI1762W", "QZI1763W", "QZI1767W"};
+
+class Texts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<std::string> faults;
+    for (const Entry& e : parseResource(readFile(resourcePath), faults)) resource[e.key] = e.text;
+    for (const Message& m : parseCatalogue(readFile(cataloguePath), faults)) catalogue[m.number] = m.text;
+    for (const char* id : bootIdentifiers) copied.insert(id);
+    for (const TypeMessageRow& row : QZ3IMessage::message) {
+      if (row.code == 0) break;
+      if (isIdentifier(row.text)) copied.insert(row.text);
+    }
+  }
+
+  // The text boot-up leaves in the string table for `key`, or null.
+  static const std::string* textOf(const std::string& key) {
+    if (auto r = resource.find(key); r != resource.end()) return &r->second;
+    if (!isIdentifier(key) || !copied.count(key)) return nullptr;
+    auto c = catalogue.find(std::stoi(key.substr(4, 3)));
+    return c == catalogue.end() ? nullptr : &c->second;
+  }
+
+  static std::map<std::string, std::string> resource;
+  static std::map<int, std::string> catalogue;
+  static std::set<std::string> copied;
+};
+
+std::map<std::string, std::string> Texts::resource;
+std::map<int, std::string> Texts::catalogue;
+std::set<std::string> Texts::copied;
+
+TEST_F(Texts, ResourceFileReadsUnderTheBootRules) {
+  std::vector<std::string> faults;
+  std::vector<Entry> entries = parseResource(readFile(resourcePath), faults);
+  EXPECT_EQ(faults, std::vector<std::string>());
+  std::set<std::string> seen;
+  for (const Entry& e : entries) {
+    EXPECT_FALSE(e.key.empty()) << "an entry without a key before: " << e.text.substr(0, 40);
+    EXPECT_TRUE(TypeVString(e.key.c_str()).IsUpper()) << "key would stop boot-up: " << e.key;
+    EXPECT_TRUE(seen.insert(e.key).second) << "key given twice (the later text wins): " << e.key;
+    EXPECT_FALSE(e.text.empty()) << e.key;
+  }
+}
+
+TEST_F(Texts, FaultsOfAResourceFileAreFound) {
+  struct Case {
+    const char* content;
+    size_t entries;
+    size_t faults;
+  } cases[] = {
+      {"L_A \"a\"\nL_B \"two\nlines\"\n", 2, 0},  // a text may span lines
+      {"L_LOG\n_COMMAND \"x\"", 1, 0},              // a key across a line break is one key
+      {"L_A \"a\nL_B \"b\"", 1, 1},                 // a lost quote: the rest is stray
+      {"L_A \"a\" \n\n", 1, 0},                     // white space after the last entry
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults;
+    EXPECT_EQ(parseResource(c.content, faults).size(), c.entries) << c.content;
+    EXPECT_EQ(faults.size(), c.faults) << c.content;
+  }
+  std::vector<std::string> faults;
+  EXPECT_EQ(parseResource("L_LOG\n_COMMAND \"x\"", faults)[0].key, "L_LOG_COMMAND");
+  EXPECT_FALSE(TypeVString("l_log").IsUpper());
+}
+
+TEST_F(Texts, CatalogueSourceIsWellFormedAndSearchable) {
+  std::vector<std::string> faults;
+  std::vector<Message> messages = parseCatalogue(readFile(cataloguePath), faults);
+  EXPECT_EQ(faults, std::vector<std::string>());
+  std::set<int> numbers;
+  for (const Message& m : messages) {
+    EXPECT_TRUE(numbers.insert(m.number).second) << "number given twice: " << m.number;
+    char id[9];
+    std::snprintf(id, sizeof id, "QZI1%03d", m.number % 1000);
+    EXPECT_EQ(m.text.substr(0, 7), id) << "message " << m.number << " must begin with its identifier";
+    EXPECT_TRUE(m.text.size() > 9 && std::strchr("IWE", m.text[7]) && m.text[8] == ' ') << m.text;
+  }
+}
+
+TEST_F(Texts, IdentifierTextsInTheResourceFileBeginWithTheirIdentifier) {
+  for (const auto& [key, text] : resource) {
+    if (!isIdentifier(key)) continue;
+    EXPECT_EQ(text.rfind(key + " ", 0), 0u) << key;
+  }
+}
+
+TEST_F(Texts, EveryCopiedIdentifierHasItsCatalogueNumber) {
+  EXPECT_EQ(copied.size(), 40u);
+  for (const std::string& id : copied) {
+    auto m = catalogue.find(std::stoi(id.substr(4, 3)));
+    ASSERT_NE(m, catalogue.end()) << id << " would show as itself";
+    EXPECT_EQ(m->second.rfind(id + " ", 0), 0u) << id;
+    EXPECT_FALSE(resource.count(id)) << id << " is taken from the catalogue; the resource text is lost";
+  }
+  EXPECT_EQ(catalogue.at(52).substr(0, 8), "QZI1052E");
+}
+
+TEST_F(Texts, CompiledCatalogueAnswersEveryNumber) {
+  nl_catd cat = catopen(compiledPath.c_str(), NL_CAT_LOCALE);
+  ASSERT_NE(cat, reinterpret_cast<nl_catd>(-1)) << compiledPath;
+  for (const auto& [number, text] : catalogue) {
+    const char* got = catgets(cat, 1, number, nullptr);
+    ASSERT_NE(got, nullptr) << number;
+    EXPECT_EQ(std::string(got), text) << number;
+  }
+  EXPECT_EQ(catgets(cat, 1, 999, nullptr), nullptr);
+  catclose(cat);
+}
+
+TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
+  EXPECT_EQ(conversions("%s and %d%%, %-5.2ld"), "sdd");
+  EXPECT_EQ(conversions("%n %y 100%"), "!!!");
+  // What each caller passes: a label, a host, a date, an exit status, minutes and seconds, ...
+  const std::map<std::string, std::string> expected = {
+      {"L_NOT_NULL", "s"},           {"L_DEFAULT_SYSTEM", "s"},       {"L_LOG_START", "s"},
+      {"L_LOG_TERMINATE_FAILURE", "d"}, {"L_LOG_ELAPSE_TIME", "ss"},   {"L_STATUS_UPDATE_DBM", "s"},
+      {"L_SUMMARY_LOG", "s"},        {"L_SUMMARY_INSTANCE_D", "s"},   {"L_SUMMARY_INSTANCE_D_A", "s"},
+      {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
+      {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
+  };
+  auto check = [&](const std::string& key, const std::string& text) {
+    auto e = expected.find(key);
+    EXPECT_EQ(conversions(text), e == expected.end() ? "" : e->second) << key << ": " << text;
+    EXPECT_EQ(text.find("%%"), std::string::npos) << key << " shows %% where it is not formatted";
+  };
+  for (const auto& [key, text] : resource) check(key, text);
+  for (const auto& [number, text] : catalogue) check(text.substr(0, 8), text);
+  for (const auto& [key, letters] : expected) EXPECT_NE(textOf(key), nullptr) << key;
+}
+
+TEST_F(Texts, LogTextsCarryTheirLineEnds) {
+  const char* const keys[] = {"L_LOG_START", "L_LOG_COMMAND", "L_LOG_OUTPUT", "L_LOG_TERMINATE_SUCCESS",
+                              "L_LOG_TERMINATE_FAILURE", "L_LOG_TERMINATE_BY_USER", "L_LOG_ELAPSE_TIME",
+                              "L_SUMMARY_LOG"};
+  for (const char* key : keys) {
+    ASSERT_TRUE(resource.count(key)) << key;
+    EXPECT_EQ(resource[key].back(), '\n') << key;
+  }
+  // Log headings of the unattended program: the label follows on a line of its own.
+  for (const char* id : {"QZI1261E", "QZI1262E", "QZI1270E", "QZI1278W", "QZI1279I"}) {
+    ASSERT_NE(textOf(id), nullptr) << id;
+    EXPECT_EQ(textOf(id)->back(), '\n') << id;
+  }
+}
+
+TEST_F(Texts, TextsFitTheScreen) {
+  // Help texts fill a text box, which cuts long lines; each ends with a blank line so that the
+  // texts of one help window read as paragraphs.
+  int helps = 0;
+  for (const auto& [key, text] : resource) {
+    if (key.rfind("HELP_", 0) != 0 && key.find("_B_HELP") == std::string::npos && key != "FCM_HELP")
+      continue;
+    if (key == "HELP_W" || key == "HELP_HELP_T") continue;  // window titles
+    ++helps;
+    EXPECT_GE(text.size(), 40u) << key;
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n") << key;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 64u) << key << ": " << line;
+  }
+  EXPECT_GE(helps, 86);
+  std::istringstream agent(resource.at("GVA_C_L_LABEL"));  // a label that is also a help text
+  for (std::string line; std::getline(agent, line);) EXPECT_LE(line.size(), 64u) << line;
+  // Buttons hold their label between brackets on one row.
+  for (const char* key : {"L_OK", "L_CANCEL", "L_HELP", "L_CLOSE", "L_INSTALL", "L_CREATE", "L_SETUP",
+                          "L_CUSTOMIZE", "L_SELECT", "L_DESELECT", "L_DEFAULT", "L_PROPERTIES",
+                          "L_CONTINUE", "L_YES", "L_NO", "STATUS_B_VIEWLOG", "L_MORE"})
+    EXPECT_LE(resource.at(key).size(), 12u) << key;
+  // Labels of report lines leave room for a value before column 66.
+  const std::regex reportLabel("P_.*|L_STATUS_.*|L_SUMMARY_.*|MSP_I_L_(UNAME|UID|GNAME|GID|HOME)|"
+                               "MSPPT_I_L_.*|MSPPI_I_L_.*");
+  const std::set<std::string> notices = {"L_SUMMARY_EMPTY"};
+  for (const auto& [key, text] : resource) {
+    bool oneLineLabel = conversions(text).empty() && text.back() != '\n';
+    if (!std::regex_match(key, reportLabel) || notices.count(key) || !oneLineLabel) continue;
+    EXPECT_LE(text.size(), 48u) << key;
+  }
+  // Radio boxes whose keys expand alike form one group: the groups must stay apart.
+  std::set<std::string> groups;
+  for (const char* key : {"MS_I", "MS_T", "MS_D", "MSPP_I"})
+    EXPECT_TRUE(groups.insert(resource.at(key)).second) << key;
+}
+
+TEST_F(Texts, CountsDoNotShrink) {
+  EXPECT_GE(resource.size(), 502u);
+  EXPECT_GE(catalogue.size(), 40u);
+  size_t labels = std::count_if(resource.begin(), resource.end(),
+                                [](const auto& e) { return e.first.rfind("P_", 0) == 0; });
+  EXPECT_GE(labels, 97u);  // 25 packages, 33 message, 22 library and 14 help languages, 3 families
+}
+
+TEST_F(Texts, EveryKeyTheCodeExpandsHasAText) {
+  std::set<std::string> missing;
+  int files = 0, keys = 0;
+  for (const char* dir : {"lib", "setup", "rspsetup"}) {
+    if (!fs::exists(sourceDir + "/" + dir)) continue;
+    for (const auto& f : fs::recursive_directory_iterator(sourceDir + "/" + dir)) {
+      std::string ext = f.path().extension();
+      if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      ++files;
+      for (const std::string& s : literals(readFile(f.path()))) {
+        if (!looksLikeKey(s) || runTimeKeys.count(s)) continue;
+        ++keys;
+        if (!textOf(s)) missing.insert(s + " (" + f.path().filename().string() + ")");
+      }
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_GT(keys, 0);
+  EXPECT_EQ(missing, std::set<std::string>()) << "keys without a text in qz3inst.rcx or qz3inst.cat";
+}
+
+TEST_F(Texts, KeyScanSeesLiteralsOnly) {
+  const std::string code =
+      "// \"L_IN_COMMENT\"\n/* \"L_IN_BLOCK\" */ f(\"L_OK\", 'x', '\"', \"a\\\"b\");\n"
+      "g(R\"(L_RAW)\"); h(\"QZ3_HASH_JOIN\", \"QZI1052E\", \"L_WAIT\");";
+  std::vector<std::string> got = literals(code), keys;
+  for (const std::string& s : got)
+    if (looksLikeKey(s)) keys.push_back(s);
+  EXPECT_EQ(keys, (std::vector<std::string>{"L_OK", "L_RAW", "QZI1052E", "L_WAIT"}));
+  EXPECT_NE(std::find(got.begin(), got.end(), "a\\\"b"), got.end());
+}
+
+}  // namespace
