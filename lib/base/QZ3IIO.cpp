@@ -87,7 +87,8 @@ void QZ3IIO::Close() {
   file.reset();
 }
 
-int QZ3IIO::IsEOF() const { return !file || std::feof(file.get()) ? 1 : 0; }
+// A read error ends the file too: a reader looping until the end must not spin on EIO.
+int QZ3IIO::IsEOF() const { return !file || std::feof(file.get()) || std::ferror(file.get()) ? 1 : 0; }
 
 char* QZ3IIO::Read() {
   QZ3ITrace::Scope scope("QZ3IIO::Read()");

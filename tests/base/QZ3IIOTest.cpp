@@ -71,6 +71,14 @@ TEST_F(QZ3IIOTest, ReadGivesLinesWithTheirEndsThenEmpty) {
   EXPECT_STREQ(io.Read(), "");
 }
 
+// A read error (here: reading a directory) ends the file, so loops "until the end" stop.
+TEST_F(QZ3IIOTest, ReadErrorCountsAsTheEnd) {
+  QZ3IIO io;
+  if (io.Open(dir.root.c_str(), "r") != 1) GTEST_SKIP() << "directories do not open as streams here";
+  EXPECT_STREQ(io.GetToken('"'), "");
+  EXPECT_EQ(io.IsEOF(), 1);
+}
+
 TEST_F(QZ3IIOTest, ReadNRewindsAndCountsFromOne) {
   QZ3IIO io;
   ASSERT_EQ(io.Open(dir.Write("f", "alpha\nbeta\n").c_str(), "r"), 1);
