@@ -594,28 +594,25 @@ char* QZ3IDefinition::GetTaskLabel(TypeTaskID task) {
 TypeStatus QZ3IDefinition::GetItemTaskStatus(TypePanelID item) {
   QZ3ITrace::Scope scope("QZ3IDefinition::GetTaskStatus()");
   QZ3ITrace::Integer("panelID", item);
-  TypeStyle style = GetStyle(item);
-  if (style < 0) style = -style;
   TypeVString defaultValue = GetDefaultValue(item);
   TypeVString value = GetValue(item);
-  TypeStatus status = 11;
-  if (style == STYLE_CHECK_BOX || style == STYLE_RADIO_BOX) {
-    if (defaultValue == "YES")
-      status = value == "YES" ? 0 : 4;
-    else
-      status = value == "YES" ? 2 : 0;
-  } else if (style == STYLE_INPUT_BOX || style == STYLE_MASKED_INPUT_BOX) {
-    if (defaultValue == value)
-      status = wasTouched(item) ? 2 : 0;
-    else if (defaultValue.IsNull())
-      status = 2;
-    else if (value.IsNull())
-      status = 4;
-    else
-      status = wasTouched(item) ? 2 : 11;
-  }
+  TypeStatus status = itemTaskStatus(GetStyle(item), defaultValue, value, wasTouched(item));
   QZ3ITrace::Integer("status", status);
   return status;
+}
+
+TypeStatus QZ3IDefinition::itemTaskStatus(TypeStyle style, const TypeVString& defaultValue,
+                                          const TypeVString& value, int touched) {
+  if (style < 0) style = -style;
+  if (style == STYLE_CHECK_BOX || style == STYLE_RADIO_BOX) {
+    if (defaultValue == "YES") return value == "YES" ? 0 : 4;
+    return value == "YES" ? 2 : 0;
+  }
+  if (style != STYLE_INPUT_BOX && style != STYLE_MASKED_INPUT_BOX) return 11;
+  if (defaultValue == value) return touched ? 2 : 0;
+  if (defaultValue.IsNull()) return 2;
+  if (value.IsNull()) return 4;
+  return touched ? 2 : 11;
 }
 
 int QZ3IDefinition::HasTaskStatus(TypeTaskID task, TypeStatus status) {

@@ -286,6 +286,9 @@ class QZ3IDefinition : public QZ3IMessage {
   // The status that a panel item's values call for: 2 to run, 4 to remove, 0 unchanged,
   // 11 undecided. (Task and panel IDs are both int, so this form has a name of its own.)
   TypeStatus GetItemTaskStatus(TypePanelID item);
+  // The rule behind it: style, default value, current value and the touched mark.
+  static TypeStatus itemTaskStatus(TypeStyle style, const TypeVString& defaultValue, const TypeVString& value,
+                                   int touched);
 
   // Activity: whether tasks hold a status, or were reached by the run (1, 10, 12, -1, -2).
   static int HasTaskStatus(TypeTaskID task, TypeStatus status);
