@@ -1,0 +1,39 @@
+// Runs a shell command line for the tests of the tools and hands back its status and output.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+struct ToolResult {
+  int status;          // exit status; 128 + signal number when a signal ended the shell
+  std::string output;  // standard output and standard error, interleaved
+};
+
+// Runs LINE with /bin/sh, standard error joined to standard output.
+inline ToolResult RunTool(const std::string& line) {
+  ToolResult result{-1, ""};
+  FILE* pipe = popen(("exec 2>&1; " + line).c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
+  int raw = pclose(pipe);
+  if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+  else if (WIFSIGNALED(raw)) result.status = 128 + WTERMSIG(raw);
+  return result;
+}
+
+// The path of a tool of the source tree, quoted for the shell.
+inline std::string ToolPath(const std::string& name) { return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'"; }
+
+// A fresh, empty directory for one test below the tests' working directory (never under /tmp,
+// which a sandbox hides, nor under a tree that a sandbox overlays).
+inline std::string FreshDirectory(const std::string& name) {
+  char cwd[4096];
+  std::string path = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name + "." + std::to_string(getpid());
+  RunTool("rm -rf '" + path + "' && mkdir -p '" + path + "'");
+  return path;
+}
