@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/TypeVString.h"
+#include "define/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
 
 namespace {
@@ -171,24 +173,15 @@ bool looksLikeKey(const std::string& s) {
 // Keys that the programs register themselves at run time.
 const std::set<std::string> runTimeKeys = {"HELP_CONTEXT"};
 
-// The identifiers boot-up copies from the catalogue besides the message table's keys.
-const char* const bootIdentifiers[] = {
-    "QZI1052E", "QZI1101E", "QZI1260E", "QZI1261E", "QZI1262E", "QZI1270E", "QZI1278W", "QZI1279I",
-    "QZI1507E", "QZI1540E", "QZI1651E", "QZI1652E", "QZI1653E", "QZI1654E", "QZI1655E", "QZI1657E",
-    "QZI1701E", "QZI1702E", "QZI1711E", "QZI1715E", "QZI1720E", "QZI1722E", "QZI1750W", "QZI1754W",
-    "QZI1755W", "QZI1756W", "QZI1757W", "QZI1758W", "QZI1759W", "QZI1762W", "QZI1763W", "QZI1767W"};
-
 class Texts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::vector<std::string> faults;
     for (const Entry& e : parseResource(readFile(resourcePath), faults)) resource[e.key] = e.text;
     for (const Message& m : parseCatalogue(readFile(cataloguePath), faults)) catalogue[m.number] = m.text;
-    for (const char* id : bootIdentifiers) copied.insert(id);
-    for (const TypeMessageRow& row : QZ3IMessage::message) {
-      if (row.code == 0) break;
-      if (isIdentifier(row.text)) copied.insert(row.text);
-    }
+    // What boot-up copies from the catalogue: the keys of some message codes, then identifiers.
+    for (const TypeCatalogRow& row : QZ3ICatalog::catalogTable)
+      copied.insert(row.code ? QZ3IMessage::messageText(row.code) : row.identifier);
   }
 
   // The text boot-up leaves in the string table for `key`, or null.
@@ -272,6 +265,48 @@ TEST_F(Texts, EveryCopiedIdentifierHasItsCatalogueNumber) {
     EXPECT_FALSE(resource.count(id)) << id << " is taken from the catalogue; the resource text is lost";
   }
   EXPECT_EQ(catalogue.at(52).substr(0, 8), "QZI1052E");
+}
+
+// Puts the installer's settings back as they were when it goes out of scope.
+class SavedEnvironment {
+ public:
+  SavedEnvironment() {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(value != nullptr, value ? value : "");
+    }
+  }
+  ~SavedEnvironment() {
+    for (size_t i = 0; i < std::size(names); ++i) {
+      if (saved[i].first)
+        ::setenv(names[i], saved[i].second.c_str(), 1);
+      else
+        ::unsetenv(names[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* names[] = {"LANG", "QZ3IRCX", "QZ3ICAT", "NLSPATH"};
+  std::vector<std::pair<bool, std::string>> saved;
+};
+
+TEST_F(Texts, ShippedTextsLoadThroughBootUp) {
+  SavedEnvironment environment;
+  ::setenv("QZ3IRCX", resourcePath.c_str(), 1);
+  ::setenv("QZ3ICAT", compiledPath.c_str(), 1);
+  ::unsetenv("LANG");
+  QZ3IMessage::ClearStringTable();
+  QZ3ICatalog::LoadStringTable();
+  for (const auto& [key, text] : resource) EXPECT_STREQ(QZ3IMessage::LookupString(key.c_str()), text.c_str());
+  for (const std::string& id : copied) EXPECT_STREQ(QZ3IMessage::LookupString(id.c_str()), textOf(id)->c_str());
+  QZ3IMessage m, label;
+  EXPECT_STREQ(m.ExpandString("L_NOT_NULL", label.ExpandString("MSP_I_L_UNAME")),
+               "The field 'User name' must not be empty.");
+  EXPECT_STREQ(m.ExpandString("L_LOG_TERMINATE_FAILURE", 1), "\nResult: failed with exit status 1.\n");
+  EXPECT_STREQ(m.ExpandString("L_LOG_ELAPSE_TIME", "2", "5"), "Elapsed time: 2 min 5 s\n");
+  EXPECT_EQ(std::string(m.ExpandString(1001)).rfind("QZI1052E ", 0), 0u);
+  EXPECT_EQ(std::string(m.ExpandString(2001)), resource.at("N_TERMINATE_SUCCESS"));
+  QZ3IMessage::ClearStringTable();
 }
 
 TEST_F(Texts, CompiledCatalogueAnswersEveryNumber) {
