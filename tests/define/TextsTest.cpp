@@ -291,6 +291,7 @@ class SavedEnvironment {
 };
 
 TEST_F(Texts, ShippedTextsLoadThroughBootUp) {
+  ASSERT_TRUE(fs::exists(compiledPath)) << "build the texts first";  // else boot-up ends the test
   SavedEnvironment environment;
   ::setenv("QZ3IRCX", resourcePath.c_str(), 1);
   ::setenv("QZ3ICAT", compiledPath.c_str(), 1);
