@@ -69,4 +69,44 @@ void QZ3IReport::Add(const char* label, const char* value) {
   text += line.c_str();
 }
 
+void QZ3IReport::Add(TypeTaskID task, const char* label) {
+  QZ3ITrace::Scope scope("QZ3IReport::Add(TypeTaskID,)");
+  QZ3ITrace::Integer("task", task);
+  TypeStatus status = GetTaskStatus(task);
+  QZ3ITrace::Integer("status", status);
+  TypeVString value;
+  switch (status) {
+    case 1: value = "L_STATUS_SUCCESS"; break;
+    case 10: value = "L_STATUS_CLEANUP"; break;
+    case -2: value = "L_STATUS_CANCEL"; break;
+    case -1: value = "L_STATUS_FAILURE"; break;
+    case 2:
+    case 4: {
+      TypePanelID item = GetReference(task);
+      TypeStyle style = GetStyle(item);
+      if (style < 0) style = -style;  // a disabled item reports as its enabled form
+      if (style == 40 || style == 60) {
+        Add(label);
+        return;
+      }
+      if (style == 55) {
+        // A password never shows, not even its length.
+        value = *GetValue(item) ? "********" : "";
+      } else if (style == 50) {
+        value = GetValue(item);
+      } else {
+        return;
+      }
+      break;
+    }
+    default: return;
+  }
+  Add(label, value.Print());
+}
+
+void QZ3IReport::Add(TypeTaskID task) {
+  TypeVString label = GetTaskLabel(task);
+  Add(task, label.Print());
+}
+
 char* QZ3IReport::Show() { return text.Print(); }

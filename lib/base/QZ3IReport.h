@@ -17,6 +17,9 @@ class QZ3IReport : public QZ3IDefinition {
   void Unindent();
   void Add(const char* key);
   void Add(const char* label, const char* value);
+  // The line that reports the task by its status; the second form with the task's label.
+  void Add(TypeTaskID task, const char* label);
+  void Add(TypeTaskID task);
   char* Show();
 
  private:

@@ -101,4 +101,73 @@ TEST_F(ReportTest, DoubleByteCharactersCountTwoColumnsAndAreNeverSplit) {
   }
 }
 
+// Task lines: what a task's status and the style of its item show.
+class TaskReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    QZ3IMessage::SetStringCode("P_RTX", "Run-Time Client");
+    QZ3IMessage::SetStringCode("L_SUMMARY_INSTANCE", "Create an instance");
+    QZ3IMessage::SetStringCode("MSP_I_L_UNAME", "User name");
+    QZ3IMessage::SetStringCode("L_STATUS_SUCCESS", "Success");
+    QZ3IMessage::SetStringCode("L_STATUS_FAILURE", "Failure");
+    QZ3IMessage::SetStringCode("L_STATUS_CLEANUP", "Cleaned up");
+    QZ3IMessage::SetStringCode("L_STATUS_CANCEL", "Cancelled");
+  }
+  void TearDown() override {
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IDefinition::ClearPanelValue();
+    QZ3IDefinition::Enable(633);
+    ReportTest::TearDown();
+  }
+  std::string line(TypeTaskID task, TypeStatus status) {
+    QZ3IDefinition::SetTaskStatus(task, status);
+    report.Clear();
+    report.Add(task);
+    return report.Show();
+  }
+  static std::string twoColumns(const std::string& label, const std::string& value) {
+    return label + std::string(66 - label.size() - value.size() - 1, ' ') + " " + value + "\n";
+  }
+};
+
+TEST_F(TaskReportTest, FinishedTasksShowTheirOutcome) {
+  struct Case {
+    TypeStatus status;
+    std::string expected;
+  } cases[] = {
+      {1, twoColumns("Run-Time Client", "Success")},
+      {-1, twoColumns("Run-Time Client", "Failure")},
+      {10, twoColumns("Run-Time Client", "Cleaned up")},
+      {-2, twoColumns("Run-Time Client", "Cancelled")},
+      {11, ""},
+      {12, ""},
+      {8, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line(100, c.status), c.expected) << c.status;
+
+  QZ3IDefinition::SetTaskStatus(100, -1);
+  report.Clear();
+  report.Add(100, "a label of its own");
+  EXPECT_EQ(std::string(report.Show()), twoColumns("a label of its own", "Failure"));
+}
+
+TEST_F(TaskReportTest, TasksToRunShowTheirItem) {
+  // A selected check box or radio button: the label alone.
+  EXPECT_EQ(line(100, 2), "Run-Time Client\n");
+  EXPECT_EQ(line(1031, 4), "Create an instance\n");
+  // An input box: its current value; disabled, the same.
+  QZ3IDefinition::SetDefaultValue(633, "qz3inst");
+  EXPECT_EQ(line(1000, 2), twoColumns("User name", "qz3inst"));
+  QZ3IDefinition::SetApplyValue(633, "qz3own");
+  QZ3IDefinition::Disable(633);
+  EXPECT_EQ(line(1000, 2), twoColumns("User name", "qz3own"));
+  // A password: asterisks, never the password or its length.
+  QZ3IDefinition::SetApplyValue(647, "pw");
+  std::string hidden = line(1002, 2);
+  EXPECT_EQ(hidden, twoColumns("", "********"));
+  EXPECT_EQ(hidden.find("pw"), std::string::npos);
+  // A task without an item: nothing.
+  EXPECT_EQ(line(1026, 2), "");
+}
+
 }  // namespace
