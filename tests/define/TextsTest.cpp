@@ -125,7 +125,10 @@ std::string conversions(const std::string& text) {
   return letters;
 }
 
-bool isIdentifier(const std::string& s) { return std::regex_match(s, std::regex("QZI1[0-9]{3}[IWE]")); }
+bool isIdentifier(const std::string& s) {
+  static const std::regex identifier("QZI1[0-9]{3}[IWE]");
+  return std::regex_match(s, identifier);
+}
 
 // The string literals of a C++ source, comments and character literals skipped.
 std::vector<std::string> literals(const std::string& code) {
@@ -184,12 +187,15 @@ class Texts : public ::testing::Test {
       copied.insert(row.code ? QZ3IMessage::messageText(row.code) : row.identifier);
   }
 
-  // The text boot-up leaves in the string table for `key`, or null.
+  // The text boot-up leaves in the string table for `key`, or null: the catalogue's for the
+  // identifiers it copies (which replace any resource text), else the resource file's.
   static const std::string* textOf(const std::string& key) {
-    if (auto r = resource.find(key); r != resource.end()) return &r->second;
-    if (!isIdentifier(key) || !copied.count(key)) return nullptr;
-    auto c = catalogue.find(std::stoi(key.substr(4, 3)));
-    return c == catalogue.end() ? nullptr : &c->second;
+    if (isIdentifier(key) && copied.count(key)) {
+      auto c = catalogue.find(std::stoi(key.substr(4, 3)));
+      return c == catalogue.end() ? nullptr : &c->second;
+    }
+    auto r = resource.find(key);
+    return r == resource.end() ? nullptr : &r->second;
   }
 
   static std::map<std::string, std::string> resource;
