@@ -5,8 +5,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "base/QZ3IShell.h"
@@ -14,6 +14,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether `text` holds a time of day such as "10:05:59".
+bool hasClockTime(const std::string& text) {
+  auto digit = [&](size_t at) { return std::isdigit(static_cast<unsigned char>(text[at])) != 0; };
+  auto digits = [&](size_t at) { return digit(at) && digit(at + 1); };
+  for (size_t i = 0; i + 8 <= text.size(); ++i)
+    if (digits(i) && text[i + 2] == ':' && digits(i + 3) && text[i + 5] == ':' && digits(i + 6)) return true;
+  return false;
+}
 
 TEST(QZ3ISystem, NameServiceFromTheProcessList) {
   const char* header = "USER  PID %CPU %MEM    VSZ   RSS TTY STAT START   TIME COMMAND\n";
@@ -69,7 +78,7 @@ TEST(QZ3ISystem, InitializeReadsThisMachine) {
     EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
 
     std::string date = system.GetNLDate();
-    EXPECT_TRUE(std::regex_search(date, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"))) << date;
+    EXPECT_TRUE(hasClockTime(date)) << date;
     EXPECT_EQ(date.back(), '\n');  // as it came
   }
 
