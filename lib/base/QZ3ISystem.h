@@ -16,6 +16,8 @@ class QZ3ISystem : public QZ3IDefinition {
   static int SecurityPasswd() { return securityPasswd; }
   static int SecurityGroup() { return securityGroup; }
   static int SecurityServices() { return securityServices; }
+  // Sets the three name-service values as boot-up would have found them (a seam for tests).
+  static void SetNameService(int service) { securityPasswd = securityGroup = securityServices = service; }
 
   // 2 (NIS+) when a process list shows the NIS+ cache manager, 1 (NIS) when it shows the
   // NIS binder, else 0 (local files); plain substring tests on the whole text.

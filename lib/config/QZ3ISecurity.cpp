@@ -1,0 +1,379 @@
+// Accounts: look-up through the name service, creation and removal through the system's
+// tools, and the password written into the account file (see QZ3ISecurity.h).
+#include "config/QZ3ISecurity.h"
+
+#include <crypt.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <shadow.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/QZ3IShell.h"
+#include "base/QZ3ITrace.h"
+
+int QZ3ISecurity::minGID = 100;
+int QZ3ISecurity::writeFaultAfter = -1;
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Holds the system's account-file lock (the one the account tools take) for a scope.
+class AccountLock {
+ public:
+  AccountLock() : held(::lckpwdf() == 0) {}
+  ~AccountLock() {
+    if (held) ::ulckpwdf();
+  }
+  AccountLock(const AccountLock&) = delete;
+  AccountLock& operator=(const AccountLock&) = delete;
+  bool held;
+};
+
+// The hashing method the system's own account tools use: ENCRYPT_METHOD of /etc/login.defs.
+// Unknown or weak methods fall back to libcrypt's default strong method.
+const char* hashPrefix() {
+  File defs(std::fopen("/etc/login.defs", "r"));
+  std::string method;
+  char line[1024];
+  while (defs && std::fgets(line, sizeof line, defs.get())) {
+    char key[64], value[64];
+    if (std::sscanf(line, " %63s %63s", key, value) == 2 && std::strcmp(key, "ENCRYPT_METHOD") == 0) method = value;
+  }
+  if (method == "SHA512") return "$6$";
+  if (method == "SHA256") return "$5$";
+  if (method == "YESCRYPT") return "$y$";
+  return nullptr;
+}
+
+// The crypt hash of `clear` with a fresh salt from the kernel's random source; empty on failure.
+std::string hashPassword(const char* clear) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!::crypt_gensalt_rn(hashPrefix(), 0, nullptr, 0, setting, sizeof setting)) return {};
+  struct crypt_data data {};
+  const char* hash = ::crypt_rn(clear, setting, &data, sizeof data);
+  std::string result = hash && hash[0] != '*' ? hash : "";
+  ::explicit_bzero(&data, sizeof data);
+  return result;
+}
+
+int putShadow(const void* entry, std::FILE* out) { return ::putspent(static_cast<const spwd*>(entry), out); }
+int putPasswd(const void* entry, std::FILE* out) { return ::putpwent(static_cast<const passwd*>(entry), out); }
+
+}  // namespace
+
+QZ3ISecurity::QZ3ISecurity() { Deregister(); }
+
+QZ3ISecurity::QZ3ISecurity(const char* name) { Register(name); }
+
+QZ3ISecurity::~QZ3ISecurity() { Deregister(); }
+
+int QZ3ISecurity::run(const TypeVString& line, TypeExecution type) {
+  QZ3IShell shell;
+  cmdString = line;
+  shell.Prepare(cmdString.Print());
+  shell.Execute(type);
+  output = shell.GetExecuteOutput();
+  return shell.IsSuccessful();
+}
+
+void QZ3ISecurity::Register(const char* name) {
+  QZ3ITrace::Scope trace("QZ3ISecurity::Register()");
+  Deregister();
+  userName = name ? name : "";
+  QZ3ITrace::String("userName", userName.Print());
+  static const char* const lookups[] = {"grep ^%s: /etc/passwd", "ypmatch  %s passwd", "nismatch %s passwd"};
+  int service = SecurityPasswd();
+  TypeVString line;
+  line.Format(lookups[service >= 0 && service <= 2 ? service : 0], userName.Print());
+  QZ3ITrace::String("command", line.Print());
+  QZ3IShell shell;
+  shell.Prepare(line.Print());
+  shell.Execute(2);
+  TypeVString account = shell.GetExecuteOutput();
+  QZ3ITrace::String("output", account.Print());
+  isNewUser = shell.IsSuccessful() ? 0 : 1;
+  if (!isNewUser) {
+    // An existing user's home is never the installer's to remove.
+    isNewHomeDirectory = 0;
+    TypeVString fields = account.Token('\n');
+    fields.Token(':');
+    fields.Token(':');
+    userId = fields.Token(':');
+    TypeVString gid = fields.Token(':');
+    fields.Token(':');
+    homeDirectory = fields.Token(':');
+    TypeVString groupLine;
+    groupLine.Format("grep :%s: /etc/group", gid.Print());
+    QZ3IShell groups;
+    groups.Prepare(groupLine.Print());
+    groups.Execute(2);
+    TypeVString found = groups.GetExecuteOutput();
+    TypeVString group = found.Token(':');
+    QZ3ITrace::String("userId", userId.Print());
+    QZ3ITrace::String("groupName", group.Print());
+    QZ3ITrace::String("homeDirectory", homeDirectory.Print());
+    RegisterGroup(group.Print());
+  }
+  QZ3ITrace::Integer("isNewUser", isNewUser);
+}
+
+void QZ3ISecurity::Deregister() {
+  userName = "";
+  userId = "";
+  homeDirectory = "";
+  password = "";
+  cmdString = "";
+  output = "";
+  isNewUser = 1;
+  isNewHomeDirectory = 1;
+  DeregisterGroup();
+}
+
+void QZ3ISecurity::RegisterGroup(const char* name) {
+  QZ3ITrace::Scope trace("QZ3ISecurity::RegisterGroup()");
+  DeregisterGroup();
+  groupName = name ? name : "";
+  static const char* const lookups[] = {"grep ^%s: /etc/group", "ypmatch  %s group", "nismatch %s group"};
+  int service = SecurityGroup();
+  TypeVString line;
+  line.Format(lookups[service >= 0 && service <= 2 ? service : 0], groupName.Print());
+  QZ3IShell shell;
+  shell.Prepare(line.Print());
+  shell.Execute(2);
+  isNewGroup = shell.IsSuccessful() ? 0 : 1;
+  if (!isNewGroup) {
+    TypeVString fields = shell.GetExecuteOutput();
+    fields = fields.Token('\n');
+    fields.Token(':');
+    fields.Token(':');
+    groupId = fields.Token(':');
+  }
+  QZ3ITrace::String("groupName", groupName.Print());
+  QZ3ITrace::Integer("isNewGroup", isNewGroup);
+}
+
+void QZ3ISecurity::DeregisterGroup() {
+  groupName = "";
+  groupId = "";
+  isNewGroup = 1;
+}
+
+void QZ3ISecurity::ExistOverride() {
+  isNewUser = 0;
+  isNewGroup = 0;
+}
+
+int QZ3ISecurity::GetEUID() { return static_cast<int>(::geteuid()); }
+int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
+
+int QZ3ISecurity::IsNewUID(const char* id) {
+  TypeVString line;
+  line.Format("cut -d: -f3 /etc/passwd | grep ^%s$", id ? id : "");
+  QZ3IShell shell;
+  shell.Prepare(line.Print());
+  shell.Execute(3);
+  return shell.IsSuccessful() ? 0 : 1;
+}
+
+int QZ3ISecurity::IsNewGID(const char* id) {
+  TypeVString line;
+  line.Format("cut -d: -f3 /etc/group | grep ^%s$", id ? id : "");
+  QZ3IShell shell;
+  shell.Prepare(line.Print());
+  shell.Execute(3);
+  return shell.IsSuccessful() ? 0 : 1;
+}
+
+void QZ3ISecurity::SetUID(const char* id) {
+  if (isNewUser) userId = id ? id : "";
+}
+
+void QZ3ISecurity::SetGID(const char* id) {
+  if (isNewUser) groupId = id ? id : "";
+}
+
+void QZ3ISecurity::SetPassword(const char* text) {
+  if (isNewUser) password = text ? text : "";
+}
+
+void QZ3ISecurity::SetHomeDirectory(const char* path) {
+  if (!isNewUser) return;
+  homeDirectory = path ? path : "";
+  struct stat st {};
+  isNewHomeDirectory = homeDirectory.IsNotNull() && ::stat(homeDirectory.Print(), &st) == 0 ? 0 : 1;
+}
+
+int QZ3ISecurity::CreateGroup() {
+  QZ3ITrace::Scope trace("QZ3ISecurity::CreateGroup()");
+  if (!IsRegistered() || !isNewGroup) return 1;
+  TypeVString line;
+  if (groupId.IsNull())
+    line.Format("groupadd %s", groupName.Print());
+  else
+    line.Format("groupadd -g %s %s", groupId.Print(), groupName.Print());
+  int rc = run(line, 2);
+  QZ3ITrace::String("command", cmdString.Print());
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
+
+int QZ3ISecurity::CreateUser() {
+  QZ3ITrace::Scope trace("QZ3ISecurity::CreateUser()");
+  if (!IsRegistered() || !isNewUser) return 1;
+  TypeVString line;
+  if (userId.IsNotNull())
+    line.Format("useradd -g %s -m -d %s -u %s %s; chmod 755 %s", groupName.Print(), homeDirectory.Print(),
+                userId.Print(), userName.Print(), homeDirectory.Print());
+  else if (homeDirectory.IsNull())
+    line.Format("useradd -g %s -m %s", groupName.Print(), userName.Print());
+  else
+    line.Format("useradd -g %s -m -d %s %s; chmod 755 %s", groupName.Print(), homeDirectory.Print(),
+                userName.Print(), homeDirectory.Print());
+  int rc = run(line, 3);
+  QZ3ITrace::String("command", cmdString.Print());
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
+
+int QZ3ISecurity::rewriteAccountFile(const char* path, int (*put)(const void*, std::FILE*), const void* entry) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) return 0;
+  File in(std::fopen(path, "re"));
+  if (!in) return 0;
+  // The new file is written beside the old one, synced, and renamed into place: the account
+  // file is never missing or half written, and keeps its owner, group and mode.
+  std::string fresh = std::string(path) + "+";
+  ::unlink(fresh.c_str());
+  int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  File out(::fdopen(fd, "w"));
+  if (!out) {
+    ::close(fd);
+    ::unlink(fresh.c_str());
+    return 0;
+  }
+  bool ok = true;
+  int lines = 0;
+  char* text = nullptr;
+  size_t size = 0;
+  std::string user = userName.Str() + ":";
+  while (ok && ::getline(&text, &size, in.get()) > 0) {
+    if (writeFaultAfter >= 0 && lines++ >= writeFaultAfter) {
+      ok = false;
+      break;
+    }
+    if (std::strncmp(text, user.c_str(), user.size()) == 0)
+      ok = put(entry, out.get()) == 0;
+    else
+      ok = std::fputs(text, out.get()) >= 0;
+  }
+  std::free(text);
+  writeFaultAfter = -1;
+  ok = ok && !std::ferror(in.get()) && std::fflush(out.get()) == 0 && ::fchown(fd, st.st_uid, st.st_gid) == 0 &&
+       ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+  ok = std::fclose(out.release()) == 0 && ok;
+  if (!ok) {
+    ::unlink(fresh.c_str());
+    return 0;
+  }
+  // The backup is the previous file itself, byte for byte.
+  std::string backup = std::string(path) + ".old";
+  ::unlink(backup.c_str());
+  if (::link(path, backup.c_str()) != 0) QZ3ITrace::Log("no backup of %s", path);
+  if (::rename(fresh.c_str(), path) != 0) {
+    ::unlink(fresh.c_str());
+    return 0;
+  }
+  int dir = ::open("/etc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return 1;
+}
+
+int QZ3ISecurity::CreatePassword() {
+  QZ3ITrace::Scope trace("QZ3ISecurity::CreatePassword()");
+  QZ3ITrace::String("userName", userName.Print());
+  QZ3ITrace::Secret("password", password.Print());
+  AccountLock lock;
+  if (!lock.held) {
+    QZ3ITrace::Log("account files locked by another program");
+    return 0;
+  }
+  std::string hash = hashPassword(password.Print());
+  if (hash.empty()) {
+    QZ3ITrace::Log("crypt refused the password");
+    return 0;
+  }
+  QZ3ITrace::Secret("encrypted", hash.c_str());
+  int rc = 1;
+  ::setpwent();
+  ::setspent();
+  if (spwd* found = ::getspnam(userName.Print())) {
+    QZ3ITrace::Log("located user in shadow database");
+    spwd entry = *found;
+    entry.sp_pwdp = hash.data();
+    std::string name = found->sp_namp;
+    entry.sp_namp = name.data();
+    rc = rewriteAccountFile("/etc/shadow", putShadow, &entry);
+    QZ3ITrace::Log(rc ? "replaced shadow passwd file" : "shadow passwd file left unchanged");
+  } else if (passwd* pw = ::getpwnam(userName.Print())) {
+    QZ3ITrace::Log("located user in passwd database");
+    passwd entry = *pw;
+    std::string name = pw->pw_name, gecos = pw->pw_gecos, dir = pw->pw_dir, shell = pw->pw_shell;
+    entry.pw_name = name.data();
+    entry.pw_gecos = gecos.data();
+    entry.pw_dir = dir.data();
+    entry.pw_shell = shell.data();
+    entry.pw_passwd = hash.data();
+    rc = rewriteAccountFile("/etc/passwd", putPasswd, &entry);
+    QZ3ITrace::Log(rc ? "replaced passwd file" : "passwd file left unchanged");
+  }
+  ::endspent();
+  ::endpwent();
+  ::explicit_bzero(hash.data(), hash.size());
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
+
+int QZ3ISecurity::RemoveUser() {
+  QZ3ITrace::Scope trace("QZ3ISecurity::RemoveUser()");
+  TypeVString line;
+  line.Format("userdel %s", userName.Print());
+  int rc = run(line, 2);
+  if (rc && isNewHomeDirectory && homeDirectory.IsNotNull()) {
+    TypeVString remove;
+    remove.Format("rm -rf %s", homeDirectory.Print());
+    TypeVString userdel = cmdString;
+    run(remove, 2);
+    cmdString = userdel;
+  }
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
+
+int QZ3ISecurity::RemoveGroup() {
+  QZ3ITrace::Scope trace("QZ3ISecurity::RemoveGroup()");
+  TypeVString line;
+  line.Format("groupdel %s", groupName.Print());
+  return run(line, 2);
+}
+
+int QZ3ISecurity::FindGID() {
+  int id = minGID + 1;
+  while (::getgrgid(static_cast<gid_t>(id))) ++id;
+  minGID = id;
+  return id;
+}

@@ -1,0 +1,85 @@
+// One operating-system account the installer needs (a user and its primary group): found in
+// the local files or the name service, created and removed through the system's tools, and
+// given its password by a safe rewrite of the account file.
+#pragma once
+
+#include "base/QZ3ISystem.h"
+#include "base/TypeVString.h"
+
+class QZ3ISecurity : public QZ3ISystem {
+ public:
+  QZ3ISecurity();
+  explicit QZ3ISecurity(const char* name);
+  ~QZ3ISecurity();
+
+  void Register(const char* name);
+  void Deregister();
+  int IsRegistered() { return userName.IsNotNull(); }
+  void RegisterGroup(const char* name);
+  void DeregisterGroup();
+  void ExistOverride();
+
+  static int GetEUID();
+  static int GetEGID();
+  int IsUseUID() { return userId.IsNull(); }
+  int IsUseGID() { return groupId.IsNull(); }
+  int IsNewUser() { return isNewUser; }
+  int IsNewGroup() { return isNewGroup; }
+  char* GetUserName() { return userName.Print(); }
+  char* GetUID() { return userId.Print(); }
+  char* GetGroupName() { return groupName.Print(); }
+  char* GetGID() { return groupId.Print(); }
+  char* GetHomeDirectory() { return homeDirectory.Print(); }
+  char* GetPassword() { return password.Print(); }
+  // The same queries for another user: it is registered first.
+  int IsUseUID(const char* name) { return Register(name), IsUseUID(); }
+  int IsUseGID(const char* name) { return Register(name), IsUseGID(); }
+  int IsNewUser(const char* name) { return Register(name), IsNewUser(); }
+  int IsNewGroup(const char* name) { return Register(name), IsNewGroup(); }
+  char* GetUID(const char* name) { return Register(name), GetUID(); }
+  char* GetGID(const char* name) { return Register(name), GetGID(); }
+  char* GetHomeDirectory(const char* name) { return Register(name), GetHomeDirectory(); }
+  char* GetPassword(const char* name) { return Register(name), GetPassword(); }
+
+  int IsNewUID(const char* id);
+  int IsNewGID(const char* id);
+  void SetUID(const char* id);
+  void SetGID(const char* id);
+  void SetPassword(const char* text);
+  void SetHomeDirectory(const char* path);
+
+  int CreateUser();
+  int CreateGroup();
+  int CreatePassword();
+  int RemovePassword() { return 1; }
+  int RemoveUser();
+  int RemoveGroup();
+  char* GetExecuteCommand() { return cmdString.Print(); }
+  char* GetExecuteOutput() { return output.Print(); }
+
+  static int FindGID();
+
+  // Test seam: the next account-file rewrite fails after writing `lines` lines (-1: never).
+  static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
+
+ private:
+  // Runs `line` (type 2 direct or 3 shell) into cmdString/output; 1 on success.
+  int run(const TypeVString& line, TypeExecution type);
+  // Replaces the user's entry in `path` by `entry` (written by `put`), atomically.
+  int rewriteAccountFile(const char* path, int (*put)(const void* entry, std::FILE* out), const void* entry);
+
+  TypeVString userName;
+  TypeVString groupName;
+  TypeVString userId;
+  TypeVString groupId;
+  TypeVString homeDirectory;
+  TypeVString password;
+  int isNewUser = 1;
+  int isNewGroup = 1;
+  int isNewHomeDirectory = 1;
+  TypeVString cmdString;
+  TypeVString output;
+
+  static int minGID;
+  static int writeFaultAfter;
+};

@@ -1,0 +1,167 @@
+// Protocol set-up through the protocol library, on a private services file.
+#include "config/QZ3IProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../base/TempDir.h"
+#include "base/QZ3ISystem.h"
+#include "define/QZ3IMessage.h"
+
+namespace {
+
+class QZ3IProtocolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services = dir.Write("services",
+                         "# services\n"
+                         "ftp\t\t21/tcp\n"
+                         "qz3db2\t\t50000/tcp\n"
+                         "twice\t\t50100/tcp\n"
+                         "twice\t\t50101/tcp\n"
+                         "abcdefghijklmn\t50200/tcp\n");
+    ::setenv("PCF_SERVICES", services.c_str(), 1);
+    QZ3ISystem::SetNameService(0);
+    QZ3IProtocol::Initialize();
+    p.Register("qz3inst");
+  }
+  void TearDown() override {
+    QZ3IProtocol::Shutdown();
+    ::unsetenv("PCF_SERVICES");
+    QZ3ISystem::SetNameService(0);
+  }
+  TempDir dir;
+  std::string services;
+  QZ3IProtocol p;
+};
+
+}  // namespace
+
+TEST_F(QZ3IProtocolTest, InitializeOffersTcpOnly) {
+  EXPECT_EQ(QZ3IProtocol::IsTCPRunning(), 1);
+  EXPECT_EQ(QZ3IProtocol::IsIPXRunning(), 0);
+}
+
+TEST_F(QZ3IProtocolTest, NoServicesDatabaseTurnsTcpOff) {
+  QZ3IProtocol::Shutdown();
+  ::setenv("PCF_SERVICES", dir.Path("missing").c_str(), 1);
+  QZ3IProtocol::Initialize();
+  EXPECT_EQ(QZ3IProtocol::IsTCPRunning(), 0);
+}
+
+TEST_F(QZ3IProtocolTest, VerifyWithoutTcpSelectedChangesNothing) {
+  EXPECT_EQ(p.VerifyTCP("ftp", "21"), 1);
+  EXPECT_STREQ(p.GetServiceName(), "");
+  EXPECT_EQ(p.IsVerifyMessage(), 0);
+}
+
+TEST_F(QZ3IProtocolTest, VerifyResults) {
+  struct {
+    const char* service;
+    const char* port;
+    int result;
+    const char* message;
+    int isNew;
+  } cases[] = {
+      {"qz3inst", "50010", 1, "", 1},         // both free: a new entry
+      {"qz3db2", "50000", 1, "", 0},          // the entry exists with these values
+      {"qz3db2", "50001", 0, "QZI1701E", 1},  // name taken with another port
+      {"other", "50000", 0, "QZI1702E", 1},   // port taken by another name
+      {"other", "70000", 0, "QZI1702E", 1},   // out of range
+      {"twice", "50100", 0, "QZI1701E", 0},   // result 9: exists, and the name also elsewhere
+  };
+  for (const auto& c : cases) {
+    QZ3IProtocol q;
+    q.Register("qz3inst");
+    q.SelectTCP();
+    EXPECT_EQ(q.VerifyTCP(c.service, c.port), c.result) << c.service << " " << c.port;
+    if (!c.result) {
+      EXPECT_STREQ(q.GetVerifyMessage(), c.message) << c.service;
+    }
+    EXPECT_EQ(q.IsNewTCP(), c.isNew) << c.service;
+  }
+}
+
+TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
+  QZ3IMessage::SetStringCode("L_NOT_NULL", "%s is required.");
+  QZ3IMessage::SetStringCode("MSPPT_I_L_PORTNUM", "Port number");
+  p.SelectTCP();
+  EXPECT_EQ(p.VerifyTCP("qz3inst", ""), 0);
+  EXPECT_STREQ(p.GetVerifyMessage(), "Port number is required.");
+  for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb"}) {
+    QZ3IProtocol q;
+    q.Register("qz3inst");
+    q.SelectTCP();
+    EXPECT_EQ(q.VerifyTCP(bad, "50010"), 0) << bad;
+    EXPECT_STREQ(q.GetVerifyMessage(), "QZI1701E") << bad;
+    EXPECT_STREQ(q.GetServiceName(), "") << bad;  // refused before anything is kept
+  }
+  for (const char* bad : {"50 10", "50;10", "5e3", "-1"}) {
+    EXPECT_EQ(p.VerifyTCP("qz3inst", bad), 0) << bad;
+    EXPECT_STREQ(p.GetVerifyMessage(), "QZI1702E") << bad;
+  }
+  QZ3IProtocol ipx;
+  ipx.Register("qz3inst");
+  ipx.SelectIPX();
+  EXPECT_EQ(ipx.VerifyIPX("87a2", "srv;rm", "obj", 0, "", ""), 0);
+  EXPECT_STREQ(ipx.GetVerifyMessage(), "QZI1711E");
+}
+
+TEST_F(QZ3IProtocolTest, OnlyFourteenCharactersReachTheLibrary) {
+  p.SelectTCP();
+  EXPECT_EQ(p.VerifyTCP("abcdefghijklmnopqrst", "50200"), 1);
+  EXPECT_STREQ(p.GetServiceName(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(p.IsNewTCP(), 0);  // the library saw the existing 14-character entry
+}
+
+TEST_F(QZ3IProtocolTest, NewEntryUnderNetworkNameService) {
+  QZ3ISystem::SetNameService(1);
+  p.SelectTCP();
+  EXPECT_EQ(p.VerifyTCP("qz3inst", "50010"), 0);
+  EXPECT_STREQ(p.GetVerifyMessage(), "QZI1722E");
+  EXPECT_EQ(p.VerifyTCP("qz3db2", "50000"), 1);  // an existing entry needs no change
+}
+
+TEST_F(QZ3IProtocolTest, CreateAndRemoveTheServiceEntry) {
+  std::string before = TempDir::Read(services);
+  p.SelectTCP();
+  ASSERT_EQ(p.VerifyTCP("qz3db2", "50000"), 1);
+  EXPECT_EQ(p.CreateTCP(), 1);  // exists already: nothing added
+  EXPECT_EQ(p.RemoveTCP(), 1);  // and never removed: not ours
+  EXPECT_EQ(TempDir::Read(services), before);
+
+  ASSERT_EQ(p.VerifyTCP("qz3inst", "50010"), 1);
+  ASSERT_EQ(p.CreateTCP(), 1);
+  std::string added = TempDir::Read(services);
+  EXPECT_NE(added.find("qz3inst"), std::string::npos);
+  EXPECT_NE(added.find("50010/tcp"), std::string::npos);
+  ASSERT_EQ(p.RemoveTCP(), 1);
+  EXPECT_EQ(TempDir::Read(services).find("qz3inst"), std::string::npos);
+}
+
+TEST_F(QZ3IProtocolTest, GenerateProposesFreeValues) {
+  std::string service = p.GenerateServiceName();
+  std::string port = p.GeneratePortNumber();
+  EXPECT_FALSE(service.empty());
+  EXPECT_FALSE(port.empty());
+  p.SelectTCP();
+  EXPECT_EQ(p.VerifyTCP(service.c_str(), port.c_str()), 1);
+  EXPECT_EQ(p.IsNewTCP(), 1);
+}
+
+TEST_F(QZ3IProtocolTest, DeselectKeepsTheNetWareUser) {
+  p.SelectIPX();
+  p.VerifyIPX("87a2", "SRV", "OBJ", 1, "nwuser", "nwpass");
+  p.DeselectIPX();
+  EXPECT_STREQ(p.GetUserName(), "nwuser");
+  EXPECT_STREQ(p.GetSocketName(), "");
+  EXPECT_EQ(p.IsSelectedIPX(), 0);
+  EXPECT_EQ(p.IsRegisteredIPX(), 0);
+  p.SelectTCP();
+  p.AssignServiceName("x");
+  p.DeselectTCP();
+  EXPECT_STREQ(p.GetServiceName(), "");
+  EXPECT_EQ(p.IsNewTCP(), 1);
+}

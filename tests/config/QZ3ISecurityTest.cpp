@@ -1,0 +1,207 @@
+// Accounts against the real account tools, in the sandbox only: look-ups, creation, removal
+// and the password rewrite of /etc/shadow and /etc/passwd.
+#include "config/QZ3ISecurity.h"
+
+#include <crypt.h>
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstdio>
+
+#include "base/QZ3ITrace.h"
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string slurp(const char* path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int sh(const std::string& line) { return std::system(line.c_str()); }
+
+// The hash field of `user` in the shadow file text.
+std::string shadowHash(const std::string& text, const std::string& user) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(user + ":", 0) == 0) {
+      size_t a = line.find(':') + 1;
+      return line.substr(a, line.find(':', a) - a);
+    }
+  return {};
+}
+
+class QZ3ISecurityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("QZ3_SANDBOX")) GTEST_SKIP() << "changes accounts: runs in the sandbox only";
+    sh("userdel -r qz3tusr >/dev/null 2>&1; groupdel qz3tgrp >/dev/null 2>&1");
+  }
+  void TearDown() override {
+    if (std::getenv("QZ3_SANDBOX")) sh("userdel -r qz3tusr >/dev/null 2>&1; groupdel qz3tgrp >/dev/null 2>&1");
+  }
+};
+
+}  // namespace
+
+TEST_F(QZ3ISecurityTest, UnknownUserIsNew) {
+  QZ3ISecurity s("qz3nosuch");
+  EXPECT_EQ(s.IsRegistered(), 1);
+  EXPECT_EQ(s.IsNewUser(), 1);
+  EXPECT_EQ(s.IsNewGroup(), 1);
+  EXPECT_STREQ(s.GetUID(), "");
+  EXPECT_STREQ(s.GetGroupName(), "");
+  EXPECT_STREQ(s.GetGID(), "");
+  EXPECT_STREQ(s.GetHomeDirectory(), "");
+  s.Deregister();
+  EXPECT_EQ(s.IsRegistered(), 0);
+}
+
+TEST_F(QZ3ISecurityTest, ExistingUserFindsItsLocalGroup) {
+  ASSERT_EQ(sh("useradd -g 100 -u 4321 -d /home/qz3tusr -m qz3tusr"), 0);
+  QZ3ISecurity s("qz3tusr");
+  EXPECT_EQ(s.IsNewUser(), 0);
+  EXPECT_STREQ(s.GetUID(), "4321");
+  EXPECT_STREQ(s.GetGroupName(), "users");
+  EXPECT_STREQ(s.GetGID(), "100");
+  EXPECT_EQ(s.IsNewGroup(), 0);
+  EXPECT_STREQ(s.GetHomeDirectory(), "/home/qz3tusr");
+  s.SetUID("999");
+  s.SetPassword("x");
+  EXPECT_STREQ(s.GetUID(), "4321");
+  EXPECT_STREQ(s.GetPassword(), "");
+  EXPECT_EQ(s.CreateUser(), 1);
+  EXPECT_STREQ(s.GetExecuteCommand(), "");  // nothing ran for an existing user
+  EXPECT_EQ(s.IsNewUID("4321"), 0);
+  EXPECT_EQ(s.IsNewUID("432"), 1);
+  EXPECT_EQ(s.IsNewGID("100"), 0);
+}
+
+TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  ASSERT_EQ(s.IsNewGroup(), 1);
+  s.SetPassword("password14chars");
+  ASSERT_EQ(s.CreateGroup(), 1);
+  EXPECT_STREQ(s.GetExecuteCommand(), "groupadd qz3tgrp");
+  ASSERT_EQ(s.CreateUser(), 1);
+  EXPECT_STREQ(s.GetExecuteCommand(), "useradd -g qz3tgrp -m qz3tusr");
+
+  struct stat before {};
+  ASSERT_EQ(::stat("/etc/shadow", &before), 0);
+  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  ASSERT_EQ(s.CreatePassword(), 1);
+  EXPECT_EQ(slurp("/etc/shadow.old"), shadow);
+  EXPECT_EQ(slurp("/etc/passwd"), passwd);
+  struct stat after {};
+  ASSERT_EQ(::stat("/etc/shadow", &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+
+  std::string hash = shadowHash(slurp("/etc/shadow"), "qz3tusr");
+  EXPECT_EQ(hash.rfind("$6$", 0), 0u) << hash;
+  EXPECT_EQ(std::string(crypt("password14chars", hash.c_str())), hash);
+  EXPECT_NE(std::string(crypt("password", hash.c_str())), hash);  // every character counts
+  // Only the user's password field changed.
+  std::string expected = shadow, old = shadowHash(shadow, "qz3tusr");
+  expected.replace(expected.find("qz3tusr:" + old) + 8, old.size(), hash);
+  EXPECT_EQ(slurp("/etc/shadow"), expected);
+}
+
+TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  std::string shadow = slurp("/etc/shadow");
+  QZ3ISecurity s("qz3tusr");
+  QZ3ISecurity::InjectWriteFault(2);
+  EXPECT_EQ(s.CreatePassword(), 0);
+  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
+  EXPECT_EQ(sh("pwck -rq >/dev/null 2>&1 || true"), 0);
+}
+
+TEST_F(QZ3ISecurityTest, PasswordForUnknownUserChangesNothing) {
+  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  QZ3ISecurity s("qz3nosuch");
+  EXPECT_EQ(s.CreatePassword(), 1);
+  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(slurp("/etc/passwd"), passwd);
+}
+
+TEST_F(QZ3ISecurityTest, CreateUserCommandForms) {
+  ASSERT_EQ(sh("groupadd qz3tgrp"), 0);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  s.SetUID("4322");
+  s.SetHomeDirectory("/home/qz3tusr");
+  ASSERT_EQ(s.CreateUser(), 1);
+  EXPECT_STREQ(s.GetExecuteCommand(),
+               "useradd -g qz3tgrp -m -d /home/qz3tusr -u 4322 qz3tusr; chmod 755 /home/qz3tusr");
+  struct stat st {};
+  ASSERT_EQ(::stat("/home/qz3tusr", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_EQ(s.RemoveUser(), 1);
+  EXPECT_NE(::stat("/home/qz3tusr", &st), 0);  // a home the run created goes with the user
+  ASSERT_EQ(s.RemoveGroup(), 1);
+  EXPECT_EQ(QZ3ISecurity("qz3tusr").IsNewUser(), 1);
+}
+
+TEST_F(QZ3ISecurityTest, RemoveUserKeepsAHomeThatExistedBefore) {
+  ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  s.SetHomeDirectory("/home/qz3keep");
+  ASSERT_EQ(s.CreateUser(), 1);
+  ASSERT_EQ(s.RemoveUser(), 1);
+  struct stat st {};
+  EXPECT_EQ(::stat("/home/qz3keep", &st), 0);
+}
+
+TEST_F(QZ3ISecurityTest, FindGIDSkipsTakenIDsAndNeverRepeats) {
+  int first = QZ3ISecurity::FindGID();
+  EXPECT_GT(first, 100);
+  EXPECT_EQ(::getgrgid(static_cast<gid_t>(first)), nullptr);
+  ASSERT_EQ(sh("groupadd -g " + std::to_string(first + 1) + " qz3tgrp"), 0);
+  int second = QZ3ISecurity::FindGID();
+  EXPECT_GT(second, first + 1);
+}
+
+TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
+  ASSERT_EQ(sh("useradd qz3tusr && sed -i '/^qz3tusr:/d' /etc/shadow"), 0);
+  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("another-secret");  // an existing user: the setter leaves it
+  EXPECT_EQ(s.CreatePassword(), 1);
+  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(slurp("/etc/passwd.old"), passwd);
+  std::string line = slurp("/etc/passwd");
+  line = line.substr(line.find("qz3tusr:"));
+  line = line.substr(0, line.find('\n'));
+  std::string hash = line.substr(8, line.find(':', 8) - 8);
+  EXPECT_EQ(std::string(crypt("", hash.c_str())), hash);
+}
+
+TEST_F(QZ3ISecurityTest, NetworkLookupsAndTheTrace) {
+  std::string trace = "/tmp/qz3security.trc";
+  ::setenv("QZ3ITRC", "1", 1);
+  QZ3ITrace::Start(trace.c_str());
+  QZ3ISystem::SetNameService(1);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  QZ3ISystem::SetNameService(0);
+  s.SetPassword("trace-secret-1");
+  s.CreatePassword();
+  QZ3ITrace::Stop();
+  ::unsetenv("QZ3ITRC");
+  std::string text = slurp(trace.c_str());
+  EXPECT_NE(text.find("'ypmatch  qz3tusr passwd'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("trace-secret-1"), std::string::npos);
+  EXPECT_EQ(s.IsNewUser(), 1);
+  std::remove(trace.c_str());
+}
