@@ -14,9 +14,7 @@ const std::string sandbox = ToolPath("sandbox");
 
 // Runs COMMAND (one shell line) in the sandbox.
 ToolResult InSandbox(const std::string& command, const std::string& options = "") {
-  std::string quoted;
-  for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return RunTool(sandbox + " " + options + " -- /bin/sh -c '" + quoted + "'");
+  return RunTool(sandbox + " " + options + " -- /bin/sh -c " + Quoted(command));
 }
 
 class Sandbox : public testing::Test {

@@ -26,6 +26,13 @@ inline ToolResult RunTool(const std::string& line) {
   return result;
 }
 
+// TEXT as one word of a shell command line.
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // The path of a tool of the source tree, quoted for the shell.
 inline std::string ToolPath(const std::string& name) { return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'"; }
 

@@ -1,0 +1,160 @@
+// The installation medium: every package file installs, is found and is removed with rpm in the
+// sandbox; the options leave out, and damage, exactly what they name.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "ToolRun.h"
+
+namespace {
+
+const std::string mkmedium = ToolPath("mkmedium");
+const std::string sandbox = ToolPath("sandbox");
+const std::string buildDir = std::string(QZ3_BIN_DIR) + "/..";
+
+// The command line that makes a medium in OUT from the build these tests belong to.
+std::string MkMedium(const std::string& out, const std::string& options = "") {
+  return mkmedium + " " + Quoted(out) + " --no-build --build " + Quoted(buildDir) + " " + options;
+}
+
+// Makes a medium in a fresh directory.
+std::string MakeMedium(const std::string& name, const std::string& options = "") {
+  const std::string out = FreshDirectory(name);
+  ToolResult made = RunTool(MkMedium(out, options));
+  EXPECT_EQ(made.status, 0) << made.output;
+  return out;
+}
+
+// Whether the shell line LINE succeeds.
+bool Holds(const std::string& line) { return RunTool(line).status == 0; }
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+
+// The package file names that the package table asks for.
+std::set<std::string> ExpectedPackageFiles() {
+  return Lines(RunTool("'" QZ3_BIN_DIR "/qz3pkglist' | awk -F '\\t' '{ print $2 \"-6.1.0-60.i386.rpm\" }'").output);
+}
+
+class Medium : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "rpm and the sandbox need root";
+  }
+  void TearDown() override {
+    if (!out.empty()) RunTool("rm -rf " + Quoted(out));
+  }
+  std::string out;  // the test's medium, removed after it
+};
+
+TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
+  out = MakeMedium("medium-full");
+  std::set<std::string> expected = ExpectedPackageFiles();
+  ASSERT_GT(expected.size(), 40u);
+  EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls *.rpm").output), expected);
+
+  std::set<std::string> marks = {"qz3prod.GOVERNOR_SERVER", "qz3prod.LINK_FILE_MANAGER", "qz3prod.SERVER_CLUSTER",
+                                 "qz3prod.SERVER_SITE"};
+  EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output), marks);
+  EXPECT_TRUE(Holds("test -d " + Quoted(out + "/qz3medium")));
+  EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
+  for (const char* file : {"qz3setup", "qz3rspsetup", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
+    EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
+}
+
+// Installs, queries and removes every package file in the sandbox, checking the manifest and the
+// carried tools on the way. Prints one line per failure.
+TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
+  out = MakeMedium("medium-full");
+  const std::string script = R"sh(
+    cd "$1"
+    carriers="$2"
+    for file in *.rpm; do
+      name=${file%-6.1.0-60.i386.rpm}
+      /bin/rpm -ivh "$file" >/dev/null 2>&1 || echo "$name: rpm -ivh failed"
+      /bin/rpm -q "$name-6.1.0-60" >/dev/null 2>&1 || echo "$name: rpm -q failed"
+      head -n 1 "/usr/ZALqz3/V6.1/manifest/$name" | grep -q "^$name-6.1.0-60 code [0-9]*$" || echo "$name: no manifest"
+      awk -v name="$name" '$2 == name { print $3 "/" $1, $4 }' "$carriers" | while read -r tool mode; do
+        tool=/usr/ZALqz3/V6.1/$tool
+        if [ -e "$tool" ]; then
+          [ "$(stat -c %a "$tool")" = "${mode#0}" ] || echo "$tool: mode $(stat -c %a "$tool")"
+        elif [ -e "$3/${tool##*/}" ] || [ -e "$4/${tool##*/}" ]; then
+          echo "$tool: not installed by $name"
+        fi
+      done
+      /bin/rpm -ev --nodeps "$name-6.1.0-60" >/dev/null 2>&1 || echo "$name: rpm -ev failed"
+      ! /bin/rpm -q "$name-6.1.0-60" >/dev/null 2>&1 || echo "$name: still installed"
+      [ ! -e "/usr/ZALqz3/V6.1/manifest/$name" ] || echo "$name: manifest stayed"
+    done
+    echo done
+  )sh";
+  ToolResult run = RunTool(sandbox + " -- /bin/sh -c " + Quoted(script) + " sh " + Quoted(out) + " " +
+                           Quoted(QZ3_SOURCE_DIR "/platform/product/carriers") + " " +
+                           Quoted(QZ3_SOURCE_DIR "/platform/product") + " " + Quoted(QZ3_BIN_DIR));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "done\n");
+}
+
+TEST_F(Medium, OptionsLeaveOutAndDamageWhatTheyName) {
+  out = MakeMedium("medium-partial",
+                   "--without-package qz3xgvs61 --without-package qz3msfr61 --without-product SERVER_SITE "
+                   "--damage qz3rte61");
+  std::set<std::string> expected = ExpectedPackageFiles();
+  expected.erase("qz3xgvs61-6.1.0-60.i386.rpm");
+  expected.erase("qz3msfr61-6.1.0-60.i386.rpm");
+  EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls *.rpm").output), expected);
+  EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output),
+            (std::set<std::string>{"qz3prod.GOVERNOR_SERVER", "qz3prod.LINK_FILE_MANAGER", "qz3prod.SERVER_CLUSTER"}));
+
+  // The damaged file is still listed, but it does not install and leaves nothing behind.
+  const std::string script = R"sh(
+    /bin/rpm -ivh "$1"; echo "rc=$?"
+    /bin/rpm -q qz3rte61-6.1.0-60 >/dev/null || echo absent
+    test -e /usr/ZALqz3/V6.1/manifest/qz3rte61 || echo clean
+  )sh";
+  ToolResult damaged =
+      RunTool(sandbox + " -- /bin/sh -c " + Quoted(script) + " sh " + Quoted(out + "/qz3rte61-6.1.0-60.i386.rpm"));
+  EXPECT_NE(damaged.output.find("rc=1\nabsent\nclean\n"), std::string::npos) << damaged.output;
+}
+
+TEST_F(Medium, RefusesWhatItCannotMake) {
+  out = FreshDirectory("medium-other");
+  RunTool("touch " + Quoted(out + "/precious"));
+  const std::string fresh = out + "/new";
+  struct Case {
+    std::string line;
+    int status;
+    const char* message;
+  } cases[] = {
+      {MkMedium(out), 1, "neither empty nor a medium"},
+      {MkMedium(fresh, "--damage qz3nothing61"), 1, "qz3nothing61 is not a package of the medium"},
+      {MkMedium(fresh, "--without-product CLIENT"), 1, "--without-product CLIENT: not one of"},
+      {MkMedium(fresh, "--without-package 'a;b'"), 1, "not a name"},
+      {mkmedium + " " + Quoted(fresh) + " --no-build --build " + Quoted(out), 1, "qz3pkglist is missing"},
+      {mkmedium, 2, "usage: mkmedium"},
+      {MkMedium(fresh, "--bogus"), 2, "usage: mkmedium"},
+  };
+  for (const Case& c : cases) {
+    ToolResult result = RunTool(c.line);
+    EXPECT_EQ(result.status, c.status) << c.line << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.line << "\n" << result.output;
+  }
+  EXPECT_TRUE(Holds("test -f " + Quoted(out + "/precious") + " && ! ls " + Quoted(fresh) + "/*.rpm 2>/dev/null"));
+
+  // A medium made before is replaced as a whole.
+  ASSERT_EQ(RunTool(MkMedium(fresh, "--without-package qz3rte61")).status, 0);
+  ToolResult remade = RunTool(MkMedium(fresh, "--without-package qz3engn61"));
+  EXPECT_EQ(remade.status, 0) << remade.output;
+  EXPECT_TRUE(Holds("cd " + Quoted(fresh) + " && test -f qz3rte61-6.1.0-60.i386.rpm && "
+                    "test ! -e qz3engn61-6.1.0-60.i386.rpm"));
+}
+
+}  // namespace
