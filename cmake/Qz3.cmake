@@ -31,3 +31,11 @@ function(qz3_test source)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${labels}" TIMEOUT 600)
 endfunction()
+
+# qz3_program(TARGET): the installers find libprotocfg.so.1 beside their own executable, then
+# in the product's library directory; never through the current directory.
+function(qz3_program target)
+  set_target_properties(${target} PROPERTIES
+    BUILD_RPATH_USE_ORIGIN ON
+    BUILD_RPATH "\$ORIGIN;/usr/ZALqz3/V6.1/lib")
+endfunction()

@@ -1,0 +1,29 @@
+// Both installers find the protocol library beside themselves, then in the product's library
+// directory, and never through the current directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string runpath(const std::string& program) {
+  std::string command = "readelf -d " + program + " 2>/dev/null";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string all;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) all += line;
+  ::pclose(pipe);
+  size_t at = all.find("path: [");
+  if (at == std::string::npos) return "";
+  at += 7;
+  return all.substr(at, all.find(']', at) - at);
+}
+
+}  // namespace
+
+TEST(ProgramLink, LibrarySearchPath) {
+  for (const char* program : {"qz3rspsetup", "qz3setup"})
+    EXPECT_EQ(runpath(std::string(QZ3_BIN_DIR) + "/" + program), "$ORIGIN:/usr/ZALqz3/V6.1/lib") << program;
+}
