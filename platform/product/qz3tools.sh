@@ -111,6 +111,8 @@ reg_get() { # reg_get FILE NAME: the value, status 1 when not set
 }
 
 reg_set() { # reg_set FILE NAME VALUE: an empty value removes the variable
+  case $3 in *"
+"*) die "a value must be one line" ;; esac
   { [ ! -f "$1" ] || grep -Ev "^$2=" "$1" || :; [ -z "$3" ] || printf '%s=%s\n' "$2" "$3"; } | replace_file "$1"
 }
 

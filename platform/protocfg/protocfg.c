@@ -58,29 +58,33 @@ typedef struct Text {
   size_t length;
 } Text;
 
+/* Reads the whole file; on failure nothing stays allocated. */
 static int readAll(int fd, Text *text) {
   struct stat st;
+  text->data = NULL;
+  text->length = 0;
   if (fstat(fd, &st) != 0 || st.st_size > MAX_SERVICES_SIZE) return 0;
   size_t capacity = (size_t)st.st_size + 1;
   text->data = malloc(capacity);
-  text->length = 0;
-  if (text->data == NULL) return 0;
-  for (;;) {
+  while (text->data != NULL) {
     if (text->length + 1 == capacity) {
-      if (capacity > MAX_SERVICES_SIZE) return 0;
-      char *bigger = realloc(text->data, capacity * 2);
-      if (bigger == NULL) return 0;
+      char *bigger = capacity > MAX_SERVICES_SIZE ? NULL : realloc(text->data, capacity * 2);
+      if (bigger == NULL) break;
       text->data = bigger;
       capacity *= 2;
     }
     ssize_t got = read(fd, text->data + text->length, capacity - 1 - text->length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return 0;
-    if (got == 0) break;
+    if (got < 0) break;
+    if (got == 0) {
+      text->data[text->length] = '\0';
+      return 1;
+    }
     text->length += (size_t)got;
   }
-  text->data[text->length] = '\0';
-  return 1;
+  free(text->data);
+  text->data = NULL;
+  return 0;
 }
 
 static int readServices(Text *text) {
@@ -88,7 +92,6 @@ static int readServices(Text *text) {
   if (fd < 0) return 0;
   int ok = readAll(fd, text);
   close(fd);
-  if (!ok) free(text->data);
   return ok;
 }
 

@@ -212,6 +212,7 @@ TEST_F(ProductTools, InstanceIsCreatedListedSetAndDropped) {
       {R("instance/qz3iset") + " -g QZ3SYSTEM=box", 0, ""},
       {R("instance/qz3iset") + " -g QZ3SYSTEM", 0, "box\n"},
       {R("instance/qz3iset") + " -g QZ3NOPE=1", 1, "unknown variable"},
+      {R("instance/qz3iset") + " -g QZ3SYSTEM=two\nQZ3COMM=lines", 1, "one line"},
   };
   for (const Case& c : cases) {
     r = Direct(c.line);
