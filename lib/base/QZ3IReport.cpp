@@ -85,14 +85,14 @@ void QZ3IReport::Add(TypeTaskID task, const char* label) {
       TypePanelID item = GetReference(task);
       TypeStyle style = GetStyle(item);
       if (style < 0) style = -style;  // a disabled item reports as its enabled form
-      if (style == 40 || style == 60) {
+      if (style == STYLE_CHECK_BOX || style == STYLE_RADIO_BOX) {
         Add(label);
         return;
       }
-      if (style == 55) {
+      if (style == STYLE_MASKED_INPUT_BOX) {
         // A password never shows, not even its length.
         value = *GetValue(item) ? "********" : "";
-      } else if (style == 50) {
+      } else if (style == STYLE_INPUT_BOX) {
         value = GetValue(item);
       } else {
         return;

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/QZ3ITrace.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -318,6 +320,26 @@ TEST_F(ShellTest, PathsAndEnvironment) {
   EXPECT_EQ(std::string(shell.GetExecuteOutput()), "a=b c\n");
   shell.SetEnvVariable("QZ3_SHELL_TEST");
   EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST"), "");
+}
+
+TEST_F(ShellTest, PasswordsNeverReachTheTrace) {
+  fs::path trace = dir / "trace";
+  ::setenv("QZ3ITRC", "1", 1);
+  QZ3ITrace::Start(trace.c_str());
+  {
+    QZ3IShell shell;
+    shell.Prepare("echo user 'u' password \\'sekret\\'; echo done");
+    shell.Execute(3);
+    shell.SetExecuteInput("clear-text\n");
+    shell.Prepare(("/bin/sh " + script("read.sh", "read x\n")).c_str());
+    shell.Execute(2);
+  }
+  QZ3ITrace::Stop();
+  ::unsetenv("QZ3ITRC");
+  std::string text = readFile(trace);
+  EXPECT_NE(text.find("password \\'********\\'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("sekret"), std::string::npos);
+  EXPECT_EQ(text.find("clear-text"), std::string::npos);
 }
 
 // The fixed path itself, where only the sandbox's private /tmp may be touched.
