@@ -1,0 +1,39 @@
+// The query-governor server set up inside an existing database instance: the database
+// values its set-up tool needs, their checks, and the commands that create it.
+#pragma once
+
+#include "base/TypeVString.h"
+#include "config/QZ3IInstance.h"
+
+class QZ3IGVServer : public QZ3IInstance {
+ public:
+  QZ3IGVServer() = default;
+
+  char* Database() { return database.Print(); }
+  char* NodeGroup() { return nodeGroup.Print(); }
+  char* NodeNumber() { return nodeNumber.Print(); }
+  char* TableSpace() { return tableSpace.Print(); }
+  char* ResultTableSpace() { return resultTableSpace.Print(); }
+  char* TableSpacePath() { return tableSpacePath.Print(); }
+  char* DMSSize() { return dmsSize.Print(); }
+  char* SchemaClean() { return schemaClean.Print(); }
+  void SetSchemaClean(int clean);
+
+  int TLVObjectsExist();
+  int XGVServerExists();
+
+  using QZ3IInstance::VerifyName;
+  int VerifyName(const char* user, const char* group, const char* number, const char* db, const char* space,
+                 const char* resultSpace, const char* path, const char* dms);
+  void PrepareCommands() override;
+
+ private:
+  TypeVString database;
+  TypeVString nodeGroup;
+  TypeVString nodeNumber;
+  TypeVString tableSpace;
+  TypeVString resultTableSpace;
+  TypeVString tableSpacePath;
+  TypeVString dmsSize;  // " -s " and the size once verified, or empty
+  TypeVString schemaClean;
+};

@@ -1,0 +1,644 @@
+// Instance objects: owner names proposed and checked, tasks planned, command lines filled
+// (see QZ3IInstance.h).
+#include "config/QZ3IInstance.h"
+
+#include <sys/random.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/QZ3IShell.h"
+#include "base/QZ3ISystem.h"
+#include "base/QZ3ITrace.h"
+
+QZ3IInstance* QZ3IInstance::objects[10] = {};
+TypeVString QZ3IInstance::releaseDirectory = "/usr/ZALqz3/V6.1";
+TypeVString QZ3IInstance::defaultPassword;
+
+namespace {
+
+constexpr int nameLimit = 8;  // longest user or group name the product accepts
+
+// The suffixes GenerateName tries, in order.
+constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Characters of a drawn default password: printable, none of them special to a shell or to
+// the account files.
+constexpr const char passwordAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^*~#,";
+constexpr int drawnPasswordLength = 14;  // the longest password the response file accepts
+
+// The authentication values and the items that choose them; a later selected item wins.
+struct TypeAuthentication {
+  const char* value;
+  TypePanelID databaseItem;
+  TypePanelID serverItem;
+};
+constexpr TypeAuthentication authentications[] = {
+    {"CLIENT", 747, 1003},         {"DCS", 749, 1005},         {"DCE", 751, 1007},
+    {"SERVER_ENCRYPT", 753, 1009}, {"DCS_ENCRYPT", 755, 1011}, {"DCE_SERVER_ENCRYPT", 757, 1013},
+};
+
+// The owner tasks (group, user, password) of each type; 0 = none.
+struct TypeOwnerTasks {
+  TypeTaskID group, user, password;
+};
+constexpr TypeOwnerTasks ownerTaskTable[10] = {
+    {0, 0, 0},          {1001, 1000, 1002}, {1009, 1008, 1010}, {1006, 1005, 1007}, {1012, 1011, 1013},
+    {1015, 1014, 1016}, {0, 0, 0},          {0, 0, 0},          {1021, 1020, 1022}, {1018, 1017, 1019},
+};
+
+// The listing tool of each type, below the release directory; nullptr = none.
+const char* listingTool(TypeInstance type) {
+  switch (type) {
+    case QZ3IInstance::INSTANCE_DATABASE: return "%s/instance/qz3ilist";
+    case QZ3IInstance::INSTANCE_ADMIN_SERVER: return "%s/instance/mgsilist";
+    case QZ3IInstance::INSTANCE_LINK_FILE_MANAGER: return "%s/instance/rvktlist";
+    default: return nullptr;
+  }
+}
+
+// A whole decimal number greater than 99, as user and group IDs must be.
+int isOwnerID(const char* text) {
+  if (!text || !*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return 0;
+  return std::atol(text) > 99;
+}
+
+// The value of a "label = value" line: after the first "=" and the blank that follows it.
+TypeVString valueOf(const char* line) {
+  const char* equals = std::strchr(line, '=');
+  if (!equals) return "";
+  ++equals;
+  if (*equals == ' ') ++equals;
+  return equals;
+}
+
+}  // namespace
+
+QZ3IInstance::~QZ3IInstance() {
+  for (QZ3IInstance*& object : objects)
+    if (object == this) object = nullptr;
+}
+
+QZ3IInstance* QZ3IInstance::locateInstance(TypeInstance type) {
+  return type >= 1 && type <= 9 ? objects[type] : nullptr;
+}
+
+const char* QZ3IInstance::tlvServiceName() {
+  QZ3IInstance* tlv = locateInstance(INSTANCE_TLV_USER);
+  return tlv ? tlv->protocol.GetServiceName() : "";
+}
+
+int QZ3IInstance::runDirect(const char* line, TypeVString* output) {
+  QZ3IShell shell;
+  shell.Prepare(line);
+  shell.Execute(2);
+  if (output) *output = shell.GetExecuteOutput();
+  return shell.IsSuccessful();
+}
+
+void QZ3IInstance::setNotNull(const char* label) {
+  TypeVString field = ExpandString(label);
+  message = ExpandString("L_NOT_NULL", field.Print());
+}
+
+void QZ3IInstance::traceOwner() {
+  QZ3ITrace::String("userName", owner.GetUserName());
+  QZ3ITrace::String("userId", owner.GetUID());
+  QZ3ITrace::String("groupName", owner.GetGroupName());
+  QZ3ITrace::String("groupId", owner.GetGID());
+  QZ3ITrace::String("homeDirectory", owner.GetHomeDirectory());
+  QZ3ITrace::Secret("password", owner.GetPassword());
+}
+
+const char* QZ3IInstance::GetDefaultPassword() {
+  if (defaultPassword.IsNotNull()) return defaultPassword.Print();
+  const char* setting = std::getenv("QZ3IDEFPWD");
+  if (setting && *setting) {
+    defaultPassword = setting;
+    return defaultPassword.Print();
+  }
+  // Rejection sampling keeps every character equally likely.
+  constexpr int size = sizeof passwordAlphabet - 1;
+  constexpr int limit = 256 / size * size;
+  std::string drawn;
+  while (static_cast<int>(drawn.size()) < drawnPasswordLength) {
+    unsigned char bytes[32];
+    ssize_t got = ::getrandom(bytes, sizeof bytes, 0);
+    if (got <= 0) continue;
+    for (ssize_t i = 0; i < got && static_cast<int>(drawn.size()) < drawnPasswordLength; ++i)
+      if (bytes[i] < limit) drawn += passwordAlphabet[bytes[i] % size];
+    ::explicit_bzero(bytes, sizeof bytes);
+  }
+  defaultPassword = drawn;
+  ::explicit_bzero(drawn.data(), drawn.size());
+  return defaultPassword.Print();
+}
+
+void QZ3IInstance::ResetDefaultPassword() {
+  ::explicit_bzero(defaultPassword.Print(), static_cast<size_t>(defaultPassword.Strlen()));
+  defaultPassword = "";
+}
+
+void QZ3IInstance::Initialize(TypeInstance type) {
+  QZ3ITrace::Scope scope("QZ3IInstance::Initialize()");
+  QZ3ITrace::Integer("instanceType", type);
+  instanceType = type;
+  if (type >= 1 && type <= 9) objects[type] = this;
+  Deregister();
+  if (QZ3IProtocol::IsIPXRunning()) scanSockets();
+}
+
+void QZ3IInstance::scanSockets() {
+  QZ3ITrace::Scope scope("QZ3IInstance::scanSockets()");
+  TypeVString line, names;
+  line.Format("%s/instance/qz3ilist", releaseDirectory.Print());
+  if (!runDirect(line.Print(), &names)) return;
+  while (names.IsNotNull()) {
+    TypeVString name = names.Token('\n');
+    // A listed name goes into a command line: one that could change it is passed over.
+    if (name.IsNull() || IsUnsafe(name.Print())) continue;
+    TypeVString comm;
+    line.Format("%s/instance/qz3iset -i %s QZ3COMM", releaseDirectory.Print(), name.Print());
+    if (!runDirect(line.Print(), &comm) || comm.Grep("ipxspx") < 0) continue;
+    QZ3ITrace::Log("Found QZ3COMM=ipxspx");
+    TypeVString config;
+    line.Format("./qz3iexec %s . sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", name.Print());
+    if (!runDirect(line.Print(), &config)) continue;
+    TypeVString server = valueOf(config.Token('\n'));
+    TypeVString object = valueOf(config.Token('\n'));
+    TypeVString socket = valueOf(config.Token('\n'));
+    QZ3ITrace::String("fileServer", server.Print());
+    QZ3ITrace::String("objectName", object.Print());
+    QZ3ITrace::String("socketName", socket.Print());
+    QZ3IProtocol::DisableSocketName(socket.Print(), server.Print(), object.Print());
+  }
+}
+
+void QZ3IInstance::Shutdown() {
+  QZ3ITrace::Scope scope("QZ3IInstance::Shutdown()");
+  Deregister();
+}
+
+void QZ3IInstance::Register(const char* name) {
+  QZ3ITrace::Scope scope("QZ3IInstance::Register()");
+  owner.Register(name);
+  protocol.Register(name);
+  secondProtocol.Deregister();
+  fencedUser = "";
+}
+
+void QZ3IInstance::Deregister() {
+  owner.Deregister();
+  protocol.Deregister();
+  secondProtocol.Deregister();
+  fencedUser = "";
+}
+
+void QZ3IInstance::RegisterUDF(const char* name) {
+  fencedUser = name ? name : "";
+  QZ3ITrace::String("fencedUser", fencedUser.Print());
+}
+
+int QZ3IInstance::IsRegistryCorrupted() {
+  QZ3ITrace::Scope scope("QZ3IInstance::IsRegistryCorrupted()");
+  int corrupted = QZ3IIO::Size(registryFile) > 1;
+  if (!corrupted && file.Open(environmentFile, "r")) {
+    while (!corrupted && !file.IsEOF()) {
+      TypeVString line = file.Read();
+      corrupted = line.Grep("QZ3ADMINSERVER=") >= 0;
+    }
+    file.Close();
+  }
+  QZ3ITrace::Integer("corrupted", corrupted);
+  return corrupted;
+}
+
+void QZ3IInstance::FixRegistry() {
+  QZ3ITrace::Scope scope("QZ3IInstance::FixRegistry()");
+  QZ3IIO::Remove(environmentFile);
+  QZ3IIO::Remove(registryFile);
+}
+
+void QZ3IInstance::PrepareSelection(TypePanelID item, TypeSelection kind) {
+  QZ3ITrace::Scope scope("QZ3IInstance::PrepareSelection(,)");
+  QZ3ITrace::Integer("item", item);
+  QZ3ITrace::Integer("kind", kind);
+  // The walk's cursor is shared: collect first, then touch.
+  auto walk = [item](int mask, auto touch) {
+    std::vector<TypePanelID> found;
+    for (TypePanelID id = GetDependency(mask, item); id; id = GetDependencyNext(mask, item)) found.push_back(id);
+    for (TypePanelID id : found)
+      if (IsEnabled(id)) touch(id);
+  };
+  auto select = [](TypePanelID id) { SelectApplyValue(id); };
+  auto clear = [](TypePanelID id) { ClearValue(id); };
+  if (kind == -1)
+    walk(DEP_REQUIRED | DEP_TYPICAL, clear);
+  else
+    walk(DEP_REQUIRED | DEP_TYPICAL, select);
+  if (kind == 3)
+    walk(DEP_OPTIONAL, select);
+  else
+    walk(DEP_OPTIONAL, clear);
+}
+
+void QZ3IInstance::ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password) {
+  if (owner.IsNewGroup()) SetTaskStatus(group, 2);
+  if (owner.IsNewUser()) {
+    SetTaskStatus(user, 2);
+    SetTaskStatus(password, 2);
+  }
+}
+
+void QZ3IInstance::itemTask(TypeTaskID task) {
+  // Only "to run" has commands for these tasks; any other answer leaves the task alone.
+  if (GetItemTaskStatus(GetReference(task)) == 2) SetTaskStatus(task, 2);
+}
+
+void QZ3IInstance::PrepareTasks() {
+  QZ3ITrace::Scope scope("QZ3IInstance::PrepareTasks()");
+  QZ3ITrace::Integer("instanceType", instanceType);
+  if (!IsRegistered() || instanceType < 1 || instanceType > 9) return;
+  const TypeOwnerTasks& tasks = ownerTaskTable[instanceType];
+  if (tasks.group) ownerTasks(tasks.group, tasks.user, tasks.password);
+  auto newTCP = [](QZ3IProtocol& p) { return p.IsSelectedTCP() && p.IsNewTCP(); };
+  switch (instanceType) {
+    case INSTANCE_DATABASE:
+      if (protocol.IsSelectedTCP()) {
+        if (protocol.IsNewTCP()) SetTaskStatus(1023, 2);
+        SetTaskStatus(1045, 2);
+      }
+      if (protocol.IsSelectedIPX()) {
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(1029, 2);
+        SetTaskStatus(1046, 2);
+      }
+      if (newTCP(secondProtocol)) SetTaskStatus(1024, 2);
+      itemTask(1004);
+      itemTask(1003);
+      itemTask(1032);
+      SetTaskStatus(1031, 2);
+      break;
+    case INSTANCE_ADMIN_SERVER:
+      if (protocol.IsSelectedIPX()) {
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(1030, 2);
+        SetTaskStatus(1047, 2);
+      }
+      SetTaskStatus(1034, 2);
+      SetTaskStatus(1033, 2);
+      break;
+    case INSTANCE_LINK_FILE_MANAGER:
+      if (newTCP(protocol)) SetTaskStatus(1025, 2);
+      SetTaskStatus(1036, 2);
+      SetTaskStatus(1037, 2);
+      SetTaskStatus(1035, 2);
+      break;
+    case INSTANCE_TLV_USER:
+      if (newTCP(protocol)) SetTaskStatus(1026, 2);
+      break;
+    case INSTANCE_GV_AGENT:
+      SetTaskStatus(1038, 2);
+      break;
+    case INSTANCE_GV_SERVER_USE:
+      SetTaskStatus(1039, 2);
+      SetTaskStatus(1040, 2);
+      break;
+    case INSTANCE_GV_SERVER_NEW:
+      if (protocol.IsSelectedTCP()) {
+        if (protocol.IsNewTCP()) SetTaskStatus(1027, 2);
+        SetTaskStatus(1048, 2);
+      }
+      if (newTCP(secondProtocol)) SetTaskStatus(1028, 2);
+      itemTask(1042);
+      itemTask(1044);
+      SetTaskStatus(1041, 2);
+      SetTaskStatus(1043, 2);
+      break;
+    default:
+      break;
+  }
+}
+
+const char* QZ3IInstance::authentication() {
+  const char* chosen = "SERVER";
+  for (const TypeAuthentication& row : authentications)
+    if (IsSelected(instanceType == INSTANCE_GV_SERVER_NEW ? row.serverItem : row.databaseItem)) chosen = row.value;
+  return chosen;
+}
+
+void QZ3IInstance::PrepareCommands() {
+  QZ3ITrace::Scope scope("QZ3IInstance::PrepareCommands()");
+  QZ3ITrace::Integer("instanceType", instanceType);
+  const char* r = releaseDirectory.Print();
+  TypeVString o = owner.GetUserName();
+  // Each task's own status picks its form: status 10 the undo form, status 2 the create
+  // form. Most forms take the same arguments (an undo "true" takes none and ignores them);
+  // the rows whose undo form takes others are told apart here.
+  auto undo = [](TypeTaskID task) { return GetTaskStatus(task) == 10; };
+  // The fenced user of a creation; the start task runs only for an instance with its own.
+  auto fenced = [this, &o](TypeTaskID startTask) -> TypeVString {
+    if (fencedUser.IsNull()) {
+      HideTask(startTask);
+      return o;
+    }
+    UnhideTask(startTask);
+    return fencedUser;
+  };
+  TypeVString netUser = protocol.GetUserName(), netPassword = protocol.GetPassword();
+  TypeVString service = protocol.GetServiceName(), port = protocol.GetPortNumber();
+  TypeVString socket = protocol.GetSocketName(), server = protocol.GetFileServer();
+  TypeVString object = protocol.GetObjectName();
+  switch (instanceType) {
+    case INSTANCE_DATABASE:
+      if (!undo(1031)) {
+        TypeVString user = fenced(1032);
+        TypeVString auth = authentication();
+        QZ3ITrace::String("authentication", auth.Print());
+        SetCommand(1031, r, auth.Print(), user.Print(), o.Print());
+      } else {
+        SetCommand(1031);
+      }
+      SetCommand(1003, r, o.Print());
+      SetCommand(1004, o.Print());
+      SetCommand(1032, o.Print());
+      SetCommand(1045, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(1046, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
+                 protocol.IsSelectedTCP() ? "tcpip,ipxspx" : "ipxspx");
+      SetCommand(1029, o.Print(), netUser.Print(), netPassword.Print());
+      break;
+    case INSTANCE_ADMIN_SERVER:
+      SetCommand(1033, r, o.Print());
+      SetCommand(1034, o.Print());
+      SetCommand(1047, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
+      SetCommand(1030, o.Print(), netUser.Print(), netPassword.Print());
+      break;
+    case INSTANCE_LINK_FILE_MANAGER:
+      SetCommand(1035, r, port.Print(), o.Print());
+      SetCommand(1036, o.Print());
+      SetCommand(1037, o.Print());
+      break;
+    case INSTANCE_GV_AGENT:
+      if (undo(1038))
+        SetCommand(1038, r, o.Print());
+      else
+        SetCommand(1038, r, tlvServiceName(), o.Print());
+      break;
+    case INSTANCE_GV_SERVER_NEW:
+      if (undo(1041)) {
+        SetCommand(1041, r, o.Print());
+      } else {
+        TypeVString user = fenced(1044);
+        TypeVString auth = authentication();
+        QZ3ITrace::String("authentication", auth.Print());
+        SetCommand(1041, r, auth.Print(), user.Print(), o.Print());
+      }
+      SetCommand(1042, r, o.Print());
+      SetCommand(1044, o.Print());
+      SetCommand(1048, o.Print(), service.Print(), o.Print(), "tcpip");
+      if (undo(1043))
+        SetCommand(1043, r, o.Print());
+      else
+        SetCommand(1043, r, tlvServiceName(), o.Print());
+      break;
+    default:
+      break;  // the other types have no commands of their own here
+  }
+}
+
+void QZ3IInstance::AssignName(const char* user, const char* group) {
+  QZ3ITrace::Scope scope("QZ3IInstance::AssignName(,)");
+  owner.Register(user);
+  if (owner.IsNewUser()) {
+    owner.RegisterGroup(group);
+    TypeVString home;
+    home.Format("/home/%s", owner.GetUserName());
+    owner.SetHomeDirectory(home.Print());
+  }
+  traceOwner();
+}
+
+void QZ3IInstance::GenerateName(const char* userStem, const char* groupStem) {
+  QZ3ITrace::Scope scope("QZ3IInstance::GenerateName(,)");
+  TypeVString user, group;
+  for (const char* c = suffixes; *c; ++c) {
+    user.Format("%s%c", userStem ? userStem : "", *c);
+    group.Format("%s%c", groupStem ? groupStem : "", *c);
+    AssignName(user.Print(), group.Print());
+    if (!IsExist(user.Print())) break;
+  }
+}
+
+int QZ3IInstance::IsExist(const char* name) {
+  QZ3ITrace::Scope scope("QZ3IInstance::IsExist()");
+  const char* tool = listingTool(instanceType);
+  if (!tool) return 0;
+  TypeVString line, listing;
+  line.Format(tool, releaseDirectory.Print());
+  int found = 0;
+  if (runDirect(line.Print(), &listing)) {
+    while (!found && listing.IsNotNull()) {
+      TypeVString entry = listing.Token('\n');
+      found = entry == name;
+    }
+  }
+  QZ3ITrace::String("name", name ? name : "");
+  QZ3ITrace::Integer("found", found);
+  return found;
+}
+
+int QZ3IInstance::IsExist() {
+  QZ3ITrace::Scope scope("QZ3IInstance::IsExist()");
+  int found = 0;
+  TypeVString line;
+  switch (instanceType) {
+    case INSTANCE_DATABASE:
+      found = QZ3IIO::Size(registryFile) > 1;
+      break;
+    case INSTANCE_ADMIN_SERVER:
+    case INSTANCE_LINK_FILE_MANAGER:
+      line.Format(listingTool(instanceType), releaseDirectory.Print());
+      found = runDirect(line.Print());
+      break;
+    case INSTANCE_TLV_USER: {
+      static const char* const lookups[] = {"grep ^tlv: /etc/passwd", "ypmatch tlv passwd", "nismatch tlv passwd"};
+      int service = QZ3ISystem::SecurityPasswd();
+      found = runDirect(lookups[service >= 0 && service <= 2 ? service : 0]);
+      break;
+    }
+    default:
+      break;
+  }
+  QZ3ITrace::Integer("found", found);
+  return found;
+}
+
+int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpty, const char* group,
+                             const char* gid, int gidMayBeGenerated, const char* home, const char* password,
+                             const char* passwordAgain) {
+  QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,,,,,,,,)");
+  TypeVString userName = user, userId = uid, groupName = group, groupId = gid, homeDirectory = home;
+  TypeVString first = password, second = passwordAgain;
+  message = "";
+  int result = 1;
+  auto fail = [&](const char* key) {
+    message = key;
+    result = 0;
+  };
+  auto failEmpty = [&](const char* label) {
+    setNotNull(label);
+    result = 0;
+  };
+
+  if (userName.IsNull()) {
+    setNotNull("MSP_I_L_UNAME");
+    QZ3ITrace::String("message", message.Print());
+    return 0;
+  }
+  // Values that reach command lines are refused before anything runs.
+  const struct {
+    const TypeVString& value;
+    const char* key;
+  } fields[] = {{userName, "QZI1652E"}, {userId, "QZI1651E"}, {groupName, "QZI1653E"},
+                {groupId, "QZI1653E"},  {homeDirectory, "QZI1654E"}};
+  for (const auto& field : fields)
+    if (IsUnsafe(field.value.Print())) fail(field.key);
+  if (!result) {
+    QZ3ITrace::String("message", message.Print());
+    QZ3ITrace::Integer("result", result);
+    return 0;
+  }
+
+  owner.Register(userName.Print());
+  if (!owner.IsNewUser()) {
+    if (userId.IsNotNull() && userId != owner.GetUID())
+      fail("QZI1651E");
+    else if (homeDirectory.IsNotNull() && homeDirectory != owner.GetHomeDirectory())
+      fail("QZI1654E");
+    else {
+      if (first.IsNotNull() || second.IsNotNull()) message = "L_IGNORE_PASSWORD";
+      if (groupName.IsNotNull() && groupName != owner.GetGroupName())
+        fail("QZI1652E");
+      else if (groupId.IsNotNull() && groupId != owner.GetGID())
+        fail("QZI1653E");
+    }
+  } else {
+    if (first.IsNull() && second.IsNull()) {
+      first = second = GetDefaultPassword();
+      message = ExpandString("L_DEFAULT_PASSWORD");
+    }
+    if (first == second)
+      owner.SetPassword(first.Print());
+    else
+      fail("QZI1655E");
+    if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
+    if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
+    if (userId.IsNull()) {
+      if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
+    } else {
+      owner.SetUID(userId.Print());
+      if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
+    }
+    if (userName.Strlen() > nameLimit) fail("QZI1652E");
+    if (groupName.IsNull()) {
+      failEmpty("MSP_I_L_GNAME");
+    } else {
+      owner.RegisterGroup(groupName.Print());
+      if (groupId.IsNull()) {
+        // An existing group keeps its own ID; only a new one is given the next free ID.
+        if (!gidMayBeGenerated)
+          failEmpty("MSP_I_L_GID");
+        else if (owner.IsNewGroup()) {
+          if (QZ3ISystem::SecurityGroup() == 0) {
+            TypeVString next;
+            next.Format("%d", QZ3ISecurity::FindGID());
+            owner.SetGID(next.Print());
+          } else {
+            fail("QZI1720E");
+          }
+        }
+      } else if (!owner.IsNewGroup()) {
+        if (groupId != owner.GetGID()) fail("QZI1653E");
+      } else {
+        if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
+        owner.SetGID(groupId.Print());
+        if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print())) fail("QZI1653E");
+      }
+      if (groupName.Strlen() > nameLimit) fail("QZI1653E");
+    }
+  }
+  if (IsExist(userName.Print())) fail("QZI1657E");
+
+  traceOwner();
+  QZ3ITrace::String("message", message.Print());
+  QZ3ITrace::Integer("isNewUser", owner.IsNewUser());
+  QZ3ITrace::Integer("result", result);
+  return result;
+}
+
+int QZ3IInstance::VerifyName(const char* user, const char* group) {
+  QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
+  TypeVString userName = user, groupName = group;
+  message = "";
+  int result = 1;
+  if (userName.IsNull()) {
+    setNotNull("MSP_I_L_UNAME");
+    result = 0;
+  } else if (IsUnsafe(userName.Print())) {
+    message = "QZI1652E";
+    result = 0;
+  } else if (IsUnsafe(groupName.Print())) {
+    message = "QZI1653E";
+    result = 0;
+  } else {
+    owner.Register(userName.Print());
+    if (owner.IsNewUser()) {
+      if (QZ3ISystem::SecurityPasswd() != 0) {
+        message = "QZI1720E";
+        result = 0;
+      } else if (groupName.IsNull()) {
+        setNotNull("MSP_I_L_GNAME");
+        result = 0;
+      } else {
+        owner.RegisterGroup(groupName.Print());
+        if (groupName.Strlen() > nameLimit) {
+          message = "QZI1653E";
+          result = 0;
+        }
+      }
+    }
+    traceOwner();
+  }
+  QZ3ITrace::String("message", message.Print());
+  QZ3ITrace::Integer("result", result);
+  return result;
+}
+
+int QZ3IInstance::VerifyName(const char* user, int mayBeNew) {
+  QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
+  TypeVString userName = user;
+  message = "";
+  int result = 1;
+  if (userName.IsNull()) {
+    setNotNull("MSP_I_L_UNAME");
+    result = 0;
+  } else if (IsUnsafe(userName.Print())) {
+    message = "QZI1652E";
+    result = 0;
+  } else {
+    owner.Register(userName.Print());
+    if (owner.IsNewUser()) {
+      if (!mayBeNew) {
+        message = "QZI1101E";
+        result = 0;
+      } else if (QZ3ISystem::SecurityPasswd() != 0) {
+        message = "QZI1720E";
+        result = 0;
+      }
+    }
+    traceOwner();
+  }
+  QZ3ITrace::String("message", message.Print());
+  QZ3ITrace::Integer("result", result);
+  return result;
+}

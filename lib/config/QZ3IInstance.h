@@ -1,0 +1,107 @@
+// One server-side object owned by an operating-system user (database instance, fenced user,
+// administration server, link-file manager, query-governor objects): its owner, its
+// communication set-up, the checks of its names, its tasks and their command lines.
+#pragma once
+
+#include "base/QZ3IIO.h"
+#include "base/TypeVString.h"
+#include "config/QZ3IProtocol.h"
+#include "config/QZ3ISecurity.h"
+#include "define/QZ3IDefinition.h"
+
+class QZ3IInstance : public QZ3IDefinition {
+ public:
+  static constexpr TypeInstance INSTANCE_DATABASE = 1;
+  static constexpr TypeInstance INSTANCE_FENCED = 2;
+  static constexpr TypeInstance INSTANCE_ADMIN_SERVER = 3;
+  static constexpr TypeInstance INSTANCE_LINK_FILE_MANAGER = 4;
+  static constexpr TypeInstance INSTANCE_TLV_USER = 5;
+  static constexpr TypeInstance INSTANCE_GV_AGENT = 6;
+  static constexpr TypeInstance INSTANCE_GV_SERVER_USE = 7;
+  static constexpr TypeInstance INSTANCE_GV_SERVER_NEW = 8;
+  static constexpr TypeInstance INSTANCE_GV_SERVER_FENCED = 9;
+
+  static constexpr const char* registryFile = "/var/qz3/v61/profiles.reg";
+  static constexpr const char* environmentFile = "/var/qz3/v61/default.env";
+
+  QZ3IInstance() = default;
+  virtual ~QZ3IInstance();
+  QZ3IInstance(const QZ3IInstance&) = delete;
+  QZ3IInstance& operator=(const QZ3IInstance&) = delete;
+
+  void Initialize(TypeInstance type);
+  void Shutdown();
+  void Register(const char* name);
+  void Deregister();
+  int IsRegistered() { return owner.IsRegistered(); }
+  void RegisterUDF(const char* name);
+  int IsRegistryCorrupted();
+  void FixRegistry();
+  void PrepareSelection(TypePanelID item, TypeSelection kind);
+  void PrepareTasks();
+  virtual void PrepareCommands();
+
+  void GenerateName(const char* userStem, const char* groupStem);
+  void AssignName(const char* user, const char* group);
+  int VerifyName(const char* user, const char* uid, int uidMayBeEmpty, const char* group, const char* gid,
+                 int gidMayBeGenerated, const char* home, const char* password, const char* passwordAgain);
+  int VerifyName(const char* user, const char* group);
+  int VerifyName(const char* user, int mayBeNew);
+  int IsExist(const char* name);
+  int IsExist();
+  char* GetVerifyMessage() { return message.Print(); }
+  int IsVerifyMessage() { return message.IsNotNull(); }
+
+  TypeInstance GetInstanceType() { return instanceType; }
+  char* GetFencedUser() { return fencedUser.Print(); }
+  QZ3ISecurity& GetOwner() { return owner; }
+  QZ3IProtocol& GetProtocol() { return protocol; }
+  QZ3IProtocol& GetSecondProtocol() { return secondProtocol; }
+
+  // The password of new owners for whom none was entered: the setting QZ3IDEFPWD, or else
+  // one password drawn from the kernel's random source, the same for the whole run.
+  static const char* GetDefaultPassword();
+  // Forgets the drawn or read default password, so that the next use takes it anew.
+  static void ResetDefaultPassword();
+
+  // The product release directory the command lines name; tests point it elsewhere.
+  static const char* GetReleaseDirectory() { return releaseDirectory.Print(); }
+  static void SetReleaseDirectory(const char* path) { releaseDirectory = path; }
+
+  // A value that must not reach a command line: white space, quotes, backslash, the
+  // shell's metacharacters or a line end.
+  static int IsUnsafe(const char* text) { return QZ3IProtocol::IsUnsafe(text); }
+
+ protected:
+  // The object of `type` initialised in this run, or none.
+  static QZ3IInstance* locateInstance(TypeInstance type);
+  // The main service name of the query-governor workload user.
+  static const char* tlvServiceName();
+  // Runs `line` without a shell and waits; 1 on success, the output in `output`.
+  static int runDirect(const char* line, TypeVString* output = nullptr);
+  // `message` = "L_NOT_NULL" expanded with the expansion of `label`.
+  void setNotNull(const char* label);
+  // Traces the owner's fields, the password as asterisks.
+  void traceOwner();
+
+  QZ3IIO file;
+  TypeInstance instanceType = 0;
+  TypeVString fencedUser;
+  TypeVString message;
+  QZ3ISecurity owner;
+  QZ3IProtocol protocol;
+  QZ3IProtocol secondProtocol;
+
+ private:
+  // Marks the IPX/SPX sockets of the existing instances as used.
+  void scanSockets();
+  // The authentication chosen on the items of this type; "SERVER" when none is.
+  const char* authentication();
+  void ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password);
+  // Status 2 for `task` when its reference item asks for it.
+  void itemTask(TypeTaskID task);
+
+  static QZ3IInstance* objects[10];
+  static TypeVString releaseDirectory;
+  static TypeVString defaultPassword;
+};
