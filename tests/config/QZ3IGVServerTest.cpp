@@ -1,0 +1,127 @@
+// The query-governor server in an existing instance: the checks of its database values and
+// the commands that create it and set it up.
+#include "config/QZ3IGVServer.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../base/TempDir.h"
+#include "base/QZ3IShell.h"
+#include "base/QZ3ISystem.h"
+
+namespace {
+
+class GVServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QZ3ISystem::SetNameService(0);
+    QZ3IDefinition::SetPlatform(128);
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IShell::SetSwapFile(dir.Path("swap").c_str());
+    QZ3IMessage::SetStringCode("L_NOT_NULL", "%s?");
+    passwd* pw = ::getpwnam("daemon");
+    ASSERT_NE(pw, nullptr);
+    user = pw->pw_name;
+    tlv.Initialize(QZ3IInstance::INSTANCE_TLV_USER);
+    tlv.Register("tlv");
+    tlv.GetProtocol().SelectTCP();
+    tlv.GetProtocol().AssignServiceName("xgv1");
+    server.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_USE);
+  }
+  void TearDown() override {
+    QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
+    QZ3IDefinition::ResetTaskProperty();
+  }
+  int verify(const char* dms) {
+    return server.VerifyName(user.c_str(), "ng1", "0", "qz3db", "ts1", "rts1", "/qz3/ts", dms);
+  }
+  std::string setup() {
+    server.PrepareTasks();
+    server.PrepareCommands();
+    return QZ3IDefinition::GetCommand(1040);
+  }
+
+  TempDir dir;
+  std::string user;
+  QZ3IInstance tlv;
+  QZ3IGVServer server;
+};
+
+const std::string head = " . sqllib/qz3profile; xgvsetup -D qz3db -g ng1 -n 0 -t ts1 -r rts1 -l /qz3/ts";
+
+}  // namespace
+
+TEST_F(GVServerTest, SetUpCommandWithAndWithoutDMSSizeAndSchemaCleaning) {
+  ASSERT_EQ(verify("2000"), 1) << server.GetVerifyMessage();
+  EXPECT_STREQ(server.DMSSize(), " -s 2000");
+  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -s 2000");
+  EXPECT_EQ(QZ3IDefinition::GetCommand(1039), "/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 " + user);
+  server.SetSchemaClean(1);
+  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -s 2000 -o");
+
+  ASSERT_EQ(verify(""), 1);  // a second verification clears the schema cleaning
+  EXPECT_STREQ(server.SchemaClean(), "");
+  EXPECT_EQ(setup(), "./qz3iexec " + user + head);
+  server.SetSchemaClean(1);
+  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -o");
+
+  QZ3IDefinition::SetTaskStatus(1039, 10);
+  QZ3IDefinition::SetTaskStatus(1040, 10);
+  server.PrepareCommands();
+  EXPECT_EQ(QZ3IDefinition::GetCommand(1039), "/usr/ZALqz3/V6.1/instance/xgvdrop " + user);
+  EXPECT_STREQ(QZ3IDefinition::GetCommand(1040), "true");
+}
+
+TEST_F(GVServerTest, MissingValuesInOrder) {
+  struct Case {
+    const char *user, *group, *number, *db, *space, *result, *path;
+    const char* message;
+  } cases[] = {
+      {"", "ng1", "0", "db", "ts", "rts", "/p", "MSP_I_L_UNAME?"},
+      {"qz3tnobody", "", "", "", "", "", "", "QZI1101E"},  // before any value is tested
+      {nullptr, "", "0", "db", "ts", "rts", "/p", "GVS_USE_L_NODEGROUP?"},
+      {nullptr, "ng1", "", "", "", "", "", "GVS_USE_L_NODENUMBER?"},
+      {nullptr, "ng1", "0", "", "ts", "rts", "/p", "GVS_USE_L_DATABASE?"},
+      {nullptr, "ng1", "0", "db", "", "rts", "/p", "GVS_USE_L_TABLESPACE?"},
+      {nullptr, "ng1", "0", "db", "ts", "", "/p", "GVS_USE_L_RESULT?"},
+      {nullptr, "ng1", "0", "db", "ts", "rts", "", "GVS_USE_L_RESULT?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(server.VerifyName(c.user ? c.user : user.c_str(), c.group, c.number, c.db, c.space, c.result, c.path,
+                                ""),
+              0)
+        << c.message;
+    EXPECT_STREQ(server.GetVerifyMessage(), c.message);
+  }
+}
+
+TEST_F(GVServerTest, RefusedCharactersInEveryField) {
+  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n"};
+  const char* labels[] = {"QZI1652E",             "GVS_USE_L_NODEGROUP?", "GVS_USE_L_NODENUMBER?",
+                          "GVS_USE_L_DATABASE?",  "GVS_USE_L_TABLESPACE?", "GVS_USE_L_RESULT?",
+                          "GVS_USE_L_RESULT?",    "GVS_USE_L_RESULT?"};
+  for (int field = 0; field < 8; ++field)
+    for (const std::string& bad : refused) {
+      std::string v[8] = {user, "ng1", "0", "qz3db", "ts1", "rts1", "/qz3/ts", "2000"};
+      v[field] = "x" + bad + "y";
+      QZ3IDefinition::ResetTaskProperty();
+      EXPECT_EQ(server.VerifyName(v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str(), v[4].c_str(),
+                                  v[5].c_str(), v[6].c_str(), v[7].c_str()),
+                0)
+          << field << " [" << bad << "]";
+      EXPECT_STREQ(server.GetVerifyMessage(), labels[field]) << field << " [" << bad << "]";
+    }
+}
+
+TEST_F(GVServerTest, ExistenceChecksAreCommandOutcomes) {
+  // Neither the product's tools nor an instance of this owner are here: both answer no.
+  ASSERT_EQ(verify(""), 1);
+  if (!QZ3IIO::IsExist("/usr/ZALqz3/V6.1/instance/xgvlist")) {
+    EXPECT_EQ(server.XGVServerExists(), 0);
+  }
+  EXPECT_EQ(server.TLVObjectsExist(), 0);
+}

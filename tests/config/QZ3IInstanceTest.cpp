@@ -1,0 +1,507 @@
+// Instance objects: owner verification against the machine's accounts (read only, or real
+// accounts in the sandbox), name proposals, planned tasks and their command lines, and the
+// refusal of every character that could change a command line.
+#include "config/QZ3IInstance.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../base/TempDir.h"
+#include "base/QZ3IShell.h"
+#include "base/QZ3ISystem.h"
+#include "base/QZ3ITrace.h"
+
+namespace {
+
+const char* const defaultNotice = "The new user gets the installer's default password (********).";
+
+// A private world for one test: texts, a swap file, a release directory whose listing tool
+// names the instances given, and stand-ins on PATH that note every account look-up.
+class InstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QZ3ISystem::SetNameService(0);
+    QZ3IDefinition::SetPlatform(128);
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IDefinition::ClearPanelValue();
+    QZ3IShell::SetSwapFile(dir.Path("swap").c_str());
+    QZ3IMessage::SetStringCode("L_NOT_NULL", "The field '%s' must not be empty.");
+    QZ3IMessage::SetStringCode("MSP_I_L_UNAME", "User name");
+    QZ3IMessage::SetStringCode("MSP_I_L_UID", "User ID");
+    QZ3IMessage::SetStringCode("MSP_I_L_GNAME", "Group name");
+    QZ3IMessage::SetStringCode("MSP_I_L_GID", "Group ID");
+    QZ3IMessage::SetStringCode("L_DEFAULT_PASSWORD", defaultNotice);
+    ::setenv("QZ3IDEFPWD", "Def4ultPw0rd", 1);
+    QZ3IInstance::ResetDefaultPassword();
+    oldPath = std::getenv("PATH");
+    ::mkdir(dir.Path("bin").c_str(), 0755);
+    ::mkdir(dir.Path("instance").c_str(), 0755);
+    for (const char* tool : {"grep", "cut"}) {
+      std::string real = std::string("/usr/bin/") + tool;
+      script("bin/" + std::string(tool), "echo \"" + std::string(tool) + " $*\" >>" + dir.Path("ran") + "\nexec " +
+                                             real + " \"$@\"\n");
+    }
+    // The name service's look-up: the local files, reached as the NIS tools would.
+    script("bin/ypmatch", "echo \"ypmatch $*\" >>" + dir.Path("ran") +
+                              "\n[ -n \"$1\" ] || shift\ncase \"$2\" in passwd) f=/etc/passwd;; group) "
+                              "f=/etc/group;; *) exit 1;; esac\n/usr/bin/grep \"^$1:\" \"$f\"\n");
+    ::setenv("PATH", (dir.Path("bin") + ":" + oldPath).c_str(), 1);
+    QZ3IInstance::SetReleaseDirectory(dir.root.c_str());
+    listInstances("");
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    QZ3IInstance::SetReleaseDirectory("/usr/ZALqz3/V6.1");
+    QZ3ISystem::SetNameService(0);
+    QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IDefinition::ClearPanelValue();
+  }
+
+  void script(const std::string& name, const std::string& body) {
+    dir.Write(name, "#!/bin/sh\n" + body);
+    ::chmod(dir.Path(name).c_str(), 0755);
+  }
+  // The listing tools answer with these names (one a line) and success.
+  void listInstances(const std::string& names) {
+    for (const char* tool : {"qz3ilist", "mgsilist", "rvktlist"})
+      script(std::string("instance/") + tool, "echo \"" + std::string(tool) + "\" >>" + dir.Path("ran") +
+                                                  "\nprintf '" + names + "'\n");
+  }
+  std::string ran() { return TempDir::Read(dir.Path("ran")); }
+  void forgetRan() { dir.Write("ran", ""); }
+  static std::string commandOf(TypeTaskID task) { return QZ3IDefinition::GetCommand(task); }
+
+  TempDir dir;
+  std::string oldPath;
+};
+
+// A user of this machine with its group, for the checks of an existing owner.
+struct ExistingUser {
+  std::string name, uid, group, gid, home;
+};
+ExistingUser existingUser() {
+  passwd* pw = ::getpwnam("daemon");
+  group* gr = pw ? ::getgrgid(pw->pw_gid) : nullptr;
+  if (!pw || !gr) return {};
+  return {pw->pw_name, std::to_string(pw->pw_uid), gr->gr_name, std::to_string(pw->pw_gid), pw->pw_dir};
+}
+
+}  // namespace
+
+TEST_F(InstanceTest, NewOwnerWithoutPasswordGetsTheDefaultWithANoticeInAsterisks) {
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  ASSERT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 1) << instance.GetVerifyMessage();
+  EXPECT_STREQ(instance.GetVerifyMessage(), defaultNotice);
+  EXPECT_STREQ(instance.GetOwner().GetPassword(), "Def4ultPw0rd");
+  EXPECT_EQ(instance.GetOwner().IsNewUser(), 1);
+
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "one", "two"), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1655E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "same", "same"), 1);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "");
+  EXPECT_STREQ(instance.GetOwner().GetPassword(), "same");
+}
+
+TEST_F(InstanceTest, WithoutTheSettingOnePasswordIsDrawnForTheRunAndNeverTraced) {
+  ::unsetenv("QZ3IDEFPWD");
+  QZ3IInstance::ResetDefaultPassword();
+  ::setenv("QZ3ITRC", "1", 1);
+  QZ3ITrace::Start(dir.Path("trace").c_str());
+  QZ3IInstance first, second;
+  first.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  second.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  ASSERT_EQ(first.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);
+  ASSERT_EQ(second.VerifyName("qz3tadm", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);
+  QZ3ITrace::Stop();
+  ::unsetenv("QZ3ITRC");
+
+  std::string drawn = first.GetOwner().GetPassword();
+  EXPECT_GE(drawn.size(), 12u);
+  EXPECT_EQ(drawn, second.GetOwner().GetPassword());
+  EXPECT_EQ(QZ3IInstance::IsUnsafe(drawn.c_str()), 0);
+  for (char c : drawn) EXPECT_TRUE(c > ' ' && c < 127 && c != ':') << c;
+  EXPECT_EQ(std::string(first.GetVerifyMessage()).find(drawn), std::string::npos);
+  std::string trace = TempDir::Read(dir.Path("trace"));
+  EXPECT_NE(trace.find("QZ3IInstance::VerifyName(,,,,,,,,)"), std::string::npos);
+  EXPECT_EQ(trace.find(drawn), std::string::npos);
+
+  QZ3IInstance::ResetDefaultPassword();
+  EXPECT_NE(QZ3IInstance::GetDefaultPassword(), drawn);  // a new run draws anew
+}
+
+TEST_F(InstanceTest, NewOwnerChecks) {
+  // A name that no instance holds, for the new user checks; one change per row.
+  struct Case {
+    const char *user, *uid;
+    int uidMayBeEmpty;
+    const char *group, *gid;
+    int gidMayBeGenerated;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"qz3tnew", "99", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},
+      {"qz3tnew", "0", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},        // in use, and too small
+      {"qz3tnew", "12x", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},      // not a number
+      {"qz3tnew", "", 0, "qz3tgrp", "", 1, 0, "The field 'User ID' must not be empty."},
+      {"qz3tnew9c", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},       // nine characters
+      {"qz3tnew", "", 1, "", "", 1, 0, "The field 'Group name' must not be empty."},
+      {"qz3tnew", "", 1, "qz3tgrp", "", 0, 0, "The field 'Group ID' must not be empty."},
+      {"qz3tnew", "", 1, "qz3tgrp", "99", 1, 0, "QZI1653E"},
+      {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1653E"},       // nine characters
+      {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1653E"},           // an existing group's other ID
+      {"qz3tnew", "", 1, "root", "0", 1, 1, defaultNotice},
+      {"qz3tnew", "", 1, "qz3tgrp", "", 1, 1, defaultNotice},
+  };
+  for (const Case& c : cases) {
+    QZ3IInstance instance;
+    instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    EXPECT_EQ(instance.VerifyName(c.user, c.uid, c.uidMayBeEmpty, c.group, c.gid, c.gidMayBeGenerated, "", "", ""),
+              c.result)
+        << c.user << " " << c.uid << " " << c.group << " " << c.gid;
+    EXPECT_STREQ(instance.GetVerifyMessage(), c.message) << c.user << " " << c.uid << " " << c.group << " " << c.gid;
+  }
+}
+
+TEST_F(InstanceTest, GeneratedGroupIDsAreFreeAndNeverTwice) {
+  QZ3IInstance first, second, existing;
+  first.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  second.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  existing.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  ASSERT_EQ(first.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);
+  ASSERT_EQ(second.VerifyName("qz3tudf", "", 1, "qz3tgr2", "", 1, "", "", ""), 1);
+  int a = std::atoi(first.GetOwner().GetGID()), b = std::atoi(second.GetOwner().GetGID());
+  EXPECT_GT(a, 100);
+  EXPECT_GT(b, a);
+  EXPECT_EQ(::getgrgid(static_cast<gid_t>(a)), nullptr);
+  EXPECT_EQ(::getgrgid(static_cast<gid_t>(b)), nullptr);
+  // An existing group keeps its own ID.
+  ASSERT_EQ(existing.VerifyName("qz3tadm", "", 1, "root", "", 1, "", "", ""), 1);
+  EXPECT_STREQ(existing.GetOwner().GetGID(), "0");
+}
+
+TEST_F(InstanceTest, ExistingOwnerChecks) {
+  ExistingUser u = existingUser();
+  ASSERT_FALSE(u.name.empty());
+  struct Case {
+    std::string uid, group, gid, home, password;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"", "", "", "", "", 1, ""},
+      {u.uid, u.group, u.gid, u.home, "", 1, ""},
+      {"", "", "", "", "secret", 1, "L_IGNORE_PASSWORD"},
+      {u.uid + "0", "", "", "", "", 0, "QZI1651E"},
+      {"", "", "", "/home/elsewhere", "", 0, "QZI1654E"},
+      {"", "qz3tgrp", "", "", "", 0, "QZI1652E"},
+      {"", "", u.gid + "0", "", "", 0, "QZI1653E"},
+      {"", "qz3tgrp", "", "", "secret", 0, "QZI1652E"},  // the failure replaces the notice
+  };
+  for (const Case& c : cases) {
+    QZ3IInstance instance;
+    instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    EXPECT_EQ(instance.VerifyName(u.name.c_str(), c.uid.c_str(), 1, c.group.c_str(), c.gid.c_str(), 1,
+                                  c.home.c_str(), c.password.c_str(), c.password.c_str()),
+              c.result)
+        << c.uid << " " << c.group << " " << c.gid << " " << c.home;
+    EXPECT_STREQ(instance.GetVerifyMessage(), c.message) << c.uid << " " << c.group << " " << c.gid;
+    EXPECT_EQ(instance.GetOwner().IsNewUser(), 0);
+    EXPECT_STREQ(instance.GetOwner().GetPassword(), "");
+  }
+}
+
+TEST_F(InstanceTest, UnderNISNewOwnersAreRefusedAndExistingOnesPass) {
+  ExistingUser u = existingUser();
+  QZ3ISystem::SetNameService(1);
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "pw", "pw"), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1720E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "qz3tgrp"), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1720E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", 1), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1720E");
+  EXPECT_NE(ran().find("ypmatch  qz3tnew passwd"), std::string::npos) << ran();
+
+  EXPECT_EQ(instance.VerifyName(u.name.c_str(), "", 1, "", "", 1, "", "", ""), 1) << instance.GetVerifyMessage();
+  EXPECT_EQ(instance.GetOwner().IsNewUser(), 0);
+  EXPECT_EQ(instance.VerifyName(u.name.c_str(), 0), 1);
+}
+
+TEST_F(InstanceTest, ShortFormsOfVerifyName) {
+  ExistingUser u = existingUser();
+  QZ3IInstance tlv;
+  tlv.Initialize(QZ3IInstance::INSTANCE_TLV_USER);
+  EXPECT_EQ(tlv.VerifyName("", "tlvgrp"), 0);
+  EXPECT_STREQ(tlv.GetVerifyMessage(), "The field 'User name' must not be empty.");
+  EXPECT_EQ(tlv.VerifyName("qz3ttlv", ""), 0);
+  EXPECT_STREQ(tlv.GetVerifyMessage(), "The field 'Group name' must not be empty.");
+  EXPECT_EQ(tlv.VerifyName("qz3ttlv", "qz3tgrp9c"), 0);
+  EXPECT_STREQ(tlv.GetVerifyMessage(), "QZI1653E");
+  EXPECT_EQ(tlv.VerifyName("qz3ttlv", "tlvgrp"), 1);
+  EXPECT_EQ(tlv.VerifyName(u.name.c_str(), "anything"), 1);
+  EXPECT_STREQ(tlv.GetVerifyMessage(), "");
+
+  QZ3IInstance agent;
+  agent.Initialize(QZ3IInstance::INSTANCE_GV_AGENT);
+  EXPECT_EQ(agent.VerifyName("", 0), 0);
+  EXPECT_STREQ(agent.GetVerifyMessage(), "The field 'User name' must not be empty.");
+  EXPECT_EQ(agent.VerifyName("qz3tnew", 0), 0);
+  EXPECT_STREQ(agent.GetVerifyMessage(), "QZI1101E");
+  EXPECT_EQ(agent.VerifyName("qz3tnew", 1), 1);
+  EXPECT_EQ(agent.VerifyName(u.name.c_str(), 0), 1);
+}
+
+TEST_F(InstanceTest, ANameThatIsAnInstanceIsRefusedWhetherOrNotTheUserExists) {
+  ExistingUser u = existingUser();
+  listInstances("other\\n" + u.name + "\\nqz3tnew\\n");
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1657E");
+  EXPECT_EQ(instance.VerifyName(u.name.c_str(), "", 1, "", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1657E");
+  EXPECT_EQ(instance.VerifyName("qz3tne", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);  // whole lines only
+  EXPECT_EQ(instance.IsExist("qz3tnew"), 1);
+  EXPECT_EQ(instance.IsExist("qz3tne"), 0);
+
+  // Types without a listing tool never clash.
+  QZ3IInstance fenced;
+  fenced.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  EXPECT_EQ(fenced.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);
+}
+
+TEST_F(InstanceTest, GenerateNamePassesOverTakenNames) {
+  listInstances("qz3tin1\\n");
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  instance.GenerateName("qz3tin", "qz3tig");
+  EXPECT_STREQ(instance.GetOwner().GetUserName(), "qz3tin2");
+  EXPECT_STREQ(instance.GetOwner().GetGroupName(), "qz3tig2");
+  EXPECT_STREQ(instance.GetOwner().GetHomeDirectory(), "/home/qz3tin2");
+  EXPECT_EQ(instance.IsRegistered(), 1);
+
+  QZ3IInstance fenced;  // no listing tool: the first candidate
+  fenced.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  fenced.GenerateName("qz3tin", "qz3tig");
+  EXPECT_STREQ(fenced.GetOwner().GetUserName(), "qz3tin1");
+}
+
+TEST_F(InstanceTest, ExistenceOfEachType) {
+  QZ3IInstance admin;
+  admin.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  EXPECT_EQ(admin.IsExist(), 1);
+  script("instance/mgsilist", "exit 1\n");
+  EXPECT_EQ(admin.IsExist(), 0);
+  QZ3IInstance fenced;
+  fenced.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  EXPECT_EQ(fenced.IsExist(), 0);
+  EXPECT_EQ(fenced.IsExist("anything"), 0);
+}
+
+TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
+  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n", "\r"};
+  // Each field with its expected message; the others hold valid values.
+  enum Field { userName, userId, groupName, groupId, home, shortUser, shortGroup, mustExist };
+  struct Case {
+    Field field;
+    const char* message;
+  } cases[] = {
+      {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1653E"}, {groupId, "QZI1653E"},
+      {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1653E"}, {mustExist, "QZI1652E"},
+  };
+  for (const Case& c : cases)
+    for (const std::string& bad : refused) {
+      std::string value = "qz3" + bad + "x";
+      auto pick = [&](Field f, const char* good) { return c.field == f ? value : std::string(good); };
+      QZ3IInstance instance;
+      instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+      forgetRan();
+      int result = 1;
+      switch (c.field) {
+        case shortUser:
+        case shortGroup:
+          result = instance.VerifyName(pick(shortUser, "qz3tnew").c_str(), pick(shortGroup, "qz3tgrp").c_str());
+          break;
+        case mustExist:
+          result = instance.VerifyName(value.c_str(), 1);
+          break;
+        default:
+          result = instance.VerifyName(pick(userName, "qz3tnew").c_str(), pick(userId, "4711").c_str(), 1,
+                                       pick(groupName, "qz3tgrp").c_str(), pick(groupId, "4711").c_str(), 1,
+                                       pick(home, "/home/qz3tnew").c_str(), "", "");
+      }
+      EXPECT_EQ(result, 0) << c.field << " [" << bad << "]";
+      EXPECT_STREQ(instance.GetVerifyMessage(), c.message) << c.field << " [" << bad << "]";
+      EXPECT_EQ(ran(), "") << c.field << " [" << bad << "]";
+      EXPECT_EQ(instance.GetOwner().IsRegistered(), 0);
+    }
+  // The same values without the refused character do run the look-ups.
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  forgetRan();
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "4711", 1, "qz3tgrp", "4711", 1, "/home/qz3tnew", "", ""), 1)
+      << instance.GetVerifyMessage();
+  EXPECT_NE(ran().find("grep ^qz3tnew: /etc/passwd"), std::string::npos) << ran();
+}
+
+TEST_F(InstanceTest, RefusedCharactersInServiceNamesAndSocketsStopBeforeTheLibrary) {
+  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n"};
+  for (const std::string& bad : refused) {
+    std::string value = "qz3" + bad + "x";
+    QZ3IInstance instance;
+    instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    instance.GetProtocol().Register("qz3tnew");
+    instance.GetProtocol().SelectTCP();
+    EXPECT_EQ(instance.GetProtocol().VerifyTCP(value.c_str(), "50000"), 0) << "[" << bad << "]";
+    EXPECT_STREQ(instance.GetProtocol().GetVerifyMessage(), "QZI1701E");
+    instance.GetProtocol().SelectIPX();
+    for (int field = 0; field < 3; ++field) {
+      std::string socket = field == 0 ? value : "879E", server = field == 1 ? value : "srv";
+      std::string object = field == 2 ? value : "obj";
+      EXPECT_EQ(instance.GetProtocol().VerifyIPX(socket.c_str(), server.c_str(), object.c_str(), 0, "", ""), 0)
+          << field << " [" << bad << "]";
+      EXPECT_STREQ(instance.GetProtocol().GetVerifyMessage(), "QZI1711E");
+    }
+  }
+}
+
+TEST_F(InstanceTest, DatabaseInstanceTasksAndCommands) {
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  ASSERT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tgrp", "", 1, "", "", ""), 1);
+  QZ3IProtocol& protocol = instance.GetProtocol();
+  protocol.Register("qz3tnew");
+  protocol.SelectTCP();
+  protocol.AssignServiceName("qz3cqz3tnew");
+  // Only DCE and SERVER_ENCRYPT are chosen: the later of the list wins.
+  QZ3IDefinition::SelectApplyValue(753);
+  QZ3IDefinition::SelectApplyValue(751);
+  QZ3IDefinition::SelectApplyValue(769);  // autostart
+  instance.PrepareTasks();
+  for (TypeTaskID task : {1001, 1000, 1002, 1023, 1045, 1031, 1003, 1032})
+    EXPECT_EQ(QZ3IDefinition::GetTaskStatus(task), 2) << task;
+  for (TypeTaskID task : {1024, 1029, 1046, 1004}) EXPECT_EQ(QZ3IDefinition::GetTaskStatus(task), 11) << task;
+  instance.PrepareCommands();
+  EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tnew qz3tnew");
+  EXPECT_EQ(commandOf(1003), dir.root + "/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3tnew");
+  EXPECT_EQ(commandOf(1045),
+            "./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; qz3set -i "
+            "qz3tnew qz3comm=tcpip; qz3 terminate");
+  EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 1);  // no fenced user of its own: no start task
+
+  instance.RegisterUDF("qz3tudf");
+  instance.PrepareCommands();
+  EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tudf qz3tnew");
+  EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 0);
+  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop; qz3start");
+
+  // Undoing: every task of the instance at status 10 gets its undo form.
+  for (TypeTaskID task : {1031, 1032, 1045}) QZ3IDefinition::SetTaskStatus(task, 10);
+  instance.PrepareCommands();
+  EXPECT_EQ(commandOf(1031), "true");
+  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop");
+  EXPECT_EQ(commandOf(1045), "true");
+}
+
+TEST_F(InstanceTest, IPXCommunicationValue) {
+  struct Case {
+    int tcp;
+    const char* value;
+  } cases[] = {{1, "tcpip,ipxspx"}, {0, "ipxspx"}};
+  for (const Case& c : cases) {
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IInstance instance;
+    instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    instance.Register("qz3tnew");
+    QZ3IProtocol& protocol = instance.GetProtocol();
+    if (c.tcp) protocol.SelectTCP();
+    protocol.SelectIPX();
+    protocol.AssignSocketName("879E");
+    protocol.AssignFileServer("srv");
+    protocol.AssignObjectName("obj");
+    instance.PrepareTasks();
+    instance.PrepareCommands();
+    EXPECT_EQ(commandOf(1046), std::string("./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
+                                           "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew "
+                                           "qz3comm=") +
+                                   c.value + "; qz3 terminate");
+  }
+}
+
+TEST_F(InstanceTest, NewGovernorServerInstanceAndAgentCommands) {
+  QZ3IInstance tlv, agent, server;
+  tlv.Initialize(QZ3IInstance::INSTANCE_TLV_USER);
+  agent.Initialize(QZ3IInstance::INSTANCE_GV_AGENT);
+  server.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  tlv.Register("tlv");
+  tlv.GetProtocol().SelectTCP();
+  tlv.GetProtocol().AssignServiceName("xgv1");
+  agent.Register("qz3tagt");
+  server.Register("qz3tsrv");
+  QZ3IDefinition::SelectApplyValue(1007);
+  QZ3IDefinition::SelectApplyValue(1009);
+  agent.PrepareTasks();
+  server.PrepareTasks();
+  agent.PrepareCommands();
+  server.PrepareCommands();
+  EXPECT_EQ(commandOf(1038), dir.root + "/instance/xgvcrt -a -p xgv1 qz3tagt");
+  EXPECT_EQ(commandOf(1041), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tsrv qz3tsrv");
+  EXPECT_EQ(commandOf(1043), dir.root + "/instance/xgvcrt -s -p xgv1 qz3tsrv");
+  for (TypeTaskID task : {1038, 1041, 1043}) QZ3IDefinition::SetTaskStatus(task, 10);
+  agent.PrepareCommands();
+  server.PrepareCommands();
+  EXPECT_EQ(commandOf(1038), dir.root + "/instance/xgvdrop qz3tagt");
+  EXPECT_EQ(commandOf(1041), dir.root + "/instance/qz3idrop qz3tsrv");
+  EXPECT_EQ(commandOf(1043), dir.root + "/instance/xgvdrop qz3tsrv");
+}
+
+TEST_F(InstanceTest, RegistryDamage) {
+  // The registry files are the machine's: only the sandbox may write them.
+  if (!std::getenv("QZ3_SANDBOX")) GTEST_SKIP() << "writes /var/qz3: runs in the sandbox only";
+  ::system("mkdir -p /var/qz3/v61 && rm -f /var/qz3/v61/profiles.reg /var/qz3/v61/default.env");
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  EXPECT_EQ(instance.IsRegistryCorrupted(), 0);
+  ::system("printf x >/var/qz3/v61/profiles.reg");  // one byte is no instance
+  EXPECT_EQ(instance.IsRegistryCorrupted(), 0);
+  EXPECT_EQ(instance.IsExist(), 0);
+  ::system("printf 'inst1\\n' >/var/qz3/v61/profiles.reg");
+  EXPECT_EQ(instance.IsRegistryCorrupted(), 1);
+  EXPECT_EQ(instance.IsExist(), 1);
+  instance.FixRegistry();
+  ::system("printf 'PATH=/bin\\nQZ3ADMINSERVER=mgs\\n' >/var/qz3/v61/default.env");
+  EXPECT_EQ(instance.IsRegistryCorrupted(), 1);
+  instance.FixRegistry();
+  EXPECT_EQ(QZ3IIO::IsExist("/var/qz3/v61/default.env"), 0);
+  EXPECT_EQ(instance.IsRegistryCorrupted(), 0);
+}
+
+TEST_F(InstanceTest, RealAccountsInTheSandbox) {
+  if (!std::getenv("QZ3_SANDBOX")) GTEST_SKIP() << "changes accounts: runs in the sandbox only";
+  // ID 100 free, and an owner of our own with a known ID, group and home.
+  ::system("u=$(getent passwd 100 | cut -d: -f1); [ -z \"$u\" ] || userdel \"$u\"");
+  ::system("groupadd -g 4710 qz3tgrp && useradd -g qz3tgrp -u 4710 -d /home/qz3town -m qz3town");
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "99", 1, "qz3tng", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "100", 1, "qz3tng", "", 1, "", "", ""), 1) << instance.GetVerifyMessage();
+  EXPECT_STREQ(instance.GetOwner().GetUID(), "100");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "4710", 1, "qz3tng", "", 1, "", "", ""), 0);  // in use
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tng", "4710", 1, "", "", ""), 0);  // group ID in use
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1653E");
+
+  EXPECT_EQ(instance.VerifyName("qz3town", "4710", 1, "qz3tgrp", "4710", 1, "/home/qz3town", "pw", "pw"), 1);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "L_IGNORE_PASSWORD");
+  instance.PrepareTasks();
+  for (TypeTaskID task : {1001, 1000, 1002}) EXPECT_EQ(QZ3IDefinition::GetTaskStatus(task), 11) << task;
+  ::system("userdel -r qz3town; groupdel qz3tgrp");
+}
