@@ -352,6 +352,11 @@ void QZ3IShell::Kill() {
 
 char* QZ3IShell::GetExecuteCommand() { return command.Print(); }
 
+char* QZ3IShell::GetMaskedCommand() {
+  shown = masked(command.Str());
+  return shown.Print();
+}
+
 char* QZ3IShell::GetExecuteOutput() {
   QZ3ITrace::Scope scope("QZ3IShell::GetExecuteOutput()");
   QZ3ITrace::Integer("executeCode", executionType);

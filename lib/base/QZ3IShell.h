@@ -21,6 +21,8 @@ class QZ3IShell : public QZ3IDefinition {
   void Kill();
 
   char* GetExecuteCommand();
+  // The prepared command line as it may be logged or traced: a password in it as asterisks.
+  char* GetMaskedCommand();
   char* GetExecuteOutput();
   TypeMessageCode GetExecuteStatus();
   int IsSuccessful();
@@ -53,6 +55,7 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString input;
   TypeVString output;
   TypeVString path;
+  TypeVString shown;  // buffer of GetMaskedCommand
   int child = -1;
   int pipeRead = -1;
   int pipeWrite = -1;

@@ -1,0 +1,240 @@
+// Product packages, their tasks and commands, and the logged run of a command (see QZ3IProduct.h).
+#include "config/QZ3IProduct.h"
+
+#include "base/QZ3ITimer.h"
+#include "base/QZ3ITrace.h"
+
+TypeVString QZ3IProduct::availablePackageList;
+TypeVString QZ3IProduct::installedPackageList;
+
+namespace {
+
+constexpr TypePanelID sourcePathItem = 12;  // the installation source directory, ending in "/"
+
+// Items that the implied selections read and set.
+constexpr TypePanelID clientItem = 72;           // client application enabler
+constexpr TypePanelID unicodeItem = 74;          // Unicode conversion support
+constexpr TypePanelID jdbcItem = 62;             // JDBC support
+constexpr TypePanelID controlCentreItem = 64;    // control centre
+constexpr TypePanelID serverRuntimeItem = 177;   // server run-time
+constexpr TypePanelID englishLibraryItem = 525;  // English HTML library
+constexpr TypePanelID messagesItem = 50;         // owner of the message languages
+constexpr TypePanelID documentationItem = 53;    // owner of the library and help languages
+constexpr TypePanelID lastLibraryItem = 568;     // library languages stand before help ones
+
+constexpr TypeTaskID firstPackageTask = 100;
+constexpr TypeTaskID unicodeTask = 101;
+constexpr TypeTaskID firstInstanceTask = 1009;  // the first task past the package range
+constexpr TypeTaskID linksTask = 1049;
+constexpr TypeTaskID firstDocumentationTask = 1050;
+constexpr TypeTaskID firstHelpTask = 1072;
+constexpr TypeTaskID lastDocumentationTask = 1085;
+
+// The languages of each documentation family that the HTML tools know by a locale, in task
+// order; the family's later languages pass an empty locale.
+constexpr const char* namedLocales[] = {"en_US", "fr_FR", "de_DE", "es_ES", "it_IT", "pt_BR", "ja_JP.ujis"};
+
+// Statuses that call for a command: install, remove, undo.
+bool needsCommand(TypeStatus status) { return status == 2 || status == 4 || status == 10; }
+
+}  // namespace
+
+void QZ3IProduct::Initialize() {
+  QZ3ITrace::Scope scope("QZ3IProduct::Initialize()");
+  TypeVString source = GetValue(sourcePathItem);
+  TypeVString command;
+  command.Format("ls %s/", source);
+  QZ3ITrace::String("command", command.Print());
+  // Neither outcome is examined: a failed listing leaves its error text, which names no package.
+  QZ3IShell shell;
+  shell.Prepare(command.Print());
+  shell.Execute(2);
+  availablePackageList = shell.GetExecuteOutput();
+  QZ3ITrace::String("availablePackageList", availablePackageList.Print());
+  shell.Prepare("rpm -qa | grep qz3");
+  shell.Execute(3);
+  installedPackageList = shell.GetExecuteOutput();
+  QZ3ITrace::String("installedPackageList", installedPackageList.Print());
+}
+
+void QZ3IProduct::Shutdown() { QZ3ITrace::Scope scope("QZ3IProduct::Shutdown()"); }
+
+void QZ3IProduct::CleanupInstall() { QZ3ITrace::Scope scope("QZ3IProduct::CleanupInstall()"); }
+
+void QZ3IProduct::SetPackageLists(const char* available, const char* installed) {
+  availablePackageList = available;
+  installedPackageList = installed;
+}
+
+int QZ3IProduct::isListed(TypePackageCode code, const TypeVString& listing) {
+  QZ3ITrace::Integer("package", code);
+  TypeVString name = GetPackageName(code);
+  QZ3ITrace::String("name", name.Print());
+  int listed = name.IsNotNull() && listing.Grep(name.Print()) ? 1 : 0;
+  QZ3ITrace::Integer("rc", listed);
+  return listed;
+}
+
+int QZ3IProduct::IsPackageAvailable(TypePackageCode code) {
+  QZ3ITrace::Scope scope("QZ3IProduct::IsPackageAvailable()");
+  return isListed(code, availablePackageList);
+}
+
+int QZ3IProduct::IsPackageInstalled(TypePackageCode code) {
+  QZ3ITrace::Scope scope("QZ3IProduct::IsPackageInstalled()");
+  return isListed(code, installedPackageList);
+}
+
+void QZ3IProduct::PrepareSelection(TypePanelID item, TypeSelection kind) {
+  QZ3ITrace::Scope scope("QZ3IProduct::PrepareSelection(,)");
+  QZ3ITrace::Integer("panelID", item);
+  QZ3ITrace::Integer("selection", kind);
+  // Required parts go with every selection, typical ones with all but the minimal one,
+  // optional ones with the full one only.
+  const struct {
+    int mask;
+    bool selected;
+  } passes[] = {
+      {DEP_REQUIRED, kind != -1},
+      {DEP_TYPICAL, kind != -1 && kind != 2},
+      {DEP_OPTIONAL, kind == 3},
+  };
+  for (const auto& pass : passes) {
+    for (TypePanelID id = GetDependency(pass.mask, item); id; id = GetDependencyNext(pass.mask, item)) {
+      if (!IsEnabled(id)) continue;
+      if (pass.selected)
+        SelectApplyValue(id);
+      else
+        DeselectApplyValue(id);
+    }
+  }
+}
+
+void QZ3IProduct::PrepareTasks() {
+  QZ3ITrace::Scope scope("QZ3IProduct::PrepareTasks()");
+  // Languages need the client to be of use, help needs the control centre, the control centre
+  // needs JDBC, and JDBC and the server need Unicode conversion.
+  auto imply = [](TypePanelID id) {
+    QZ3ITrace::Integer("implied", id);
+    SelectCommitValue(id);
+  };
+  if (!IsSelected(englishLibraryItem) && IsSelectedProduct(PRODUCT_ANY_LIBRARY)) imply(englishLibraryItem);
+  if (IsSelectedProduct(PRODUCT_ANY_MESSAGES)) imply(clientItem);
+  if (IsSelectedProduct(PRODUCT_ANY_LIBRARY)) imply(clientItem);
+  if (IsSelectedProduct(PRODUCT_ANY_HELP)) {
+    imply(clientItem);
+    imply(controlCentreItem);
+  }
+  if (!IsSelected(jdbcItem) && IsSelected(controlCentreItem)) imply(jdbcItem);
+  if (!IsSelected(unicodeItem) && (IsSelected(jdbcItem) || IsSelected(serverRuntimeItem))) imply(unicodeItem);
+
+  // Package, documentation and link tasks stand together before the first instance task.
+  for (TypeTaskID task = firstPackageTask; task && task != firstInstanceTask; task = GetTaskNext(task))
+    SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
+  // Unicode conversion serves only JDBC and the server.
+  if (!IsSelected(jdbcItem) && !IsSelected(serverRuntimeItem)) SetTaskStatus(unicodeTask, 11);
+}
+
+const char* QZ3IProduct::documentationLocale(TypeTaskID task) {
+  int language = task < firstHelpTask ? task - firstDocumentationTask : task - firstHelpTask;
+  constexpr int named = sizeof namedLocales / sizeof namedLocales[0];
+  return language < named ? namedLocales[language] : "";
+}
+
+void QZ3IProduct::PrepareCommands() {
+  QZ3ITrace::Scope scope("QZ3IProduct::PrepareCommands()");
+  TypeVString source = GetValue(sourcePathItem);
+  QZ3ITrace::String("source", source.Print());
+  for (TypePackageCode code = GetPackageNext(0); code; code = GetPackageNext(code)) {
+    TypeTaskID task = GetPackageTask(code);
+    TypeStatus status = GetTaskStatus(task);
+    TypeVString name = GetPackageName(code);
+    // A package this platform does not have gets no command: there is nothing to install.
+    if (name.IsNull()) continue;
+    if (status == 2)
+      SetCommand(task, source, name);
+    else if (status == 4 || status == 10)
+      SetCommand(task, name);
+  }
+  for (TypeTaskID task = firstDocumentationTask; task <= lastDocumentationTask; ++task)
+    if (needsCommand(GetTaskStatus(task))) SetCommand(task, releaseDirectory, documentationLocale(task));
+  if (needsCommand(GetTaskStatus(linksTask))) SetCommand(linksTask, releaseDirectory);
+}
+
+int QZ3IProduct::isAnySelected(TypePanelID key, Part part) {
+  bool inTail = false;
+  for (TypePanelID id = GetDependency(DEP_OPTIONAL, key); id; id = GetDependencyNext(DEP_OPTIONAL, key)) {
+    if (id > lastLibraryItem) inTail = true;
+    if (part == Part::Head && inTail) return 0;
+    if (part == Part::Tail && !inTail) continue;
+    if (IsSelected(id)) return 1;
+  }
+  return 0;
+}
+
+int QZ3IProduct::IsSelectedProduct(TypeProductCode code) {
+  QZ3ITrace::Scope scope("QZ3IProduct::IsSelectedProduct()");
+  QZ3ITrace::Integer("product", code);
+  int selected = 0;
+  switch (code) {
+    case PRODUCT_CLIENT: selected = IsSelected(clientItem); break;
+    case PRODUCT_NO_SERVER_RUNTIME: selected = !IsSelected(serverRuntimeItem); break;
+    case PRODUCT_DEVKIT: selected = IsSelected(443); break;
+    case PRODUCT_SERVER_DESKTOP: selected = IsSelected(113); break;
+    case PRODUCT_GATEWAY_SINGLE: selected = IsSelected(147); break;
+    case PRODUCT_SERVER_TEAM: selected = IsSelected(194); break;
+    case PRODUCT_SERVER_SITE: selected = IsSelected(245); break;
+    case PRODUCT_GATEWAY_MULTI: selected = IsSelected(290); break;
+    case PRODUCT_SERVER_CLUSTER: selected = IsSelected(341); break;
+    case PRODUCT_LINK_FILE_MANAGER: selected = IsSelected(390); break;
+    case PRODUCT_GOVERNOR_SERVER: selected = IsSelected(44); break;
+    case PRODUCT_GOVERNOR_AGENT: selected = IsSelected(42); break;
+    case PRODUCT_SERVER_RUNTIME: selected = IsSelected(serverRuntimeItem); break;
+    case PRODUCT_ANY_LIBRARY: selected = isAnySelected(documentationItem, Part::Head); break;
+    case PRODUCT_ANY_MESSAGES: selected = isAnySelected(messagesItem, Part::All); break;
+    case PRODUCT_ANY_HELP: selected = isAnySelected(documentationItem, Part::Tail); break;
+    default: break;
+  }
+  QZ3ITrace::Integer("rc", selected);
+  return selected;
+}
+
+TypeMessageCode QZ3IProduct::ExecuteLoggedCommand(QZ3IShell& shell, TypeExecution type, QZ3ILog& log) {
+  QZ3ITrace::Scope scope("QZ3IProduct::ExecuteLoggedCommand(,,)");
+  // The line as logged and traced; a password in it shows as asterisks, the one run keeps it.
+  TypeVString shown = shell.GetMaskedCommand();
+  QZ3ITrace::String("command", shown.Print());
+  QZ3ITrace::Integer("execCode", type);
+  log.Log(ExpandString("L_LOG_COMMAND"));
+  log.Log();
+  log.Log(shown.Print());
+  log.Log();
+  log.Log();
+  log.Log(ExpandString("L_LOG_OUTPUT"));
+
+  QZ3ITimer timer;
+  timer.TimerOn();
+  SetCommandModeOn();
+  shell.Execute(type);
+  SetCommandModeOff();
+  TypeVString elapsed = timer.TimerOff();  // "minutes:seconds"
+
+  log.Log(shell.GetExecuteOutput());
+  TypeMessageCode status = shell.GetExecuteStatus();
+  if (status == 2001)
+    log.Log(ExpandString("L_LOG_TERMINATE_SUCCESS"));
+  else if (status == 2002)
+    log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", shell.GetShellStatus()));
+  else if (status == 2003)
+    log.Log(ExpandString("L_LOG_TERMINATE_BY_USER"));
+  int minutes = TypeVString(elapsed.Token(':')).AsInteger();
+  int seconds = elapsed.AsInteger();
+  log.Log(ExpandString("L_LOG_ELAPSE_TIME", minutes, seconds));
+  log.Log();
+  TypeVString rule;
+  log.Log(rule.Repeat('=', 79));
+  log.Log();
+  log.Log();
+  QZ3ITrace::Integer("status", status);
+  return status;
+}
