@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -342,29 +344,37 @@ TEST_F(ShellTest, PasswordsNeverReachTheTrace) {
   EXPECT_EQ(text.find("clear-text"), std::string::npos);
 }
 
-// The fixed path itself, where only the sandbox's private /tmp may be touched.
+// The fixed path itself, where only the sandbox's /tmp may be touched; a /tmp of the test's
+// own inside it, so that other tests' shell runs there cannot meet this one.
 TEST(ShellSandbox, TheFixedSwapFileIsRecreatedPrivately) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "needs the sandbox (QZ3_SANDBOX=1)";
-  fs::path swap = "/tmp/.qz3inst.swap";
-  fs::path victim = "/tmp/qz3shell-victim";
-  writeFile(victim, "precious\n");
-  fs::remove(swap);
-  fs::create_symlink(victim, swap);
-  {
-    QZ3IShell shell;
-    EXPECT_STREQ(QZ3IShell::GetSwapFile(), swap.c_str());
-    shell.Prepare("echo out; echo err >&2");
-    shell.Execute(4);
-    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "out\nerr\n");
-    struct stat st {};
-    ASSERT_EQ(::lstat(swap.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-  }
-  EXPECT_EQ(readFile(victim), "precious\n");
-  EXPECT_FALSE(fs::exists(swap));
-  fs::remove(victim);
+  auto [status, report] = inChild([] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+      std::printf("no private /tmp\n");
+      return;
+    }
+    fs::path swap = "/tmp/.qz3inst.swap";
+    fs::path victim = "/tmp/victim";
+    writeFile(victim, "precious\n");
+    fs::create_symlink(victim, swap);
+    {
+      QZ3IShell shell;
+      std::printf("path %s\n", QZ3IShell::GetSwapFile());
+      shell.Prepare("echo out; echo err >&2");
+      shell.Execute(4);
+      std::string out = shell.GetExecuteOutput();
+      std::printf("output %s\n", out == "out\nerr\n" ? "both" : out.c_str());
+      struct stat st {};
+      int regular = ::lstat(swap.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      std::printf("swap %d %o\n", regular, static_cast<unsigned>(st.st_mode & 07777));
+    }
+    std::printf("victim %s", readFile(victim).c_str());
+    std::printf("removed %d\n", fs::exists(swap) ? 0 : 1);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report, "path /tmp/.qz3inst.swap\noutput both\nswap 1 600\nvictim precious\nremoved 1\n");
 }
 
 }  // namespace
