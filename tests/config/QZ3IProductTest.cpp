@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -327,4 +328,56 @@ TEST_F(LoggedCommand, APasswordShowsAsAsterisksInTheLogAndTrace) {
   std::string traced = TempDir::Read(trace);
   EXPECT_NE(traced.find("password \\'********\\'"), std::string::npos);
   EXPECT_EQ(traced.find("s3cr3t"), std::string::npos);
+}
+
+namespace {
+
+// Builds the empty package NAME-6.1.0-60.i386.rpm into `dir`/RPMS/i386/; answers that directory.
+std::string buildPackage(const TempDir& dir, const std::string& name) {
+  dir.Write(name + ".spec", "Name: " + name +
+                                "\nVersion: 6.1.0\nRelease: 60\nSummary: test package\nLicense: none\n"
+                                "AutoReqProv: no\n%description\ntest package\n%files\n");
+  std::string command = "rpmbuild --define '_topdir " + dir.Path("top") + "' --target i386 -bb " +
+                        dir.Path(name + ".spec") + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return dir.Path("top/RPMS/i386/");
+}
+
+}  // namespace
+
+// The real package manager installs and removes a package from the medium, as the run does.
+TEST_F(LoggedCommand, InSandboxThePackageOfTheClientInstallsAndIsRemoved) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "needs the sandbox (QZ3_SANDBOX=1)";
+  if (std::system("rpm -q qz3cliv61-6.1.0-60 >/dev/null 2>&1") == 0) GTEST_SKIP() << "already installed";
+  std::string medium = buildPackage(dir, "qz3cliv61");
+  P::SetCommitValue(12, medium.c_str());
+  product.Initialize();
+  EXPECT_EQ(product.IsPackageAvailable(1), 1);
+  EXPECT_EQ(product.IsPackageAvailable(3), 0);
+  EXPECT_EQ(product.IsPackageInstalled(1), 0);
+
+  P::SelectCommitValue(72);
+  P::SelectCommitValue(177);  // the server run-time, whose file the medium lacks
+  product.PrepareTasks();
+  product.PrepareCommands();
+  ASSERT_EQ(P::GetTaskStatus(100), 2);
+  std::string log = run(P::GetCommand(100), 2, 2001);
+  EXPECT_NE(log.find("/bin/rpm -ivh " + medium + "qz3cliv61-6.1.0-60.i386.rpm\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Success.\n"), std::string::npos) << log;
+  EXPECT_EQ(std::system("rpm -q qz3cliv61-6.1.0-60 >/dev/null 2>&1"), 0);
+  product.Initialize();
+  EXPECT_EQ(product.IsPackageInstalled(1), 1);
+
+  // A missing package file fails with rpm's own exit status in the record.
+  ASSERT_EQ(P::GetTaskStatus(103), 2);
+  log = run(P::GetCommand(103), 2, 2002);
+  EXPECT_NE(log.find("Failure 1.\n"), std::string::npos) << log;
+
+  // The clean-up's undo status removes it again.
+  P::SetTaskStatus(100, 10);
+  product.PrepareCommands();
+  EXPECT_STREQ(P::GetCommand(100), "/bin/rpm -ev --nodeps qz3cliv61-6.1.0-60");
+  run(P::GetCommand(100), 2, 2001);
+  EXPECT_NE(std::system("rpm -q qz3cliv61-6.1.0-60 >/dev/null 2>&1"), 0);
 }
