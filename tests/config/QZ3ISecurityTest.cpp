@@ -11,9 +11,12 @@
 #include <cstdio>
 
 #include "base/QZ3ITrace.h"
+#include "../base/PrivateSwap.h"
 #include <fstream>
 #include <sstream>
 #include <string>
+
+QZ3_PRIVATE_SWAP;
 
 namespace {
 

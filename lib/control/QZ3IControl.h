@@ -1,0 +1,94 @@
+// The controller both installers derive from: boot-up, the lock, the nine instance objects,
+// clean-up of a failed run, shut-down, the meta operations and the summary and status reports.
+#pragma once
+
+#include "base/QZ3IIO.h"
+#include "base/QZ3ILog.h"
+#include "base/QZ3IReport.h"
+#include "base/QZ3ISystem.h"
+#include "config/QZ3IGVServer.h"
+#include "config/QZ3IInstance.h"
+#include "config/QZ3IProduct.h"
+#include "config/QZ3IProtocol.h"
+#include "define/QZ3IDefinition.h"
+
+// One meta code: the instance type of the object it acts on and what it does.
+struct TypeMetaOperation {
+  enum Kind { Group, User, Password, Service, SecondService };
+  TypeMetaCode code;  // the create code; the undo code is code + 29
+  TypeInstance instance;
+  Kind kind;
+};
+
+class QZ3IControl : public QZ3IDefinition {
+ public:
+  // The directory beside the installer's directory that marks the installation medium.
+  static constexpr const char* mediumMarker = "qz3medium";
+  static constexpr const char* lockFile = "/tmp/.qz3inst.lck";
+  static constexpr const char* logFile = "/tmp/qz3setup.log";
+  static constexpr const char* responseFile = "/tmp/.qz3inst.rsp";
+  static constexpr const char* releaseDirectory = "/usr/ZALqz3/V6.1";
+
+  QZ3IControl() = default;
+  ~QZ3IControl() = default;
+
+  void BootupSystem();
+  void InitializeSystem();
+  void ShutdownSystem();
+  void CleanupSystem();
+
+  static int IsCDROMRunning() { return isCDROMRunning; }
+  int IsSystemLocked();
+  // Takes the lock: 1 when this process created the lock file, 0 when another holds it.
+  int LockSystem();
+  void UnlockSystem();
+
+  static void ResetErrorCount();
+  static void IncrementErrorCount();
+  static int GetErrorCount();
+
+  // Runs the operation of a meta code; 0 on success, 16 on failure.
+  int Meta(TypeMetaCode code);
+
+  char* PrepareSummary();
+  char* PrepareStatus();
+
+  static constexpr int metaRows = 29;
+  static const TypeMetaOperation metaOperation[metaRows];
+
+  static QZ3ILog Log;
+  static QZ3IInstance Instance;
+  static QZ3IInstance InstanceUDF;
+  static QZ3IInstance AdminServer;
+  static QZ3IInstance FileRef;
+  static QZ3IInstance TLV;
+  static QZ3IInstance GVAgent;
+  static QZ3IGVServer GVServerUse;
+  static QZ3IInstance GVServerNew;
+  static QZ3IInstance GVServerUDF;
+
+ protected:
+  QZ3IIO io;
+  QZ3ISystem system;
+  QZ3IProtocol protocol;
+  QZ3IProduct product;
+  QZ3IReport report;
+
+ private:
+  // The nine instance objects in the order of their types.
+  static QZ3IInstance* const instances[9];
+
+  void logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed);
+  void userBlock(QZ3IInstance& o);
+  void tcpBlock(QZ3IProtocol& p, const char* heading);
+  void ipxBlock(QZ3IProtocol& p);
+  void authenticationLines(TypePanelID first);
+  void settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& owner);
+  void statusUser(QZ3IInstance& o, TypeTaskID group, TypeTaskID user, TypeTaskID password);
+  void statusSettings(TypeTaskID first, TypeTaskID last);
+  void statusTask(TypeTaskID task, const char* key = nullptr);
+
+  static int totalErrors;
+  static int isCDROMRunning;
+  static int isSystemLocked;
+};

@@ -1,0 +1,344 @@
+// The controller: boot-up, medium detection, the lock, meta operations with their log block,
+// clean-up order, and the summary and status reports.
+#include "control/QZ3IControl.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../base/TempDir.h"
+#include "../base/PrivateSwap.h"
+#include "base/QZ3ITrace.h"
+
+QZ3_PRIVATE_SWAP;
+
+namespace {
+
+bool inSandbox() { return std::getenv("QZ3_SANDBOX") != nullptr; }
+
+int sh(const std::string& line) { return std::system(line.c_str()); }
+
+// Boot-up from the build's own texts, in `directory`, with LANG as given (null: unset).
+class Booted : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("QZ3IRCX", (std::string(QZ3_BIN_DIR) + "/qz3inst.rcx").c_str(), 1);
+    ::setenv("QZ3ICAT", (std::string(QZ3_BIN_DIR) + "/qz3inst.cat").c_str(), 1);
+    original = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(original);
+    ::unsetenv("QZ3IRCX");
+    ::unsetenv("QZ3ICAT");
+    ::unsetenv("LANG");
+    QZ3IMessage::SetLocaleType(0);
+  }
+  std::filesystem::path original;
+};
+
+// A task's status after the run, for tables of expectations.
+struct Expect {
+  TypeTaskID task;
+  TypeStatus status;
+};
+
+}  // namespace
+
+TEST_F(Booted, LocaleTypeFromLang) {
+  struct {
+    const char* lang;
+    TypeLocale type;
+  } cases[] = {{nullptr, 0}, {"ja_JP.ujis", 2}, {"ja_JP.eucJP", 0}, {"ja_JP.UTF-8", 0}, {"C", 0}};
+  for (const auto& c : cases) {
+    if (c.lang)
+      ::setenv("LANG", c.lang, 1);
+    else
+      ::unsetenv("LANG");
+    QZ3IControl control;
+    control.BootupSystem();
+    EXPECT_EQ(QZ3IMessage::GetLocaleType(), c.type) << (c.lang ? c.lang : "unset");
+    EXPECT_STRNE(QZ3IMessage::LookupString("L_LOG_COMMAND"), "L_LOG_COMMAND");  // texts loaded
+    QZ3IProtocol::Shutdown();
+  }
+}
+
+TEST_F(Booted, MediumDetection) {
+  TempDir medium;
+  std::filesystem::create_directories(medium.Path("install"));
+  std::filesystem::create_directories(medium.Path("deep/install"));
+  struct {
+    const char* marker;  // where the marker directory is made, "" for none
+    const char* cwd;
+    int running;
+  } cases[] = {{"qz3medium", "install", 1}, {"", "install", 0}, {"qz3medium", "deep/install", 1}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(medium.Path("qz3medium"));
+    if (*c.marker) std::filesystem::create_directories(medium.Path(c.marker));
+    std::filesystem::current_path(medium.Path(c.cwd));
+    QZ3IControl control;
+    control.BootupSystem();
+    EXPECT_EQ(QZ3IControl::IsCDROMRunning(), c.running) << c.cwd << " marker " << c.marker;
+    QZ3IProtocol::Shutdown();
+  }
+}
+
+TEST(QZ3IControlLock, SecondInstallerIsRefusedAndLeavesTheLock) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  ::unlink(QZ3IControl::lockFile);
+  sh(std::string("touch ") + QZ3IControl::lockFile);
+  QZ3IControl second;
+  EXPECT_EQ(second.IsSystemLocked(), 1);
+  EXPECT_EQ(second.LockSystem(), 0);
+  second.UnlockSystem();
+  EXPECT_EQ(::access(QZ3IControl::lockFile, F_OK), 0);  // never removes another's lock
+  ::unlink(QZ3IControl::lockFile);
+
+  // A link planted at the lock path is never followed.
+  sh(std::string("ln -s /tmp/qz3victim ") + QZ3IControl::lockFile);
+  EXPECT_EQ(second.LockSystem(), 0);
+  EXPECT_NE(::access("/tmp/qz3victim", F_OK), 0);
+  ::unlink(QZ3IControl::lockFile);
+
+  QZ3IControl first;
+  EXPECT_EQ(first.LockSystem(), 1);
+  first.UnlockSystem();
+  EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
+}
+
+TEST(QZ3IControlLock, RacingInstallersExactlyOneWins) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  ::unlink(QZ3IControl::lockFile);
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < 8; ++i) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      char c;
+      ::close(go[1]);
+      (void)::read(go[0], &c, 1);  // all start together
+      QZ3IControl control;
+      ::_exit(control.LockSystem());
+    }
+    children.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  int winners = 0;
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    winners += WEXITSTATUS(status);
+  }
+  EXPECT_EQ(winners, 1);
+  ::unlink(QZ3IControl::lockFile);
+}
+
+// Meta operations against the instance owner, logging into a private file.
+class MetaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!inSandbox()) GTEST_SKIP() << "creates accounts: runs in the sandbox only";
+    sh("userdel -r qz3tinst >/dev/null 2>&1; groupdel qz3tgrp >/dev/null 2>&1");
+    log = dir.Path("log");
+    QZ3IControl::Log.SpoolOn(log.c_str());
+    QZ3IMessage::SetStringCode("L_LOG_COMMAND", "Command:\n");
+    QZ3IMessage::SetStringCode("L_LOG_TERMINATE_FAILURE", "\nResult: failed with exit status %d.\n");
+    QZ3IMessage::SetStringCode("L_LOG_TERMINATE_SUCCESS", "\nResult: completed successfully.\n");
+    QZ3IControl::Instance.Initialize(1);
+  }
+  void TearDown() override {
+    if (!inSandbox()) return;
+    QZ3IControl::Log.SpoolOff();
+    QZ3IControl::Instance.Shutdown();
+    sh("userdel -r qz3tinst >/dev/null 2>&1; groupdel qz3tgrp >/dev/null 2>&1");
+  }
+  TempDir dir;
+  std::string log;
+  QZ3IControl control;
+};
+
+TEST_F(MetaTest, NothingToDo) {
+  EXPECT_EQ(control.Meta(-1), 0);
+  EXPECT_EQ(TempDir::Read(log), "");
+}
+
+TEST_F(MetaTest, UserCreationIsLoggedLikeACommand) {
+  QZ3IControl::Instance.AssignName("qz3tinst", "qz3tgrp");
+  QZ3IControl::Instance.GetOwner().SetPassword("meta-secret-9");
+  EXPECT_EQ(control.Meta(101), 0);
+  EXPECT_EQ(control.Meta(102), 0);
+  std::string text = TempDir::Read(log);
+  EXPECT_NE(text.find("Command:\n\ngroupadd qz3tgrp\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("useradd -g qz3tgrp -m -d /home/qz3tinst qz3tinst"), std::string::npos) << text;
+  EXPECT_NE(text.find("Result: completed successfully."), std::string::npos);
+  EXPECT_NE(text.find(std::string(79, '=')), std::string::npos);
+  size_t size = text.size();
+  EXPECT_EQ(control.Meta(103), 0);  // the password: nothing logged
+  EXPECT_EQ(control.Meta(104), 0);  // no TCP/IP selected: nothing to add, nothing logged
+  text = TempDir::Read(log);
+  EXPECT_EQ(text.size(), size);
+  EXPECT_EQ(text.find("meta-secret-9"), std::string::npos);
+  EXPECT_EQ(sh("grep -q '^qz3tinst:\\$' /etc/shadow"), 0);
+  EXPECT_EQ(control.Meta(131), 0);  // removed, without logging
+  EXPECT_EQ(TempDir::Read(log).size(), size);
+  EXPECT_NE(sh("grep -q '^qz3tinst:' /etc/passwd"), 0);
+}
+
+TEST_F(MetaTest, FailedUserCreationEndsWithTheFailureLine) {
+  QZ3IControl::Instance.AssignName("qz3tinst", "qz3tgrp");  // the group was never created
+  EXPECT_EQ(control.Meta(102), 16);
+  std::string text = TempDir::Read(log);
+  EXPECT_NE(text.find("useradd"), std::string::npos);
+  EXPECT_NE(text.find("failed with exit status 0."), std::string::npos) << text;
+}
+
+TEST(QZ3IControlMeta, UnknownCodeEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        ::dup2(2, 1);  // the internal-error text goes to standard output
+        QZ3IControl control;
+        control.Meta(200);
+      },
+      ::testing::ExitedWithCode(-1025 & 0xff), "Unknown meta code, 200\\.");
+}
+
+TEST(QZ3IControlMeta, TableHoldsEveryCode) {
+  ASSERT_EQ(QZ3IControl::metaRows, 29);
+  for (int i = 0; i < QZ3IControl::metaRows; ++i) EXPECT_EQ(QZ3IControl::metaOperation[i].code, 101 + i);
+}
+
+// Clean-up after a failure in the middle of the instance group: what had been done in the
+// group is undone, newest first, and every undone task ends at 12.
+TEST(QZ3IControlCleanup, UndoesTheFailedGroupNewestFirst) {
+  TempDir dir;
+  std::string trace = dir.Path("trc");
+  ::setenv("QZ3ITRC", "1", 1);
+  QZ3ITrace::Start(trace.c_str());
+  QZ3IControl control;
+  QZ3IDefinition::ResetTaskProperty();
+  // Done before the failure: a package, the instance owner's group, the service entry.
+  for (TypeTaskID task : {100, 1023, 1045}) QZ3IDefinition::SetTaskStatus(task, 1);
+  for (TypeTaskID task : {1046, 1004}) QZ3IDefinition::SetTaskStatus(task, 2);
+  QZ3IDefinition::SetTaskStatus(1031, 2);
+  EXPECT_EQ(QZ3IDefinition::CanProceedFailedTask(1031), 1);  // moderate: the group is cancelled
+  control.CleanupSystem();
+  QZ3ITrace::Stop();
+  ::unsetenv("QZ3ITRC");
+  Expect expected[] = {{100, 1}, {1031, 12}, {1023, 12}, {1045, 12}, {1046, -2}, {1004, -2}};
+  for (const Expect& e : expected) EXPECT_EQ(QZ3IDefinition::GetTaskStatus(e.task), e.status) << e.task;
+  // Undone in reverse table order: 1045, then 1023, then 1031.
+  std::string text = TempDir::Read(trace);
+  size_t a = text.find("cleaning up taskID = (int) '1045'"), b = text.find("cleaning up taskID = (int) '1023'"),
+         c = text.find("cleaning up taskID = (int) '1031'");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  QZ3IDefinition::ResetTaskProperty();
+}
+
+// Summary and status reports, with keys standing for their texts.
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QZ3IMessage::ClearStringTable();  // keys stand for their texts
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IDefinition::ClearPanelValue();
+    for (TypeInstance type = 1; type <= 9; ++type) instance(type).Initialize(type);
+  }
+  void TearDown() override {
+    for (TypeInstance type = 1; type <= 9; ++type) instance(type).Shutdown();
+    QZ3IDefinition::ResetTaskProperty();
+    QZ3IDefinition::ClearPanelValue();
+  }
+  static QZ3IInstance& instance(TypeInstance type) {
+    QZ3IInstance* all[] = {&QZ3IControl::Instance, &QZ3IControl::InstanceUDF, &QZ3IControl::AdminServer,
+                           &QZ3IControl::FileRef,  &QZ3IControl::TLV,         &QZ3IControl::GVAgent,
+                           &QZ3IControl::GVServerUse, &QZ3IControl::GVServerNew, &QZ3IControl::GVServerUDF};
+    return *all[type - 1];
+  }
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  }
+  static int indentOf(const std::vector<std::string>& all, const std::string& key) {
+    for (const std::string& l : all)
+      if (l.find(key) != std::string::npos && l.find_first_not_of(' ') == l.find(key)) return static_cast<int>(l.find(key));
+    return -1;
+  }
+  QZ3IControl control;
+};
+
+TEST_F(ReportTest, NothingToDoGivesTheEmptySummary) { EXPECT_STREQ(control.PrepareSummary(), ""); }
+
+TEST_F(ReportTest, RemoveOnlyRun) {
+  QZ3IDefinition::SetTaskStatus(100, 4);
+  std::vector<std::string> l = lines(control.PrepareSummary());
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0], "L_SUMMARY_INSTALL");
+  EXPECT_EQ(l[1], "L_SUMMARY_TO_BE_REMOVED");
+  EXPECT_EQ(l[2].rfind("  ", 0), 0u);
+  EXPECT_NE(l[2][2], ' ');
+}
+
+TEST_F(ReportTest, SettingsOnlyChange) {
+  QZ3IDefinition::SetTaskStatus(2000, 2);
+  QZ3IDefinition::SetApplyValue(QZ3IDefinition::GetReference(2000), "5");
+  QZ3IDefinition::CommitValue();
+  std::vector<std::string> l = lines(control.PrepareSummary());
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0], "");
+  EXPECT_EQ(l[1], "L_SUMMARY_UPDATE_DBM");
+  EXPECT_EQ(l[2], "");
+  EXPECT_EQ(l[3].rfind("  AGENTPRI", 0), 0u) << l[3];
+  EXPECT_EQ(l[3].size(), 66u);
+  EXPECT_EQ(l[3].back(), '5');
+}
+
+TEST_F(ReportTest, FencedUserBeforeTheInstanceAtTheSameIndentation) {
+  QZ3IControl::InstanceUDF.AssignName("qz3nofen", "qz3nogrp");
+  QZ3IControl::Instance.AssignName("qz3noins", "qz3nogrp");
+  std::vector<std::string> l = lines(control.PrepareSummary());
+  int fenced = indentOf(l, "L_SUMMARY_CREATE_U"), created = indentOf(l, "L_SUMMARY_CREATE_I");
+  ASSERT_GE(fenced, 0);
+  EXPECT_EQ(fenced, created);
+  EXPECT_EQ(l[0], "L_SUMMARY_CREATE");
+  std::string text = control.PrepareSummary();
+  EXPECT_LT(text.find("L_SUMMARY_CREATE_U"), text.find("L_SUMMARY_CREATE_I"));
+  EXPECT_NE(text.find("qz3nofen"), std::string::npos);
+  EXPECT_NE(text.find("/home/qz3noins"), std::string::npos);
+}
+
+TEST_F(ReportTest, StatusOfAFailedInstanceCreation) {
+  QZ3IMessage::SetStringCode("L_SUMMARY_LOG", "The log is %s.\n");
+  QZ3IMessage::SetStringCode("L_STATUS_FAILURE", "failed");
+  QZ3IMessage::SetStringCode("L_STATUS_CANCEL", "cancelled");
+  QZ3IControl::Instance.AssignName("qz3noins", "qz3nogrp");
+  QZ3IDefinition::SetTaskStatus(1031, 2);
+  QZ3IDefinition::SetTaskStatus(1032, 2);
+  QZ3IDefinition::CanProceedFailedTask(1031);
+  std::vector<std::string> l = lines(control.PrepareStatus());
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(l[0], "The log is /tmp/qz3setup.log.");
+  EXPECT_EQ(l[1], "L_STATUS_CREATE");
+  EXPECT_EQ(l[2], "L_SUMMARY_CREATE_I");
+  bool failed = false, cancelled = false;
+  for (const std::string& line : l) {
+    failed = failed || (line.size() == 66 && line.rfind(" failed") == 59);
+    cancelled = cancelled || (line.size() == 66 && line.rfind(" cancelled") == 56);
+  }
+  EXPECT_TRUE(failed) << control.PrepareStatus();
+  EXPECT_TRUE(cancelled) << control.PrepareStatus();
+  QZ3IMessage::ClearStringTable();
+}
