@@ -74,6 +74,7 @@ void ResponseFile::parse(std::FILE* stream) {
   char piece[1024];
   while (std::fgets(piece, sizeof piece, stream)) {
     keyword k(piece, ++line, this);
+    lines.emplace_back(piece, std::strcspn(piece, "\r\n"));
     if (k.getStatus() != keyword::statusUnknown && !k.getValue()) continue;  // blank, comment, no value
     if (k.getStatus() != keyword::statusValid) ++bad;
     if (!k.allowMultiple()) {
@@ -89,6 +90,7 @@ void ResponseFile::parse(std::FILE* stream) {
   }
   if (std::ferror(stream)) {
     keywords.clear();
+    lines.clear();
     keywordCount = 0;
     status = statusReadError;
     return;
@@ -96,6 +98,10 @@ void ResponseFile::parse(std::FILE* stream) {
   keywordCount = static_cast<int>(keywords.size());
   if (bad > 0) status = statusBad;
   checkAcross();
+}
+
+const char* ResponseFile::getLine(int number) const {
+  return number >= 1 && number <= static_cast<int>(lines.size()) ? lines[number - 1].c_str() : "";
 }
 
 void ResponseFile::checkAcross() {

@@ -31,6 +31,8 @@ class ResponseFile {
   // The directory of the file name given, up to and with its last '/'; empty when none.
   std::string getDirectory() const;
   const std::string& getRefusal() const { return refusal; }
+  // The text of line `number` (1-based) as read, without its line end; "" outside the file.
+  const char* getLine(int number) const;
 
   static int strcmp_ci(const char* a, const char* b);
   static int strncmp_ci(const char* a, const char* b, unsigned n);
@@ -43,6 +45,7 @@ class ResponseFile {
   void checkAcross();
 
   std::vector<keyword> keywords;
+  std::vector<std::string> lines;  // every line read, for the messages that quote one
   std::string fileName;
   std::string refusal;
 };

@@ -73,6 +73,17 @@ TEST(ResponseFile, BadKeywordsAndTheirCount) {
   EXPECT_EQ(f->getKeyword("NO_SUCH_KEYWORD", 0)->getLineNumber(), 7);
 }
 
+TEST(ResponseFile, LinesAsRead) {
+  Parsed f("# head\r\nNO_SUCH = 1 ** note\n\nQZ3.DIAGLEVEL=3");
+  EXPECT_STREQ(f->getLine(1), "# head");
+  EXPECT_STREQ(f->getLine(2), "NO_SUCH = 1 ** note");
+  EXPECT_STREQ(f->getLine(3), "");
+  EXPECT_STREQ(f->getLine(4), "QZ3.DIAGLEVEL=3");  // the last line without a line end
+  EXPECT_STREQ(f->getLine(0), "");
+  EXPECT_STREQ(f->getLine(5), "");
+  EXPECT_STREQ(f->getLine(-1), "");
+}
+
 TEST(ResponseFile, OverlongLineCountsAsSeveral) {
   std::string text = "QZ3.DIAGLEVEL=3" + std::string(1100, ' ') + "\nQZ3.SVCENAME=x\n";
   Parsed f(text);
