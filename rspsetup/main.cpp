@@ -1,2 +1,10 @@
 // qz3rspsetup: the unattended installer driven by /tmp/.qz3inst.rsp.
-int main() { return 0; }
+#include "base/QZ3ITrace.h"
+#include "rspsetup/QZ3Installer.h"
+
+int main() {
+  QZ3ITrace::Start("/tmp/qz3setup.trc");
+  QZ3Installer installer;  // runs the whole installation
+  QZ3ITrace::Stop();
+  return 0;
+}

@@ -335,7 +335,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
   const std::map<std::string, std::string> expected = {
       {"L_NOT_NULL", "s"},           {"L_DEFAULT_SYSTEM", "s"},       {"L_LOG_START", "s"},
       {"L_LOG_TERMINATE_FAILURE", "d"}, {"L_LOG_ELAPSE_TIME", "ss"},   {"L_STATUS_UPDATE_DBM", "s"},
-      {"L_SUMMARY_LOG", "s"},        {"L_SUMMARY_INSTANCE_D", "s"},   {"L_SUMMARY_INSTANCE_D_A", "s"},
+      {"L_SUMMARY_LOG", "s"},        {"L_RESPONSE_REFUSED", "ss"},    {"L_SUMMARY_INSTANCE_D", "s"},   {"L_SUMMARY_INSTANCE_D_A", "s"},
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
   };
@@ -352,7 +352,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
 TEST_F(Texts, LogTextsCarryTheirLineEnds) {
   const char* const keys[] = {"L_LOG_START", "L_LOG_COMMAND", "L_LOG_OUTPUT", "L_LOG_TERMINATE_SUCCESS",
                               "L_LOG_TERMINATE_FAILURE", "L_LOG_TERMINATE_BY_USER", "L_LOG_ELAPSE_TIME",
-                              "L_SUMMARY_LOG"};
+                              "L_SUMMARY_LOG", "L_RESPONSE_REFUSED"};
   for (const char* key : keys) {
     ASSERT_TRUE(resource.count(key)) << key;
     EXPECT_EQ(resource[key].back(), '\n') << key;

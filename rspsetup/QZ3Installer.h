@@ -1,0 +1,62 @@
+// The unattended installer: one object runs the whole installation from the response file
+// through the message queue, from boot-up to shut-down.
+#pragma once
+
+#include <initializer_list>
+
+#include "base/QZ3IShell.h"
+#include "control/QZ3IControl.h"
+
+class ResponseFile;
+class keyword;
+
+class QZ3Installer : public QZ3IControl {
+ public:
+  // Runs the next task.
+  static constexpr TypeMessageCode nextTask = 13465004;
+
+  // Builds the controller, posts 1 and runs the message loop until the run is over.
+  QZ3Installer();
+  QZ3Installer(const QZ3Installer&) = delete;
+  QZ3Installer& operator=(const QZ3Installer&) = delete;
+
+  // The shell through which every task command runs.
+  static QZ3IShell command;
+
+ private:
+  void handleEvent();
+  // The caller's checks and the lock, then the system prepared and the response file applied.
+  void start();
+  // 1 when the response file could be read.
+  int prepareSystem();
+  void initializeSystem();
+  void verifySystem();
+  void prepareTasks();
+  void executeCommand();
+  // Writes one notice to the log: the heading of `title`, then `label` as a key's text or,
+  // when it is no key, literally; it is never used as a format.
+  void displayMessage(const char* title, const char* label);
+
+  // An empty line, 79 "=" and an empty line.
+  void ruleBlock();
+  // 1 when the file was read; otherwise the reason is logged with "QZI1260E".
+  int readResponseFile(ResponseFile& file);
+  // One keyword of the first reading: its response status, line and item value, or a notice.
+  void applyKeyword(const ResponseFile& file, const keyword& k);
+  // "line: text" of a response-file line for a notice, a password's value as asterisks.
+  TypeVString responseLine(const ResponseFile& file, int line, TypePanelID reference);
+  // Selects a check or radio item, or clears it.
+  void setItem(TypePanelID item, int on);
+  // A failed verification counts an error and shows `message`; a passed one shows it as a
+  // notice when `notice` is set and there is a message.
+  void verified(int passed, const char* message, int notice);
+  // The full owner verification from the items that follow the owner's name item.
+  int verifyOwner(QZ3IInstance& object, TypePanelID name);
+  int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port);
+  int verifyIPX(QZ3IProtocol& protocol, TypePanelID socket, TypePanelID server, TypePanelID object,
+                TypePanelID registerIPX, TypePanelID user, TypePanelID password);
+  // 1 (error counted, "QZI1657E" shown) when `name` equals one of the names given.
+  int collides(const TypeVString& name, std::initializer_list<const TypeVString*> others);
+  // Writes the status report and ends the log; the run then shuts down.
+  void finishLog();
+};

@@ -1,0 +1,160 @@
+// qz3rspsetup refuses, with its notice in the log, every run it must not carry out, and leaves
+// the system as it found it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../tools/ToolRun.h"
+
+namespace {
+
+// One refused run: how the sandbox is set up before it, how the program is started, and what
+// the terminal and the log must and must not show afterwards.
+struct Refusal {
+  const char* name;
+  const char* setup;   // shell lines run as root before the program
+  const char* runner;  // put before the program's path
+  std::vector<std::string> shown;
+  std::vector<std::string> hidden;
+  bool lockLeft;  // the lock file is there afterwards
+  bool logged;    // the notice is also in /tmp/qz3setup.log (not before the log is spooled)
+};
+
+// A response file that would install a client if it were accepted.
+#define CLIENT_RESPONSES "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp\n"
+
+const Refusal refusals[] = {
+    {"NoResponseFile", "", "", {"QZI1260E", "No such file or directory"}, {"QZI1262E"}, false, true},
+    {"ResponseFileIsALink",
+     "ln -s /etc/shadow /tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1260E", "Too many levels of symbolic links"},
+     {"root:"},
+     false,
+     true},
+    {"ResponseFileWritableByOthers",
+     "printf 'PROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp; chmod 0666 /tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1260E", "writable by others than root"},
+     {},
+     false,
+     true},
+    {"ResponseFileOwnedByAnother",
+     "printf 'PROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp; chown 65534 /tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1260E", "not owned by root"},
+     {},
+     false,
+     true},
+    {"UnknownKeywordOnLine7",
+     "printf '# unattended client\\n\\nINSTALL_SOURCE_PATH=/nowhere/\\n* comment\\nPROD=CLIENT_RUNTIME\\n\\n"
+     "NO_SUCH_KEYWORD = 1 ** note\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1262E", "\n7: NO_SUCH_KEYWORD = 1 ** note\n"},
+     {"QZI1261E", "QZI1260E"},
+     false,
+     true},
+    {"InvalidValue",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nQZ3.DIAGLEVEL=9\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n2: QZ3.DIAGLEVEL=9\n"},
+     {"QZI1262E"},
+     false,
+     true},
+    {"InvalidPasswordStaysHidden",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nQZ3.USER_NAME=qzinst1\\nQZ3.PASSWORD=se;cret\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n3: QZ3.PASSWORD= ********\n"},
+     {"se;cret"},
+     false,
+     true},
+    {"LineTextIsNoFormat",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nX%%s%%n%%d = %%s\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1262E", "\n2: X%s%n%d = %s\n"},
+     {},
+     false,
+     true},
+    {"UnknownComponent",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=CLIENT_RUNTIME\\nCOMP=NO_SUCH_COMPONENT\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n3: COMP=NO_SUCH_COMPONENT\n"},
+     {},
+     false,
+     true},
+    {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
+    {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+// Runs the program once in a sandbox of its own (its /tmp, accounts and rpm database apart from
+// every other test's) and reports what it left behind.
+std::string RunRefused(const Refusal& r) {
+  std::string script = std::string(R"SH(
+    set -u
+    cd ')SH") + QZ3_BIN_DIR + R"SH('
+    digest() {
+      sha256sum /etc/passwd /etc/shadow /etc/group /etc/services
+      rpm -qa 2>/dev/null | sort
+      ls -lR /usr/ZALqz3 /var/qz3 /home 2>&1
+    }
+    before=$(digest)
+    )SH" + r.setup + r.runner + R"SH(./qz3rspsetup >/tmp/terminal.out 2>&1; echo "status $?"
+    [ "$before" = "$(digest)" ] && echo "system unchanged" || echo "system changed"
+    [ -e /tmp/.qz3inst.lck ] && echo "lock present" || echo "lock absent"
+    echo "== terminal"; cat /tmp/terminal.out
+    echo "== log"; cat /tmp/qz3setup.log 2>/dev/null
+    echo "== end"
+  )SH";
+  std::string quoted;
+  for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return RunTool(ToolPath("sandbox") + " -- /bin/sh -c '" + quoted + "'").output;
+}
+
+std::string Section(const std::string& output, const std::string& from, const std::string& to) {
+  size_t begin = output.find(from);
+  size_t end = output.find(to);
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return "";
+  return output.substr(begin + from.size(), end - begin - from.size());
+}
+
+class Refused : public testing::TestWithParam<Refusal> {
+ protected:
+  void SetUp() override {
+    const char* sandbox = std::getenv("QZ3_SANDBOX");
+    if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  }
+};
+
+TEST_P(Refused, NoticeAndNothingChanged) {
+  const Refusal& r = GetParam();
+  std::string output = RunRefused(r);
+  std::string terminal = Section(output, "== terminal\n", "== log\n");
+  std::string log = Section(output, "== log\n", "== end\n");
+  EXPECT_NE(output.find("status 0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("system unchanged\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(r.lockLeft ? "lock present\n" : "lock absent\n"), std::string::npos) << output;
+  for (const std::string& text : r.shown) {
+    EXPECT_NE(terminal.find(text), std::string::npos) << "terminal lacks \"" << text << "\"\n" << output;
+    if (r.logged) {
+      EXPECT_NE(log.find(text), std::string::npos) << "log lacks \"" << text << "\"\n" << output;
+    }
+  }
+  for (const std::string& text : r.hidden) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+  // Every notice is a block of its own closed by a rule.
+  EXPECT_NE(terminal.find("\n" + std::string(79, '=') + "\n"), std::string::npos) << output;
+  if (r.logged) {
+    EXPECT_EQ(terminal, log);
+  } else {
+    EXPECT_EQ(log, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Refused, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
