@@ -145,6 +145,17 @@ TEST_F(Sandbox, RefusesClearly) {
 
 // Overlays stack two deep: a sandbox runs inside one other sandbox and refuses to go deeper.
 // Under tools/check this test runs in a sandbox already, which leaves one level instead of two.
+// A work tree cloned under /tmp stays visible, at its own path, inside the fresh /tmp.
+TEST_F(Sandbox, KeepsACurrentDirectoryUnderTmp) {
+  const std::string tree = "/tmp/qz3tree." + std::to_string(getpid());
+  ASSERT_EQ(RunTool("rm -rf " + tree + " && mkdir -p " + tree + " && echo kept > " + tree + "/f").status, 0);
+  ToolResult run = RunTool("cd " + tree + " && " + sandbox + " -- /bin/sh -c 'pwd; cat f; echo written > g; ls /tmp'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, tree + "\nkept\n" + tree.substr(5) + "\n") << run.output;
+  EXPECT_EQ(RunTool("cat " + tree + "/g").output, "written\n");  // the tree itself, not a copy
+  RunTool("rm -rf " + tree);
+}
+
 TEST_F(Sandbox, NestsOneLevel) {
   const char* outer = getenv("QZ3_SANDBOX");
   const bool inside = outer != nullptr && std::string(outer) == "1";
