@@ -1,5 +1,5 @@
 // The sample response files of samples/: every keyword recognised and valid, every one known to
-// the response table, every component known, and no password but a placeholder.
+// the response table, every component known with a Linux package, and no password but a placeholder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +37,11 @@ TEST(Samples, EveryKeywordIsValidAndKnown) {
       const std::string keywordName = k->getName();
       if (keywordName == "PROD") product = true;
       if (keywordName == "COMP") {
-        EXPECT_NE(QZ3IDefinition::GetResponsePackage(k->getValue()), 0) << line << " = " << k->getValue();
+        const TypePackageCode package = QZ3IDefinition::GetResponsePackage(k->getValue());
+        EXPECT_NE(package, 0) << line << " = " << k->getValue();
+        if (package != 0) {
+          EXPECT_STRNE(QZ3IDefinition::GetPackageName(package), "") << line << " has no Linux package";
+        }
       }
       if (keywordName.size() >= 8 && keywordName.compare(keywordName.size() - 8, 8, "PASSWORD") == 0) {
         EXPECT_EQ(std::string(k->getValue()).rfind("ChangeMe", 0), 0u) << line << " is not a placeholder";
