@@ -13,10 +13,10 @@ function(qz3_library name)
   endif()
 endfunction()
 
-# qz3_test(SOURCE [LIBS ...] [LABELS ...]): one GoogleTest program per test source,
-# its cases registered with CTest one by one.
+# qz3_test(SOURCE [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
+# source, its cases registered with CTest one by one (with the extra CTest properties given).
 function(qz3_test source)
-  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;PROPERTIES" ${ARGN})
   get_filename_component(stem ${source} NAME_WE)
   get_filename_component(dir ${source} DIRECTORY)
   get_filename_component(folder ${dir} NAME)
@@ -29,7 +29,7 @@ function(qz3_test source)
   set(labels ${folder} ${T_LABELS})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    PROPERTIES LABELS "${labels}" TIMEOUT 600 ${T_PROPERTIES})
 endfunction()
 
 # qz3_program(TARGET): the installers find libprotocfg.so.1 beside their own executable, then

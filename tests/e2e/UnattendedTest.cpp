@@ -1,0 +1,193 @@
+// qz3rspsetup from end to end: each case writes a response file, runs the installer from the
+// shared medium in its own sandbox, and checks there what the system holds afterwards.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../tools/ToolRun.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* rsp;     // the response file; null: none is written
+  const char* checks;  // check functions of tests/e2e/checks.sh, run after the installer
+  const char* setup = "";   // shell run as root before the installer
+  const char* as = "";      // the user who runs the installer; empty: root
+  const char* medium = "";  // mkmedium fault options for a medium of the case's own
+};
+
+// The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
+#define INSTANCE                                                                                  \
+  "QZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = 2101\nQZ3.GID = 2101\n"         \
+  "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\n"                               \
+  "QZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\n"
+#define FENCED \
+  "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\nUDF.PASSWORD = Fenc1.pw9\n"
+#define INSTANCE_CHECKS                                                                                   \
+  "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
+  "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; packages_match_log\n"                \
+  "installed qz3engn61; report_lacks Failed; report_lacks Cancelled\n"
+// A refused run: its message, and nothing changed.
+#define REFUSED(id) "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"
+
+const Case cases[] = {
+    // ---- Installations
+    {"ClientWithComponentsAndLanguages",
+     "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\nCOMP = QZ3_PRODUCT_LIBRARY_GERMAN\n",
+     "installed qz3cnvj61 qz3htde61; not_installed qz3engn61; packages_match_log\n"
+     "unchanged passwd group shadow services; no_instance\n"
+     "log_has 'QZ3 installation log, started'; log_has 'The installation log is written to /tmp/qz3setup.log'\n"
+     "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"},
+    {"TeamServerWithFencedUserAdministrationServerAndTcpip",
+     "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.HOME_DIRECTORY = /home/qz3as1\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS
+     "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
+     "user qz3as1 qz3asgrp /home/qz3as1; password qz3as1 Adm1.pw9\n"
+     "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n"},
+    {"SiteServerWithParametersAndRegistryVariables",
+     "PROD = SERVER_SITE\n" INSTANCE "UDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
+     "QZ3.NUM_INITAGENTS = 5\nQZ3.MAXAGENTS = 400\nQZ3.QZ3_HASH_JOIN = ON\nQZ3DBDFT = SAMPLE\n",
+     INSTANCE_CHECKS
+     "log_has QZI1750W; no_user qz3fenc1; check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
+     "log_has \"qz3 update dbm cfg using NUM_INITAGENTS '5'\"; log_has \"qz3 update dbm cfg using MAXAGENTS '400'\"\n"
+     "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -i qz3inst1 QZ3_HASH_JOIN=ON'\n"
+     "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT=SAMPLE'\n"
+     "setting /home/qz3inst1/sqllib/dbm.cfg NUM_INITAGENTS 5; setting /home/qz3inst1/sqllib/profile.env QZ3_HASH_JOIN ON\n"
+     "setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"},
+    {"ClusteredServerGetsTheInterNodeService",
+     "PROD = SERVER_CLUSTER\n" INSTANCE FENCED,
+     INSTANCE_CHECKS "service QZ3_qz3inst1 60010; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"},
+    {"LinkFileManagerPackages", "PROD = LINK_FILE_MANAGER\n",
+     "installed qz3fref61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
+    {"QueryGovernorAgentAndServerPackages", "PROD = GOVERNOR_AGENT\nPROD = GOVERNOR_SERVER\n",
+     "installed qz3xgva61 qz3xgvs61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
+
+    // ---- Failures of each severity: the failed task, the cancelled ones, the undo
+    // A package is critical: the run stops and every package it installed is removed again.
+    {"DamagedPackageFileStopsAndIsUndone", "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n",
+     "", "", "--damage qz3cnvj61"},
+    // The instance is moderate: the rest of its group is cancelled, the accounts (a group of
+    // their own) and the packages stay.
+    {"FailingInstanceToolCancelsItsGroup", "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     "report_line '.*' Failed; report_line '.*' Cancelled; log_has qz3icrt; log_has 'Result: failed with exit status'\n"
+     "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n",
+     "printf 'not a directory\\n' >/var/qz3\n"},
+    // A setting is ignorable: reported as failed, and everything else done.
+    {"FailingSettingIsReportedAndTheRunGoesOn", "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
+     "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3SYSTEM=qz3site'; report_line 'Set QZ3SYSTEM' Failed\n"
+     "log_has 'Result: failed with exit status'; report_lacks Cancelled; report_line '.*' Succeeded; packages_match_log\n",
+     "mkdir -p /var/qz3/v61/default.env\n"},
+
+    // ---- Refusals: nothing changes
+    {"NotRootIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
+     "nobody"},
+    {"LockedIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
+     ": >/tmp/.qz3inst.lck\n"},
+    {"NoResponseFileIsRefused", nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
+    {"ResponseFileWritableByOthersIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+     "chmod 0606 /tmp/.qz3inst.rsp\n"},
+    {"ResponseFileOfAnotherOwnerIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+     "chown nobody /tmp/.qz3inst.rsp\n"},
+    {"ResponseFileAsSymbolicLinkIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+     "mv /tmp/.qz3inst.rsp /tmp/real.rsp && ln -s /tmp/real.rsp /tmp/.qz3inst.rsp\n"},
+    {"UnknownKeywordOnLine7IsRefused",
+     "# a client\nPROD = CLIENT_RUNTIME\n\n* comment\nCOMP = JAPANESE_CONVERSION\n  ## indented comment\nNO_SUCH_KEYWORD=1\n",
+     REFUSED("QZI1262E") "log_has '7: NO_SUCH_KEYWORD=1'\n"},
+    {"LinkFileManagerOwnerIsRefused", "PROD = LINK_FILE_MANAGER\nRVKT.USER_NAME = qz3lfm1\n",
+     REFUSED("QZI1262E") "log_has '2: RVKT.USER_NAME = qz3lfm1'\n"},
+    {"QueryGovernorUserIsRefused", "PROD = GOVERNOR_AGENT\nXGV.USER_NAME = qz3gv1\n",
+     REFUSED("QZI1262E") "log_has '2: XGV.USER_NAME = qz3gv1'\n"},
+    {"InvalidValuesAreRefused",
+     "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGLEVEL = 9\nQZ3.MAXAGENTS = 10\nQZ3.MAXCAGENTS = 20\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
+    {"UnknownComponentIsRefused", "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
+     REFUSED("QZI1261E") "log_has '2: COMP = NO_SUCH_COMPONENT'\n"},
+    // A shell metacharacter in every kind of field that reaches a command line or an account.
+    {"MetacharacterInUserNameIsRefused", "PROD = SERVER_TEAM\nQZ3.USER_NAME = inst1;rm\n",
+     REFUSED("QZI1261E") "log_has '2: QZ3.USER_NAME = inst1;rm'\n"},
+    {"MetacharacterInGroupIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.GROUP_NAME = a|b\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.GROUP_NAME = a|b'\n"},
+    {"MetacharacterInHomeIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.HOME_DIRECTORY = /home/$(id)\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.HOME_DIRECTORY = /home/$(id)'\n"},
+    {"MetacharacterInPasswordIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.PASSWORD = pw`id`\n",
+     REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='\n"},
+    {"MetacharacterInServiceNameIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SVCENAME = svc&x\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.SVCENAME = svc&x'\n"},
+    {"MetacharacterInSourcePathIsRefused", "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/a>b\n",
+     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/a>b'\n"},
+    {"MetacharacterInParameterIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGPATH = /var/log\\x\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.DIAGPATH = /var/log\\x'\n"},
+    {"MetacharacterInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a 'b'\n",
+     REFUSED("QZI1261E") "log_has \"2: QZ3OPTIONS = -a 'b'\"\n"},
+    {"MetacharacterInAdministrationOwnerIsRefused", "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
+     REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
+};
+
+// Cases show in test output by their names.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const std::string buildDir = QZ3_BUILD_DIR;
+
+class Unattended : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+#ifndef QZ3_UNATTENDED_COMPLETE
+    GTEST_SKIP() << "qz3rspsetup is not built yet: rspsetup/QZ3Installer.cpp is missing";
+#endif
+    if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
+  }
+  void TearDown() override {
+    for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
+  }
+  // The shared medium, made by the e2e_medium fixture (or here, when a case runs alone).
+  std::string SharedMedium() {
+    const std::string medium = E2E_MEDIUM;
+    RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
+            Quoted("test -x " + Quoted(medium + "/install/qz3rspsetup") + " || " + ToolPath("mkmedium") + " " +
+                   Quoted(medium) + " --no-build --build " + Quoted(buildDir)));
+    return medium;
+  }
+  std::vector<std::string> made;
+};
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST_P(Unattended, Case) {
+  const Case& c = GetParam();
+  std::string medium;
+  if (*c.medium) {
+    medium = FreshDirectory(std::string("medium-") + c.name);
+    made.push_back(medium);
+    ToolResult built = RunTool(ToolPath("mkmedium") + " " + Quoted(medium) + " --no-build --build " +
+                               Quoted(buildDir) + " " + c.medium);
+    ASSERT_EQ(built.status, 0) << built.output;
+  } else {
+    medium = SharedMedium();
+  }
+  const std::string dir = FreshDirectory(std::string("case-") + c.name);
+  made.push_back(dir);
+  if (c.rsp) Write(dir + "/rsp", c.rsp);
+  Write(dir + "/checks", c.checks);
+  Write(dir + "/setup", c.setup);
+  Write(dir + "/as", c.as);
+  ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
+                           Quoted(dir) + " " + Quoted(medium));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("checks: "), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Unattended, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,146 @@
+# The checks of the unattended installation cases, sourced by runcase inside the sandbox. Each
+# check prints a line only when it fails; report sums them up.
+# shellcheck shell=bash
+
+failures=0 checked=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { checked=$((checked + 1)); }
+check() { # check DESCRIPTION COMMAND...: COMMAND must succeed
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then pass; else fail "$what"; fi
+}
+
+# ---- What the installer wrote ----
+
+log_has() { check "the log holds \"$1\"" grep -qF -- "$1" "$log"; }
+log_lacks() { check "the log lacks \"$1\"" bash -c '! grep -qF -- "$1" "$2"' _ "$1" "$log"; }
+out_has() { check "standard output holds \"$1\"" grep -qF -- "$1" "$out"; }
+out_lacks() { check "standard output lacks \"$1\"" bash -c '! grep -qF -- "$1" "$2"' _ "$1" "$out"; }
+no_log() { check "no log was written" test ! -e "$log"; }
+# A line of the log that matches the extended regular expression.
+log_line() { check "a log line matches /$1/" grep -qE -- "$1" "$log"; }
+# How many times a text stands in the log.
+log_count() { # log_count TEXT N
+  local n
+  n=$(grep -cF -- "$1" "$log" || :)
+  [ "$n" = "$2" ] && pass || fail "the log holds \"$1\" $n times, not $2"
+}
+# The status report: what follows the last line that names the log (the log's start names it too).
+status_report() {
+  [ -f "$log" ] || return 0
+  awk '/^The installation log is written to \/tmp\/qz3setup\.log/ { n = 0; delete kept; next } { kept[++n] = $0 }
+       END { for (i = 1; i <= n; i++) print kept[i] }' "$log"
+}
+# A two-column line of the status report: the label, blanks, the value ending at column 66.
+report_line() { # report_line LABEL-REGEX VALUE
+  if status_report | grep -qE -- "^ *$1 +$2\$"; then pass; else fail "no status report line \"$1 ... $2\""; fi
+}
+report_lacks() { if status_report | grep -qF -- "$1"; then fail "the status report shows \"$1\""; else pass; fi; }
+
+no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log, trace or output
+  [ -f "$1" ] || return 0
+  local value file
+  while IFS= read -r value; do
+    [ -n "$value" ] || continue
+    for file in "$log" "$trace" "$out"; do
+      [ -f "$file" ] || continue
+      if grep -qF -- "$value" "$file"; then fail "a password shows in $file"; else pass; fi
+    done
+  done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\1/Ip' "$1")
+}
+
+# ---- Packages ----
+
+installed() { local p; for p in "$@"; do check "$p is installed" rpm -q "$p-6.1.0-60"; done; }
+not_installed() { local p; for p in "$@"; do check "$p is not installed" bash -c '! rpm -q "$1-6.1.0-60"' _ "$p"; done; }
+# Every package in the rpm database was installed by a logged rpm command, and every such
+# command that the log records as done left its package installed.
+packages_match_log() {
+  local listed logged
+  listed=$(rpm -qa --qf '%{NAME}\n' 'qz3*' | sort)
+  logged=$(grep -oE 'rpm -ivh [^ ]*/(qz3[a-z0-9]+)-6\.1\.0-60\.i386\.rpm' "$log" | sed -E 's|.*/(qz3[a-z0-9]+)-6.*|\1|' | sort -u)
+  [ -n "$listed" ] || { fail "no package is installed"; return; }
+  [ "$listed" = "$logged" ] && pass || fail "installed packages ($(echo $listed)) differ from the logged installs ($(echo $logged))"
+}
+
+# ---- Accounts and services ----
+
+user() { # user NAME GROUP HOME [UID]
+  local entry
+  if ! entry=$(getent passwd "$1"); then fail "user $1 exists"; return; fi
+  IFS=: read -r _ _ uid gid _ home _ <<<"$entry"
+  [ "$home" = "$3" ] && pass || fail "user $1 has the home $home, not $3"
+  [ "$(getent group "$gid" | cut -d: -f1)" = "$2" ] && pass || fail "user $1 is not in the group $2"
+  [ -z "${4:-}" ] || { [ "$uid" = "$4" ] && pass || fail "user $1 has UID $uid, not $4"; }
+  check "the home of $1 exists and is $1's" bash -c '[ -d "$1" ] && [ "$(stat -c %U "$1")" = "$2" ]' _ "$3" "$1"
+}
+no_user() { local u; for u in "$@"; do check "no user $u" bash -c '! getent passwd "$1"' _ "$u"; done; }
+group() { # group NAME [GID]
+  local entry
+  if ! entry=$(getent group "$1"); then fail "group $1 exists"; return; fi
+  [ -z "${2:-}" ] || { [ "$(cut -d: -f3 <<<"$entry")" = "$2" ] && pass || fail "group $1 has not the GID $2"; }
+}
+no_group() { local g; for g in "$@"; do check "no group $g" bash -c '! getent group "$1"' _ "$g"; done; }
+# The user's /etc/shadow hash verifies against the password, and is a salted strong hash.
+password() { # password USER PASSWORD
+  local hash
+  hash=$(getent shadow "$1" | cut -d: -f2) || hash=
+  case $hash in '$'[0-9a-z]*'$'*) pass ;; *) fail "the shadow entry of $1 is not a strong salted hash: ${hash:0:3}..." ;; esac
+  check "the password of $1 verifies against /etc/shadow" \
+    perl -e 'exit(crypt($ARGV[0], $ARGV[1]) eq $ARGV[1] ? 0 : 1)' "$2" "$hash"
+}
+accounts_consistent() { check "pwck -r finds /etc/passwd and /etc/shadow whole" pwck -qr; check "grpck -r finds /etc/group whole" grpck -r; }
+service() { # service NAME PORT
+  check "/etc/services holds $1 on $2/tcp" grep -qE "^$1[[:space:]]+$2/tcp([[:space:]]|\$)" /etc/services
+}
+no_service() { check "/etc/services lacks $1" bash -c '! grep -qE "^$1[[:space:]]" /etc/services' _ "$1"; }
+
+# ---- The product tools' state ----
+
+instance() { check "the instance $1 is registered" grep -qx "$1" /var/qz3/v61/profiles.reg; }
+# No file below DIR (an undo may leave the directories that no package owns).
+no_files_under() { check "no file below $1" bash -c '[ -z "$(find "$1" ! -type d 2>/dev/null | head -1)" ]' _ "$1"; }
+no_instance() { check "no instance is registered" bash -c '! [ -s /var/qz3/v61/profiles.reg ]'; }
+# A NAME=VALUE line of an owner's file under sqllib, or of the global registry.
+setting() { # setting FILE NAME VALUE
+  check "$1 holds $2=$3" grep -qx "$2=$3" "$1"
+}
+# The started instance answers on its port.
+listening() { # listening PORT OWNER
+  local answer=""
+  answer=$(timeout 5 bash -c 'exec 3<>/dev/tcp/127.0.0.1/$1 && head -n 1 <&3' _ "$1" 2>/dev/null) || :
+  [ "$answer" = "QZ3 6.1 instance $2" ] && pass || fail "nothing answers as instance $2 on port $1 (\"$answer\")"
+}
+
+# ---- What must not change ----
+
+snapshot() { # snapshot DIR: the state that a refused run must leave alone
+  mkdir -p "$1"
+  rpm -qa | sort >"$1/rpm"
+  cp /etc/passwd /etc/group /etc/shadow /etc/services "$1/"
+  { find /var/qz3 /usr/ZALqz3 /home /usr/lib -maxdepth 3 2>/dev/null || :; } | sort >"$1/tree"
+}
+unchanged() { # unchanged [WHAT...]: as before the run (rpm passwd group shadow services tree; default all)
+  snapshot "$state/after"
+  local f
+  local items=("$@")
+  [ $# -gt 0 ] || items=(rpm passwd group shadow services tree)
+  for f in "${items[@]}"; do
+    cmp -s "$state/before/$f" "$state/after/$f" && pass || fail "$f changed: $(diff "$state/before/$f" "$state/after/$f" | head -5 | tr '\n' ' ')"
+  done
+}
+
+report() {
+  if [ "$failures" -gt 0 ]; then
+    echo "---- standard output of qz3rspsetup"
+    tail -n 40 "$out" || :
+    [ ! -f "$log" ] || { echo "---- the end of $log"; tail -n 60 "$log"; }
+    echo "checks: $checked passed, $failures failed"
+    exit 1
+  fi
+  echo "checks: $checked passed, 0 failed"
+}
