@@ -13,6 +13,8 @@ function(qz3_library name)
   endif()
 endfunction()
 
+set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup)
+
 # qz3_test(SOURCE [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
 # source, its cases registered with CTest one by one (with the extra CTest properties given).
 function(qz3_test source)
@@ -27,9 +29,15 @@ function(qz3_test source)
     QZ3_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QZ3_BIN_DIR="${QZ3_BIN_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${folder} ${T_LABELS})
+  # The tests of these folders change accounts, /etc and the rpm database of the one sandbox
+  # that all tests share, or check that they stay unchanged: ctest runs them one at a time.
+  set(lock "")
+  if(folder IN_LIST QZ3_SYSTEM_TEST_FOLDERS)
+    set(lock RESOURCE_LOCK system)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${labels}" TIMEOUT 600 ${T_PROPERTIES})
+    PROPERTIES LABELS "${labels}" TIMEOUT 600 ${lock} ${T_PROPERTIES})
 endfunction()
 
 # qz3_program(TARGET): the installers find libprotocfg.so.1 beside their own executable, then

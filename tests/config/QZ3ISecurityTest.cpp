@@ -170,9 +170,13 @@ TEST_F(QZ3ISecurityTest, FindGIDSkipsTakenIDsAndNeverRepeats) {
   int first = QZ3ISecurity::FindGID();
   EXPECT_GT(first, 100);
   EXPECT_EQ(::getgrgid(static_cast<gid_t>(first)), nullptr);
-  ASSERT_EQ(sh("groupadd -g " + std::to_string(first + 1) + " qz3tgrp"), 0);
+  int taken = first + 1;
+  while (::getgrgid(static_cast<gid_t>(taken))) ++taken;
+  ASSERT_EQ(sh("groupadd -g " + std::to_string(taken) + " qz3tgrp"), 0);
   int second = QZ3ISecurity::FindGID();
-  EXPECT_GT(second, first + 1);
+  EXPECT_GT(second, first);  // never the same ID twice in a run
+  EXPECT_NE(second, taken);
+  EXPECT_EQ(::getgrgid(static_cast<gid_t>(second)), nullptr);
 }
 
 TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
