@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "base/QZ3ITrace.h"
 #include "rspsetup/ResponseFile.h"
@@ -467,6 +468,16 @@ void QZ3Installer::verifySystem() {
       nodes.AssignServiceName(nodeService.Print());
       nodes.AssignPortNumber(nodePort.Print());
       verifyTCP(nodes, nodeService.Print(), nodePort.Print());
+    }
+    // A fenced user that is the instance owner is the owner's own account: what the response
+    // file leaves empty for it is the owner's.
+    if (TypeVString(GetValue(fencedUser.name)) == owner) {
+      for (auto [mine, its] : {std::pair{instanceOwner.uid(), fencedUser.uid()},
+                               std::pair{instanceOwner.group(), fencedUser.group()},
+                               std::pair{instanceOwner.gid(), fencedUser.gid()},
+                               std::pair{instanceOwner.home(), fencedUser.home()},
+                               std::pair{instanceOwner.password(), fencedUser.password()}})
+        if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
     }
     if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser.name)) {
       TypeVString fenced = InstanceUDF.GetOwner().GetUserName();

@@ -52,6 +52,11 @@ const Case cases[] = {
      "user qz3as1 qz3asgrp /home/qz3as1; password qz3as1 Adm1.pw9\n"
      "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
      "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n"},
+    {"FencedUserIsTheInstanceOwnerGivenByNameAlone",
+     "PROD = SERVER_DESKTOP\n" INSTANCE "UDF.USER_NAME = qz3inst1\n",
+     INSTANCE_CHECKS
+     "log_has QZI1750W; check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
+     "check 'the owner runs its own routines' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"},
     {"SiteServerWithParametersAndRegistryVariables",
      "PROD = SERVER_SITE\n" INSTANCE "UDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
      "QZ3.NUM_INITAGENTS = 5\nQZ3.MAXAGENTS = 400\nQZ3.QZ3_HASH_JOIN = ON\nQZ3DBDFT = SAMPLE\n",
