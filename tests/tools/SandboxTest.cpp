@@ -70,12 +70,17 @@ TEST_F(Sandbox, PassesTheExitStatusThrough) {
 }
 
 TEST_F(Sandbox, SeesItsOwnWorld) {
+  // /tmp is empty but for the work tree the tests run in, when that lies under /tmp.
+  char cwd[4096];
+  std::string here = getcwd(cwd, sizeof cwd) ? cwd : "";
+  std::string held = here.rfind("/tmp/", 0) == 0 ? here.substr(5, here.find('/', 5) - 5) + "\n" : "";
+  std::string freshTmp = "1777\n" + held;
   struct Case {
     const char* command;
-    const char* expected;
+    std::string expected;
   } cases[] = {
       {"echo \"$QZ3_SANDBOX\"", "1\n"},
-      {"stat -c %a /tmp; ls -A /tmp", "1777\n"},
+      {"stat -c %a /tmp; ls -A /tmp", freshTmp},
       {"for t in /etc /home /root /usr /opt /var /tmp /proc; do findmnt -n -o FSTYPE --mountpoint $t | tail -n 1; done",
        "overlay\noverlay\noverlay\noverlay\noverlay\noverlay\ntmpfs\nproc\n"},
       {"ip -o link | cut -d' ' -f2-3", "lo: <LOOPBACK,UP,LOWER_UP>\n"},
