@@ -13,7 +13,7 @@ function(qz3_library name)
   endif()
 endfunction()
 
-set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup e2e)
+set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup)
 
 # qz3_test(SOURCE [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
 # source, its cases registered with CTest one by one (with the extra CTest properties given).
@@ -30,8 +30,8 @@ function(qz3_test source)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${folder} ${T_LABELS})
   # The tests of these folders change accounts, /etc and the rpm database of the one sandbox
-  # that all tests share, or check that they stay unchanged (a sandbox inside it sees its changes
-  # through the overlays): ctest runs them one at a time.
+  # that all tests share, or check that they stay unchanged: ctest runs them one at a time.
+  # (The end-to-end cases run in a sandbox of their own, after these.)
   set(lock "")
   if(folder IN_LIST QZ3_SYSTEM_TEST_FOLDERS)
     set(lock RESOURCE_LOCK system)

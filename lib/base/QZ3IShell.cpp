@@ -20,6 +20,8 @@
 #include "base/QZ3ITrace.h"
 
 TypeVString QZ3IShell::swapFile = "/tmp/.qz3inst.swap";
+int QZ3IShell::isRaised = 0;
+int QZ3IShell::raisedFrom = 0;
 
 namespace {
 
@@ -403,12 +405,27 @@ int QZ3IShell::GetShellStatus() { return (waitStatus >> 8) & 0xff; }
 
 void QZ3IShell::IncreasePriority() {
   QZ3ITrace::Scope scope("QZ3IShell::IncreasePriority()");
+  if (!isRaised) {
+    errno = 0;
+    int now = ::getpriority(PRIO_PROCESS, 0);
+    if (now != -1 || errno == 0) {
+      raisedFrom = now;
+      isRaised = 1;
+    }
+  }
   errno = 0;
   if (::nice(-60) == -1 && errno != 0) QZ3ITrace::Integer("errno", errno);
 }
 
 void QZ3IShell::DecreasePriority() {
   QZ3ITrace::Scope scope("QZ3IShell::DecreasePriority()");
+  // After a raise, back to where the installer was: 60 steps down from the clamped top would
+  // leave it, and every command it starts, at the lowest priority instead.
+  if (isRaised) {
+    isRaised = 0;
+    if (::setpriority(PRIO_PROCESS, 0, raisedFrom) != 0) QZ3ITrace::Integer("errno", errno);
+    return;
+  }
   errno = 0;
   if (::nice(60) == -1 && errno != 0) QZ3ITrace::Integer("errno", errno);
 }

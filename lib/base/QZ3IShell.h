@@ -66,4 +66,6 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
 
   static TypeVString swapFile;
+  static int isRaised;    // 1 between IncreasePriority and DecreasePriority
+  static int raisedFrom;  // the nice value before the raise
 };

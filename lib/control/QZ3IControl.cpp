@@ -68,8 +68,12 @@ void QZ3IControl::InitializeSystem() {
 
 void QZ3IControl::ShutdownSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::ShutdownSystem()");
-  QZ3IIO::Remove("/tmp/.qz3inst.admin");
-  QZ3IIO::Remove(responseFile);
+  // The temporary files belong to the installer that holds the lock: one that was refused
+  // because another runs must not take that one's response file away.
+  if (isSystemLocked) {
+    QZ3IIO::Remove("/tmp/.qz3inst.admin");
+    QZ3IIO::Remove(responseFile);
+  }
   ResetTaskProperty();
   ClearPanelValue();
   ClearMessage();

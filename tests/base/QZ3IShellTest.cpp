@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -378,3 +381,18 @@ TEST(ShellSandbox, TheFixedSwapFileIsRecreatedPrivately) {
 }
 
 }  // namespace
+
+// The installer raises its priority for a step and lowers it again: afterwards it is where it
+// was, not at the bottom (60 steps down from the clamped top).
+TEST(ShellPriority, LoweringAfterARaiseRestoresThePriority) {
+  if (::geteuid() != 0) GTEST_SKIP() << "raising the priority needs root";
+  errno = 0;
+  int before = ::getpriority(PRIO_PROCESS, 0);
+  QZ3IShell shell;
+  shell.IncreasePriority();
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), -20);
+  shell.IncreasePriority();  // a second raise changes nothing further
+  QZ3IShell other;
+  other.DecreasePriority();
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), before);
+}

@@ -110,6 +110,24 @@ TEST(QZ3IControlLock, SecondInstallerIsRefusedAndLeavesTheLock) {
   EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
 }
 
+TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  sh(std::string("touch ") + QZ3IControl::lockFile + " " + QZ3IControl::responseFile);
+  {
+    QZ3IControl refused;
+    EXPECT_EQ(refused.LockSystem(), 0);
+    refused.ShutdownSystem();
+  }
+  EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK), 0);
+  EXPECT_EQ(::access(QZ3IControl::lockFile, F_OK), 0);
+  ::unlink(QZ3IControl::lockFile);
+  QZ3IControl owner;
+  ASSERT_EQ(owner.LockSystem(), 1);
+  owner.ShutdownSystem();
+  EXPECT_NE(::access(QZ3IControl::responseFile, F_OK), 0);  // the lock holder's own, removed
+  EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
+}
+
 TEST(QZ3IControlLock, RacingInstallersExactlyOneWins) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
   ::unlink(QZ3IControl::lockFile);
