@@ -177,23 +177,19 @@ void QZ3ISecurity::ExistOverride() {
 int QZ3ISecurity::GetEUID() { return static_cast<int>(::geteuid()); }
 int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
 
-int QZ3ISecurity::IsNewUID(const char* id) {
+// An ID is new when no line of the local account file has it in its third field.
+int QZ3ISecurity::isNewID(const char* file, const char* id) {
   TypeVString line;
-  line.Format("cut -d: -f3 /etc/passwd | grep ^%s$", id ? id : "");
+  line.Format("cut -d: -f3 %s | grep ^%s$", file, id ? id : "");
   QZ3IShell shell;
   shell.Prepare(line.Print());
   shell.Execute(3);
   return shell.IsSuccessful() ? 0 : 1;
 }
 
-int QZ3ISecurity::IsNewGID(const char* id) {
-  TypeVString line;
-  line.Format("cut -d: -f3 /etc/group | grep ^%s$", id ? id : "");
-  QZ3IShell shell;
-  shell.Prepare(line.Print());
-  shell.Execute(3);
-  return shell.IsSuccessful() ? 0 : 1;
-}
+int QZ3ISecurity::IsNewUID(const char* id) { return isNewID("/etc/passwd", id); }
+
+int QZ3ISecurity::IsNewGID(const char* id) { return isNewID("/etc/group", id); }
 
 void QZ3ISecurity::SetUID(const char* id) {
   if (isNewUser) userId = id ? id : "";

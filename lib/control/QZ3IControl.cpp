@@ -239,19 +239,22 @@ constexpr Authentication authentications[] = {{2, "CLIENT"}, {0, "SERVER"},     
 
 }  // namespace
 
+void QZ3IControl::groupBlock(QZ3ISecurity& owner) {
+  if (!owner.IsNewGroup()) return;
+  report.Add("L_SUMMARY_CREATE_GROUP");
+  report.Indent();
+  report.Add("MSP_I_L_GNAME", owner.GetGroupName());
+  if (!owner.IsUseGID()) report.Add("MSP_I_L_GID", owner.GetGID());
+  report.Unindent();
+}
+
 void QZ3IControl::userBlock(QZ3IInstance& o) {
   QZ3ISecurity& owner = o.GetOwner();
   if (!owner.IsNewUser()) {
     report.Add("L_SUMMARY_EXISTING_USER", owner.GetUserName());
     return;
   }
-  if (owner.IsNewGroup()) {
-    report.Add("L_SUMMARY_CREATE_GROUP");
-    report.Indent();
-    report.Add("MSP_I_L_GNAME", owner.GetGroupName());
-    if (!owner.IsUseGID()) report.Add("MSP_I_L_GID", owner.GetGID());
-    report.Unindent();
-  }
+  groupBlock(owner);
   report.Add("L_SUMMARY_CREATE_USER");
   report.Indent();
   report.Add("MSP_I_L_UNAME", owner.GetUserName());
@@ -389,13 +392,7 @@ char* QZ3IControl::PrepareSummary() {
     report.Add("L_SUMMARY_CREATE_TLV");
     report.Indent();
     if (owner.IsNewUser()) {
-      if (owner.IsNewGroup()) {
-        report.Add("L_SUMMARY_CREATE_GROUP");
-        report.Indent();
-        report.Add("MSP_I_L_GNAME", owner.GetGroupName());
-        if (!owner.IsUseGID()) report.Add("MSP_I_L_GID", owner.GetGID());
-        report.Unindent();
-      }
+      groupBlock(owner);
       report.Add("L_SUMMARY_CREATE_USER");
       report.Indent();
       report.Add("MSP_I_L_UNAME", owner.GetUserName());

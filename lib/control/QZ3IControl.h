@@ -79,6 +79,7 @@ class QZ3IControl : public QZ3IDefinition {
   static QZ3IInstance* const instances[9];
 
   void logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed);
+  void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);
   void tcpBlock(QZ3IProtocol& p, const char* heading);
   void ipxBlock(QZ3IProtocol& p);
