@@ -161,6 +161,29 @@ TEST_F(Sandbox, KeepsACurrentDirectoryUnderTmp) {
   RunTool("rm -rf " + tree);
 }
 
+// The current directory is entered again through the sandbox's mounts: a relative path never
+// reaches the host's tree beneath them. Run only inside a sandbox, where a failure lands in it.
+TEST_F(Sandbox, EntersItsCurrentDirectoryAgain) {
+  const char* outer = getenv("QZ3_SANDBOX");
+  if (outer == nullptr || std::string(outer) != "1") GTEST_SKIP() << "writes into /etc on failure";
+  const std::string file = "qz3cwd." + std::to_string(getpid());
+  struct Case {
+    const char* directory;
+    const char* inside;  // where the file is seen inside, by its absolute path
+  } cases[] = {
+      {"/etc", "/etc/"}, {"/var", "/var/"}, {"/tmp", "/tmp/"},
+  };
+  for (const Case& c : cases) {
+    ToolResult run = RunTool(std::string("cd ") + c.directory + " && " + sandbox + " -- /bin/sh -c " +
+                             Quoted("echo in > " + file + " && pwd && cat " + c.inside + file));
+    EXPECT_EQ(run.status, 0) << c.directory << "\n" << run.output;
+    EXPECT_EQ(run.output, std::string(c.directory) + "\nin\n") << c.directory;
+    EXPECT_NE(access((std::string(c.directory) + "/" + file).c_str(), F_OK), 0)
+        << c.directory << "/" << file << " reached the host";
+    RunTool("rm -f " + std::string(c.directory) + "/" + file);
+  }
+}
+
 TEST_F(Sandbox, NestsOneLevel) {
   const char* outer = getenv("QZ3_SANDBOX");
   const bool inside = outer != nullptr && std::string(outer) == "1";
