@@ -601,6 +601,8 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
         result = 0;
       } else {
         owner.RegisterGroup(groupName.Print());
+        // A new account never gets an empty password.
+        owner.SetPassword(GetDefaultPassword());
         if (groupName.Strlen() > nameLimit) {
           message = "QZI1653E";
           result = 0;
@@ -634,6 +636,8 @@ int QZ3IInstance::VerifyName(const char* user, int mayBeNew) {
       } else if (QZ3ISystem::SecurityPasswd() != 0) {
         message = "QZI1720E";
         result = 0;
+      } else {
+        owner.SetPassword(GetDefaultPassword());  // a new account never gets an empty password
       }
     }
     traceOwner();

@@ -258,6 +258,30 @@ TEST_F(InstanceTest, ShortFormsOfVerifyName) {
   EXPECT_EQ(agent.VerifyName(u.name.c_str(), 0), 1);
 }
 
+// A new owner of a fixed name gets an account too: never one with an empty password.
+TEST_F(InstanceTest, NewOwnersOfTheShortFormsGetTheDefaultPassword) {
+  ExistingUser u = existingUser();
+  struct Case {
+    TypeInstance type;
+    int form;  // 1: user and group; 2: user that may be new
+    std::string user;
+    const char* password;
+  } cases[] = {
+      {QZ3IInstance::INSTANCE_TLV_USER, 1, "qz3ttlv", "Def4ultPw0rd"},
+      {QZ3IInstance::INSTANCE_GV_AGENT, 2, "qz3tagt", "Def4ultPw0rd"},
+      {QZ3IInstance::INSTANCE_TLV_USER, 1, u.name, ""},  // an existing user keeps its own
+      {QZ3IInstance::INSTANCE_GV_AGENT, 2, u.name, ""},
+  };
+  for (const Case& c : cases) {
+    QZ3IInstance object;
+    object.Initialize(c.type);
+    int passed = c.form == 1 ? object.VerifyName(c.user.c_str(), "qz3tgrp") : object.VerifyName(c.user.c_str(), 1);
+    EXPECT_EQ(passed, 1) << c.user << " " << object.GetVerifyMessage();
+    EXPECT_STREQ(object.GetOwner().GetPassword(), c.password) << c.user;
+    EXPECT_STREQ(object.GetVerifyMessage(), "") << c.user;
+  }
+}
+
 TEST_F(InstanceTest, ANameThatIsAnInstanceIsRefusedWhetherOrNotTheUserExists) {
   ExistingUser u = existingUser();
   listInstances("other\\n" + u.name + "\\nqz3tnew\\n");
