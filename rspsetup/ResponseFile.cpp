@@ -30,7 +30,8 @@ ResponseFile::ResponseFile(const char* path, bool trustedOnly) {
     return;
   }
   fileName.assign(path, std::min<size_t>(std::strlen(path), 1023));
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | (trustedOnly ? O_NOFOLLOW : 0));
+  // Without waiting: a named pipe planted in the file's place must be refused, not block the run.
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | (trustedOnly ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (fd < 0) {
     refusal = std::strerror(errno);
     status = statusNoFile;
@@ -49,6 +50,7 @@ ResponseFile::ResponseFile(const char* path, bool trustedOnly) {
       status = statusNoFile;
       return;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   File stream(::fdopen(fd, "r"));
   if (!stream) {

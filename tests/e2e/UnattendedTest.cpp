@@ -106,6 +106,9 @@ const Case cases[] = {
      "chown nobody /tmp/.qz3inst.rsp\n"},
     {"ResponseFileAsSymbolicLinkIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "mv /tmp/.qz3inst.rsp /tmp/real.rsp && ln -s /tmp/real.rsp /tmp/.qz3inst.rsp\n"},
+    // A named pipe that another user planted is refused at once: the run does not wait for a writer.
+    {"ResponseFileAsNamedPipeIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E") "log_has 'not a regular file'\n",
+     "rm /tmp/.qz3inst.rsp && mkfifo -m 0600 /tmp/.qz3inst.rsp && chown nobody /tmp/.qz3inst.rsp\n"},
     {"UnknownKeywordOnLine7IsRefused",
      "# a client\nPROD = CLIENT_RUNTIME\n\n* comment\nCOMP = JAPANESE_CONVERSION\n  ## indented comment\nNO_SUCH_KEYWORD=1\n",
      REFUSED("QZI1262E") "log_has '7: NO_SUCH_KEYWORD=1'\n"},

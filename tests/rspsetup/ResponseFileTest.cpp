@@ -1,13 +1,16 @@
 // Reading response files: order, duplicates, bad keywords, checks across keywords, trust.
 #include "rspsetup/ResponseFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -151,6 +154,19 @@ TEST(ResponseFile, TrustedOnlyRefusesFilesOthersControl) {
   ::chmod(good.c_str(), 0600);
   ::chmod(open.c_str(), 0666);
   std::filesystem::create_symlink(good, link);
+  std::filesystem::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A named pipe in the file's place is refused at once, not waited on for a writer.
+  auto reading = std::async(std::launch::async, [&fifo] {
+    ResponseFile f(fifo.c_str(), true);
+    return std::pair{f.status, f.getRefusal()};
+  });
+  bool answered = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "reading a named pipe hangs";
+  if (!answered) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+  auto [fifoStatus, fifoRefusal] = reading.get();
+  EXPECT_EQ(fifoStatus, 2);
+  EXPECT_EQ(fifoRefusal, "not a regular file");
   EXPECT_EQ(ResponseFile(good.c_str(), true).keywordCount, 1);
   EXPECT_EQ(ResponseFile(link.c_str(), false).keywordCount, 1);
   struct {
