@@ -74,6 +74,40 @@ std::string upper(const char* text) {
   return s;
 }
 
+// The setting tasks by the owner and the kind of their command. Configuration parameters take
+// their value quoted; registry variables take it as it is.
+enum class SettingKind { Configuration, Registry, Global };
+struct SettingRange {
+  TypeTaskID first, last;  // last 0: to the end of the table
+  QZ3IInstance* owner;
+  SettingKind kind;
+};
+const SettingRange settingRanges[] = {
+    {2000, 2067, &QZ3IControl::Instance, SettingKind::Configuration},
+    {2068, 2114, &QZ3IControl::Instance, SettingKind::Registry},
+    {2115, 2126, &QZ3IControl::AdminServer, SettingKind::Configuration},
+    {2127, 2131, &QZ3IControl::AdminServer, SettingKind::Registry},
+    {2132, 2187, &QZ3IControl::FileRef, SettingKind::Configuration},
+    {2188, 2223, &QZ3IControl::FileRef, SettingKind::Registry},
+    {2224, 0, nullptr, SettingKind::Global},
+};
+
+// 1 when the value of `code` (item `reference`) is placed unquoted into a command line that
+// is split at blanks: the installation source and the registry variables. A blank there would
+// give the command arguments of the response file's choosing.
+int isPassedAsWords(TypeResponseCode code, TypePanelID reference) {
+  if (code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH")) return 1;
+  if (reference == 0) return 0;
+  for (const SettingRange& r : settingRanges) {
+    if (r.kind == SettingKind::Configuration) continue;
+    for (TypeTaskID task = r.first; task != 0; task = QZ3IDefinition::GetTaskNext(task)) {
+      if (QZ3IDefinition::GetReference(task) == reference) return 1;
+      if (task == r.last) break;
+    }
+  }
+  return 0;
+}
+
 // Registers a protocol set-up under its object's name once: registering again would drop the
 // protocols already selected on it.
 void registerProtocol(QZ3IProtocol& protocol, const char* name) {
@@ -237,7 +271,8 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   SetResponseLineNumber(code, line);
-  if (k.getStatus() != keyword::statusValid) {
+  if (k.getStatus() != keyword::statusValid ||
+      (isPassedAsWords(code, reference) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     displayMessage("QZI1261E", responseLine(file, line, reference).Print());
@@ -548,27 +583,15 @@ void QZ3Installer::prepareTasks() {
   for (TypeTaskID task = 2000; task != 0; task = GetTaskNext(task))
     SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
 
-  // Configuration parameters take their value quoted; registry variables take it as it is.
-  enum class Kind { Configuration, Registry, Global };
-  const struct {
-    TypeTaskID first, last;  // last 0: to the end of the table
-    QZ3IInstance* owner;
-    Kind kind;
-  } ranges[] = {
-      {2000, 2067, &Instance, Kind::Configuration},    {2068, 2114, &Instance, Kind::Registry},
-      {2115, 2126, &AdminServer, Kind::Configuration}, {2127, 2131, &AdminServer, Kind::Registry},
-      {2132, 2187, &FileRef, Kind::Configuration},     {2188, 2223, &FileRef, Kind::Registry},
-      {2224, 0, nullptr, Kind::Global},
-  };
   TypeVString release = QZ3IInstance::GetReleaseDirectory();
-  for (const auto& r : ranges) {
+  for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
       if (GetTaskStatus(task) == 2) {
         TypeVString name = GetTaskLabel(task);
         TypeVString value = GetValue(GetReference(task));
         switch (r.kind) {
-          case Kind::Configuration: {
+          case SettingKind::Configuration: {
             TypeVString quoted;
             if (value.IsNull())
               quoted = "\\\"\\\"";
@@ -577,8 +600,8 @@ void QZ3Installer::prepareTasks() {
             SetCommand(task, owner, name, quoted);
             break;
           }
-          case Kind::Registry: SetCommand(task, release, owner, name, value); break;
-          case Kind::Global: SetCommand(task, release, name, value); break;
+          case SettingKind::Registry: SetCommand(task, release, owner, name, value); break;
+          case SettingKind::Global: SetCommand(task, release, name, value); break;
         }
         QZ3ITrace::String("command", GetMaskedCommand(task));
       }

@@ -138,6 +138,11 @@ const Case cases[] = {
      REFUSED("QZI1261E") "log_has '10: QZ3.DIAGPATH = /var/log\\x'\n"},
     {"MetacharacterInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a 'b'\n",
      REFUSED("QZI1261E") "log_has \"2: QZ3OPTIONS = -a 'b'\"\n"},
+    // Values that go unquoted into a command line split at blanks: a blank would add arguments.
+    {"BlankInSourcePathIsRefused", "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
+     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
+    {"BlankInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a -g\n",
+     REFUSED("QZI1261E") "log_has '2: QZ3OPTIONS = -a -g'; log_lacks qz3iset\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };
