@@ -286,7 +286,11 @@ int QZ3ISecurity::rewriteAccountFile(const char* path, int (*put)(const void*, s
   // The backup is the previous file itself, byte for byte.
   std::string backup = std::string(path) + ".old";
   ::unlink(backup.c_str());
-  if (::link(path, backup.c_str()) != 0) QZ3ITrace::Log("no backup of %s", path);
+  if (::link(path, backup.c_str()) != 0) {
+    QZ3ITrace::Log("no backup of %s", path);
+    ::unlink(fresh.c_str());
+    return 0;
+  }
   if (::rename(fresh.c_str(), path) != 0) {
     ::unlink(fresh.c_str());
     return 0;

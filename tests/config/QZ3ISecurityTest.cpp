@@ -129,6 +129,17 @@ TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
   EXPECT_EQ(sh("pwck -rq >/dev/null 2>&1 || true"), 0);
 }
 
+// Without a backup of the previous file the rewrite does not happen.
+TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
+  ASSERT_EQ(sh("useradd qz3tusr && rm -rf /etc/shadow.old && mkdir -p /etc/shadow.old/keep"), 0);
+  std::string shadow = slurp("/etc/shadow");
+  QZ3ISecurity s("qz3tusr");
+  EXPECT_EQ(s.CreatePassword(), 0);
+  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
+  sh("rm -rf /etc/shadow.old");
+}
+
 TEST_F(QZ3ISecurityTest, PasswordForUnknownUserChangesNothing) {
   std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
   QZ3ISecurity s("qz3nosuch");
