@@ -236,7 +236,8 @@ int QZ3ISecurity::CreateUser() {
   else
     line.Format("useradd -g %s -m -d %s %s; chmod 755 %s", groupName.Print(), homeDirectory.Print(),
                 userName.Print(), homeDirectory.Print());
-  int rc = run(line, 3);
+  // The shell's status is the chmod's: the user must also be there now.
+  int rc = run(line, 3) && ::getpwnam(userName.Print()) != nullptr;
   QZ3ITrace::String("command", cmdString.Print());
   QZ3ITrace::Integer("rc", rc);
   return rc;

@@ -166,6 +166,24 @@ TEST_F(QZ3ISecurityTest, CreateUserCommandForms) {
   EXPECT_EQ(QZ3ISecurity("qz3tusr").IsNewUser(), 1);
 }
 
+// The chmod after useradd decides the shell's status: a useradd that failed is still a failure.
+TEST_F(QZ3ISecurityTest, CreateUserFailsWhenNoUserWasAdded) {
+  ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);
+  // useradd refuses each; the home directory exists, so the chmod succeeds either way.
+  const struct {
+    const char *uid, *group;
+  } cases[] = {{"0", "qz3tgrp"}, {"", "qz3nogrp"}};  // an ID in use; a group that does not exist
+  for (const auto& c : cases) {
+    QZ3ISecurity s("qz3tusr");
+    s.RegisterGroup(c.group);
+    s.SetUID(c.uid);
+    s.SetHomeDirectory("/home/qz3keep");
+    EXPECT_EQ(s.CreateUser(), 0) << s.GetExecuteCommand();
+    EXPECT_EQ(QZ3ISecurity("qz3tusr").IsNewUser(), 1);
+  }
+  sh("rmdir /home/qz3keep");
+}
+
 TEST_F(QZ3ISecurityTest, RemoveUserKeepsAHomeThatExistedBefore) {
   ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);
   QZ3ISecurity s("qz3tusr");
