@@ -35,6 +35,7 @@ QZ3IInstance* const QZ3IControl::instances[9] = {&Instance, &InstanceUDF, &Admin
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::isCDROMRunning = 0;
 int QZ3IControl::isSystemLocked = 0;
+int QZ3IControl::hasRun = 0;
 
 void QZ3IControl::BootupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::BootupSystem()");
@@ -68,9 +69,9 @@ void QZ3IControl::InitializeSystem() {
 
 void QZ3IControl::ShutdownSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::ShutdownSystem()");
-  // The temporary files belong to the installer that holds the lock: one that was refused
-  // because another runs must not take that one's response file away.
-  if (isSystemLocked) {
+  // The temporary files belong to the installer that ran: one that was refused because another
+  // runs must not take that one's response file away.
+  if (hasRun) {
     QZ3IIO::Remove("/tmp/.qz3inst.admin");
     QZ3IIO::Remove(responseFile);
   }
@@ -131,16 +132,21 @@ int QZ3IControl::LockSystem() {
   if (fd < 0) {
     int taken = errno == EEXIST || errno == ELOOP;
     QZ3ITrace::Integer("errno", errno);
-    return taken ? 0 : 1;
+    // A lock that cannot be made for another reason (a full /tmp) does not stop the run, but
+    // the lock this process did not make is never removed.
+    hasRun = !taken;
+    return hasRun;
   }
   ::close(fd);
   isSystemLocked = 1;
+  hasRun = 1;
   return 1;
 }
 
 void QZ3IControl::UnlockSystem() {
   if (isSystemLocked) QZ3IIO::Remove(lockFile);
   isSystemLocked = 0;
+  hasRun = 0;
 }
 
 void QZ3IControl::ResetErrorCount() {

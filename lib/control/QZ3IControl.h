@@ -91,5 +91,6 @@ class QZ3IControl : public QZ3IDefinition {
 
   static int totalErrors;
   static int isCDROMRunning;
-  static int isSystemLocked;
+  static int isSystemLocked;  // this process created the lock file
+  static int hasRun;          // this process was let run (LockSystem answered 1)
 };
