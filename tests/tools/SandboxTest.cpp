@@ -153,11 +153,16 @@ TEST_F(Sandbox, RefusesClearly) {
 // A work tree cloned under /tmp stays visible, at its own path, inside the fresh /tmp.
 TEST_F(Sandbox, KeepsACurrentDirectoryUnderTmp) {
   const std::string tree = "/tmp/qz3tree." + std::to_string(getpid());
-  ASSERT_EQ(RunTool("rm -rf " + tree + " && mkdir -p " + tree + " && echo kept > " + tree + "/f").status, 0);
-  ToolResult run = RunTool("cd " + tree + " && " + sandbox + " -- /bin/sh -c 'pwd; cat f; echo written > g; ls /tmp'");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output, tree + "\nkept\n" + tree.substr(5) + "\n") << run.output;
-  EXPECT_EQ(RunTool("cat " + tree + "/g").output, "written\n");  // the tree itself, not a copy
+  // The current directory: the tree's top, or below it, also through names with blanks and
+  // pattern characters.
+  for (const std::string below : {"", "/a b/c", "/*/x  y"}) {
+    const std::string here = tree + below;
+    ASSERT_EQ(RunTool("rm -rf " + tree + " && mkdir -p " + Quoted(here) + " && echo kept > " + Quoted(here + "/f")).status, 0);
+    ToolResult run = RunTool("cd " + Quoted(here) + " && " + sandbox + " -- /bin/sh -c 'pwd; cat f; echo written > g; ls /tmp'");
+    EXPECT_EQ(run.status, 0) << here << "\n" << run.output;
+    EXPECT_EQ(run.output, here + "\nkept\n" + tree.substr(5) + "\n") << run.output;
+    EXPECT_EQ(RunTool("cat " + Quoted(here + "/g")).output, "written\n") << here;  // the tree itself, not a copy
+  }
   RunTool("rm -rf " + tree);
 }
 
