@@ -1,5 +1,5 @@
-// tools/bootstrap: every command that the tools and tests call comes from a package that it
-// installs, or from one that every Debian system has (essential or required).
+// tools/bootstrap: every command and file that the tools and tests use comes from a package that
+// it installs, or from one that every Debian system has (essential or required).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,7 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
   const std::string packages = BootstrapPackages();
   ASSERT_TRUE(Lists(packages, "rpm")) << packages;
   struct Case {
-    const char* command;
+    const char* command;  // or a file, by its absolute path
     const char* package;  // the package that carries it on Debian 12
     const char* user;     // who calls it
   } cases[] = {
@@ -60,12 +60,14 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"perl", "perl-base", "tests/e2e"},
       {"timeout", "coreutils", "tools/demo, tests/e2e"},
       {"diff", "diffutils", "tools/demo"},
+      {"/etc/services", "netbase", "libprotocfg, the product's tools"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))
-        << c.command << " (called by " << c.user << ") comes from " << c.package
+        << c.command << " (used by " << c.user << ") comes from " << c.package
         << ", which tools/bootstrap does not install";
-    EXPECT_EQ(RunTool(std::string("command -v ") + c.command).status, 0) << c.command << " is missing";
+    const std::string find = c.command[0] == '/' ? "test -e " : "command -v ";
+    EXPECT_EQ(RunTool(find + c.command).status, 0) << c.command << " is missing";
   }
 }
 
