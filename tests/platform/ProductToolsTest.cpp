@@ -359,6 +359,8 @@ TEST_F(ProductTools, ServersGovernorsDocumentationAndLinks) {
       {R("instance/xgvdrop") + " qzinst1", 0, ""},
       {R("instance/xgvdrop") + " qzinst1", 1, "no query governor"},
       {R("instance/xgvlist"), 1, "qzgov1 agent"},
+      {R("instance/xgvdrop") + " qzgov1", 0, ""},  // the agent too: a second run starts afresh
+      {R("instance/xgvlist"), 1, ""},
       {Exec("qzinst1", "qz3stop"), 0, ""},
       {R("instance/qz3idrop") + " qzinst1", 0, ""},
 
