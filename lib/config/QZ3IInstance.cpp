@@ -26,7 +26,7 @@ constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHI
 
 // Characters of a drawn default password: printable, none of them special to a shell or to
 // the account files.
-constexpr const char passwordAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^*~#,";
+constexpr const char passwordAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
 constexpr int drawnPasswordLength = 14;  // the longest password the response file accepts
 
 // The authentication values and the items that choose them; a later selected item wins.
@@ -503,6 +503,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
                 {groupId, "QZI1653E"},  {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
+  if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
   if (!result) {
     QZ3ITrace::String("message", message.Print());
     QZ3ITrace::Integer("result", result);

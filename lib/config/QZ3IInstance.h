@@ -3,6 +3,8 @@
 // communication set-up, the checks of its names, its tasks and their command lines.
 #pragma once
 
+#include <cstring>
+
 #include "base/QZ3IIO.h"
 #include "base/TypeVString.h"
 #include "config/QZ3IProtocol.h"
@@ -69,8 +71,11 @@ class QZ3IInstance : public QZ3IDefinition {
   static void SetReleaseDirectory(const char* path) { releaseDirectory = path; }
 
   // A value that must not reach a command line: white space, quotes, backslash, the
-  // shell's metacharacters or a line end.
-  static int IsUnsafe(const char* text) { return QZ3IProtocol::IsUnsafe(text); }
+  // shell's metacharacters or a line end; and the shell's patterns and "~", which would turn a
+  // name or path in a shell-run line ("useradd ...; chmod 755 HOME") into other paths.
+  static int IsUnsafe(const char* text) {
+    return QZ3IProtocol::IsUnsafe(text) || (text && std::strpbrk(text, "*?[]~")) ? 1 : 0;
+  }
 
  protected:
   // The object of `type` initialised in this run, or none.

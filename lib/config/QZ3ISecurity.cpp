@@ -228,14 +228,17 @@ int QZ3ISecurity::CreateUser() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreateUser()");
   if (!IsRegistered() || !isNewUser) return 1;
   TypeVString line;
+  // A home directory that existed before keeps its mode: "chmod 755" is for the one useradd
+  // makes (on /tmp it would take away the sticky bit).
+  const char* chmod = isNewHomeDirectory ? "; chmod 755 %s" : "";
   if (userId.IsNotNull())
-    line.Format("useradd -g %s -m -d %s -u %s %s; chmod 755 %s", groupName.Print(), homeDirectory.Print(),
-                userId.Print(), userName.Print(), homeDirectory.Print());
+    line.Format((std::string("useradd -g %s -m -d %s -u %s %s") + chmod).c_str(), groupName.Print(),
+                homeDirectory.Print(), userId.Print(), userName.Print(), homeDirectory.Print());
   else if (homeDirectory.IsNull())
     line.Format("useradd -g %s -m %s", groupName.Print(), userName.Print());
   else
-    line.Format("useradd -g %s -m -d %s %s; chmod 755 %s", groupName.Print(), homeDirectory.Print(),
-                userName.Print(), homeDirectory.Print());
+    line.Format((std::string("useradd -g %s -m -d %s %s") + chmod).c_str(), groupName.Print(),
+                homeDirectory.Print(), userName.Print(), homeDirectory.Print());
   // The shell's status is the chmod's: the user must also be there now.
   int rc = run(line, 3) && ::getpwnam(userName.Print()) != nullptr;
   QZ3ITrace::String("command", cmdString.Print());

@@ -330,7 +330,8 @@ TEST_F(InstanceTest, ExistenceOfEachType) {
 }
 
 TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
-  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n", "\r"};
+  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n", "\r",
+                                 "*", "?", "[", "]", "~"};
   // Each field with its expected message; the others hold valid values.
   enum Field { userName, userId, groupName, groupId, home, shortUser, shortGroup, mustExist };
   struct Case {
@@ -373,6 +374,17 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
   EXPECT_EQ(instance.VerifyName("qz3tnew", "4711", 1, "qz3tgrp", "4711", 1, "/home/qz3tnew", "", ""), 1)
       << instance.GetVerifyMessage();
   EXPECT_NE(ran().find("grep ^qz3tnew: /etc/passwd"), std::string::npos) << ran();
+}
+
+TEST_F(InstanceTest, AHomeDirectoryIsAnAbsolutePath) {
+  for (const char* home : {"home/qz3tnew", "qz3tnew", "./qz3tnew"}) {
+    QZ3IInstance instance;
+    instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    forgetRan();
+    EXPECT_EQ(instance.VerifyName("qz3tnew", "4711", 1, "qz3tgrp", "4711", 1, home, "", ""), 0) << home;
+    EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1654E") << home;
+    EXPECT_EQ(ran(), "") << home;
+  }
 }
 
 TEST_F(InstanceTest, RefusedCharactersInServiceNamesAndSocketsStopBeforeTheLibrary) {

@@ -184,6 +184,19 @@ TEST_F(QZ3ISecurityTest, CreateUserFailsWhenNoUserWasAdded) {
   sh("rmdir /home/qz3keep");
 }
 
+TEST_F(QZ3ISecurityTest, AHomeThatExistedBeforeKeepsItsMode) {
+  ASSERT_EQ(sh("rm -rf /home/qz3keep && mkdir -m 1770 /home/qz3keep && groupadd qz3tgrp"), 0);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  s.SetHomeDirectory("/home/qz3keep");
+  ASSERT_EQ(s.CreateUser(), 1);
+  EXPECT_STREQ(s.GetExecuteCommand(), "useradd -g qz3tgrp -m -d /home/qz3keep qz3tusr");
+  struct stat st {};
+  ASSERT_EQ(::stat("/home/qz3keep", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 01770u);
+  sh("userdel qz3tusr; rm -rf /home/qz3keep");
+}
+
 TEST_F(QZ3ISecurityTest, RemoveUserKeepsAHomeThatExistedBefore) {
   ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);
   QZ3ISecurity s("qz3tusr");
