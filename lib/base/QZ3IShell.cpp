@@ -189,6 +189,9 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     QZ3ITrace::Log("child re-routed stdout");
     if (::dup2(pipeWrite, STDERR_FILENO) < 0) SetMessage(-1022);
     QZ3ITrace::Log("child re-routed stderr");
+    // The parent raises the child's priority too, but only once fork returns to it: raised here
+    // as well, the command never starts at the normal priority.
+    ::setpriority(PRIO_PROCESS, 0, -60);
     ::execvp(argv[0], argv.data());
     // The internal-error text goes out through the pipe and ends the child with status 2.
     QZ3ITrace::Log("child failed to execute command");

@@ -231,9 +231,15 @@ TEST_F(ShellTest, ChildrenInheritTheIgnoredInterruptAndTheRaisedPriority) {
   EXPECT_TRUE(ignored & (1ull << (SIGINT - 1))) << line;
 
   if (::geteuid() == 0) {
-    shell.Prepare("nice");
-    shell.Execute(2);
-    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "-20\n");
+    // The command runs raised from its start: a child that runs before its parent does must not
+    // begin at the normal priority (many runs, so that such a schedule comes up).
+    int unraised = 0;
+    for (int run = 0; run < 200; run++) {
+      shell.Prepare("nice");
+      shell.Execute(2);
+      if (std::string(shell.GetExecuteOutput()) != "-20\n") unraised++;
+    }
+    EXPECT_EQ(unraised, 0) << "of 200 runs";
   }
 }
 
