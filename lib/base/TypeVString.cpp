@@ -117,10 +117,10 @@ TypeVString& TypeVString::operator=(char c) {
   return *this;
 }
 
+// Appended in place, so that output gathered piece by piece costs its length, not its square;
+// std::string's append reads an argument inside its own text before it lets go of it.
 TypeVString& TypeVString::operator+=(const char* s) {
-  std::string n = text;
-  n += s ? s : "";
-  replace(std::move(n));
+  text.append(s ? s : "");
   return *this;
 }
 

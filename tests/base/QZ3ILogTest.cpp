@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,20 @@ TEST_F(LogTest, RetrieveReturnsTheWholeRun) {
   log.SpoolOff();
   EXPECT_EQ(std::string(log.Retrieve()), "first line\n" + longLine + "\nlast");
   EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+}
+
+// A long log is read back for display in time: it grows by a line at a time.
+TEST_F(LogTest, RetrieveOfALongLogTakesLinearTime) {
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += "line " + std::to_string(i) + "\n";
+  QZ3ILog log;
+  log.SpoolOn(file.c_str());
+  log.Log(content.c_str());
+  log.SpoolOff();
+  auto start = std::chrono::steady_clock::now();
+  std::string back = log.Retrieve();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(back, content);
 }
 
 TEST_F(LogTest, FilesThatCannotBeUsedAreUserLevelErrors) {

@@ -159,6 +159,20 @@ TEST_F(ShellTest, MoreThanAPipeHoldsIsReadWhileWaiting) {
   EXPECT_EQ(shell.GetExecuteStatus(), 2001);
 }
 
+// A shell-run command that writes many short lines: the swap file is read back whole, in time.
+TEST_F(ShellTest, ManyLinesThroughTheShellAreReadBackInTime) {
+  QZ3IShell shell;
+  auto start = std::chrono::steady_clock::now();
+  shell.Prepare("seq 1 300000");
+  shell.Execute(3);
+  std::string out = shell.GetExecuteOutput();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(out.size(), 1988895u);
+  EXPECT_EQ(out.rfind("1\n2\n3\n", 0), 0u);
+  EXPECT_EQ(out.substr(out.size() - 7), "300000\n");
+  EXPECT_EQ(shell.GetExecuteStatus(), 2001);
+}
+
 TEST_F(ShellTest, OutputIsCutAtTheFirstNulOfAPiece) {
   fs::path withNul = dir / "nul";
   writeFile(withNul, std::string("ab\0cd\n", 6));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -176,6 +177,21 @@ TEST(TypeVString, SelfAliasingIsHarmless) {
   EXPECT_STREQ(s.Print(), "ab-ab");
   s = s.Substr(2, 3);
   EXPECT_STREQ(s.Print(), "b-a");
+}
+
+// Output and files are read back piece by piece: each append costs its own length, not the
+// length of everything gathered so far (a few megabytes must not take minutes).
+TEST(TypeVString, AppendingManyPiecesTakesLinearTime) {
+  const std::string piece = "0123456\n";
+  const int pieces = 200000;
+  TypeVString s;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < pieces; ++i) s += piece.c_str();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ASSERT_EQ(s.Strlen(), pieces * static_cast<int>(piece.size()));
+  EXPECT_EQ(s.Str().find_first_not_of(piece), std::string::npos);
+  s += s.Print() + s.Strlen() - 4;  // still harmless when the argument points into the text
+  EXPECT_STREQ(s.Print() + s.Strlen() - 8, "456\n456\n");
 }
 
 TEST(TypeVString, Comparisons) {
