@@ -82,6 +82,8 @@ int main(int argc, char **argv) {
   signal(SIGPIPE, SIG_IGN);
   char greeting[128];
   int length = snprintf(greeting, sizeof greeting, "QZ3 6.1 instance %s\n", instance);
+  if (length < 0) length = 0;
+  if ((size_t)length >= sizeof greeting) length = (int)sizeof greeting - 1;  /* a cut greeting, never past the buffer */
   for (;;) {
     int connection = accept4(listener, NULL, NULL, SOCK_CLOEXEC);
     if (connection < 0) continue;
