@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/QZ3ITrace.h"
@@ -883,3 +884,75 @@ TypePackageCode QZ3IDefinition::GetResponsePackage(const char* keyword) {
   return 0;
 }
 // End of tasks, commands, packages and responses.
+
+// Event mapping.
+
+namespace {
+
+constexpr int keyEnter = 10;
+constexpr int keyCursesEnter = 343;  // KEY_ENTER
+constexpr int keyCancel = 361;
+constexpr int characterLimit = 256;  // keys from here on are no characters
+constexpr TypeMessageCode leaveWindow = 10;
+
+// The column of the default table that a style falls in, or -1 where every key gives 0.
+int defaultColumn(TypeStyle style) {
+  if (style == 30 || (style < 0 && isBracketed(style))) return 0;  // buttons, disabled controls
+  switch (style) {
+    case 40: return 1;
+    case 50:
+    case 55: return 2;
+    case 60: return 3;
+    case 80: return 4;
+    case 10:
+    case 20: return 5;
+    default: return -1;
+  }
+}
+
+// Whether `keyCode` is a character class holding `key`.
+bool isOfClass(int keyCode, int key) {
+  if (key >= characterLimit) return false;
+  for (const QZ3IDefinition::TypeEventClass& c : QZ3IDefinition::eventClass)
+    if (c.keyCode == keyCode)
+      return std::string_view(c.characters).find(static_cast<char>(key)) != std::string_view::npos;
+  return false;
+}
+
+}  // namespace
+
+TypeMessageCode QZ3IDefinition::GetEventMapping(TypePanelID panel, int key) {
+  if (key <= 0) return 0;  // no key was read: asked on every idle pass, so left untraced
+  QZ3ITrace::Scope scope("QZ3IDefinition::GetEventMapping(,)");
+  QZ3ITrace::Integer("panelID", panel);
+  QZ3ITrace::Integer("keyCode", key);
+  if (key == keyCursesEnter) key = keyEnter;
+  const TypeEventMapping* row = locateEvent(panel, key);
+  TypeMessageCode mc = row ? row->mc : defaultEvent(panel, key);
+  QZ3ITrace::Integer("mc", mc);
+  return mc;
+}
+
+const QZ3IDefinition::TypeEventMapping* QZ3IDefinition::locateEvent(TypePanelID panel, int key) {
+  for (const TypeEventMapping& row : eventMapping) {
+    if (row.panelID == 0) break;
+    if (row.panelID == panel && (row.keyCode == key || isOfClass(row.keyCode, key))) return &row;
+  }
+  return nullptr;
+}
+
+TypeMessageCode QZ3IDefinition::defaultEvent(TypePanelID panel, int key) {
+  int column = defaultColumn(GetStyle(panel));
+  if (column < 0) return 0;
+  for (const TypeEventDefault& d : eventDefault) {
+    if (d.keyCode != key) continue;
+    if (d.mc[column] >= 0) return d.mc[column];
+    // Sent on to the window; a window without a cancel code is left all the same.
+    int windowKey = -d.mc[column];
+    TypeMessageCode mc = GetEventMapping(GetParent(panel), windowKey);
+    return mc == 0 && windowKey == keyCancel ? leaveWindow : mc;
+  }
+  return 0;
+}
+
+// End of event mapping.

@@ -1,5 +1,5 @@
 // The definition tables and their run-time state: panels, styles, dependencies, tasks,
-// commands, packages and responses, with their look-ups.
+// commands, packages, responses and key events, with their look-ups.
 #pragma once
 
 #include <array>
@@ -402,4 +402,43 @@ class QZ3IDefinition : public QZ3IMessage {
       responseMemory, responsePackageMappingMemory;
   static TypeVString packageName;
   // End of tasks, commands, packages and responses.
+
+  // Event mapping.
+ public:
+  // One binding: the code that a key, a character class or the opening pseudo-key gives on a
+  // panel.
+  struct TypeEventMapping {
+    TypePanelID panelID;  // 0 ends the table
+    int keyCode;          // a key, a class 10001 to 10006, or 20000
+    TypeMessageCode mc;
+  };
+  // The codes that one key gives on panels without a row for it, by column of styles: buttons
+  // and disabled controls, check boxes, input boxes, radio boxes, text boxes, windows and
+  // dialogs. A negative code -K sends the key on: the code that key K gives on the window.
+  struct TypeEventDefault {
+    int keyCode;
+    std::array<TypeMessageCode, 6> mc;
+  };
+  // A character class: the characters (all below 256) that a row of its code matches.
+  struct TypeEventClass {
+    int keyCode;
+    const char* characters;
+  };
+
+  static constexpr int eventRows = 13610;
+  static constexpr int eventDefaultRows = 27;
+  static constexpr int eventClassRows = 6;
+
+  // The code of `key` on `panel`: its first matching row, else its style's default; 0 when
+  // nothing applies or no key was read (0 or negative). KEY_ENTER counts as Enter (10).
+  static TypeMessageCode GetEventMapping(TypePanelID panel, int key);
+
+  static const std::array<TypeEventMapping, eventRows> eventMapping;
+  static const TypeEventDefault eventDefault[eventDefaultRows];
+  static const TypeEventClass eventClass[eventClassRows];
+
+ private:
+  static const TypeEventMapping* locateEvent(TypePanelID panel, int key);
+  static TypeMessageCode defaultEvent(TypePanelID panel, int key);
+  // End of event mapping.
 };
