@@ -2,24 +2,19 @@
 #include "base/QZ3ILog.h"
 
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class LogTest : public ::testing::Test {
  protected:
@@ -49,14 +44,14 @@ TEST_F(LogTest, TextGoesUnchangedToTheFileAndStandardOutput) {
   log.Log();
   std::string echoed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(echoed, std::string(text) + "\n");
-  EXPECT_EQ(readFile(file), std::string(text) + "\n");  // flushed at once, still open
+  EXPECT_EQ(TempDir::Read(file), std::string(text) + "\n");  // flushed at once, still open
 
   log.EchoOff();
   testing::internal::CaptureStdout();
   log.Log("quiet");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   log.SpoolOff();
-  EXPECT_EQ(readFile(file), std::string(text) + "\nquiet");
+  EXPECT_EQ(TempDir::Read(file), std::string(text) + "\nquiet");
   EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
 }
 
@@ -69,7 +64,7 @@ TEST_F(LogTest, NothingIsWrittenWhenNeitherSpoolingNorEchoing) {
   log.SpoolOn(file.c_str());
   log.SpoolOff();
   log.Log("after");
-  EXPECT_EQ(readFile(file), "");
+  EXPECT_EQ(TempDir::Read(file), "");
 }
 
 TEST_F(LogTest, RetrieveReturnsTheWholeRun) {
@@ -126,7 +121,7 @@ TEST_F(LogTest, FilesThatCannotBeUsedAreUserLevelErrors) {
     log.Log("goes nowhere");  // spooling is on, but no file is open
     log.SpoolOff();
   }
-  EXPECT_EQ(readFile(victim), "precious\n");
+  EXPECT_EQ(TempDir::Read(victim), "precious\n");
 
   QZ3ILog log;
   log.SpoolOn(file.c_str());

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -17,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/QZ3ITrace.h"
@@ -26,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -286,7 +281,7 @@ TEST_F(ShellTest, ALinkPlantedAtTheSwapPathIsNotFollowed) {
   QZ3IShell shell;
   shell.Prepare("echo hello");
   shell.Execute(3);
-  EXPECT_EQ(readFile(victim), "precious\n");
+  EXPECT_EQ(TempDir::Read(victim), "precious\n");
   EXPECT_FALSE(fs::is_symlink(swap));
   EXPECT_EQ(std::string(shell.GetExecuteOutput()), "hello\n");
   EXPECT_EQ(shell.GetExecuteStatus(), 2001);
@@ -361,7 +356,7 @@ TEST_F(ShellTest, PasswordsNeverReachTheTrace) {
   }
   QZ3ITrace::Stop();
   ::unsetenv("QZ3ITRC");
-  std::string text = readFile(trace);
+  std::string text = TempDir::Read(trace);
   EXPECT_NE(text.find("password \\'********\\'"), std::string::npos) << text;
   EXPECT_EQ(text.find("sekret"), std::string::npos);
   EXPECT_EQ(text.find("clear-text"), std::string::npos);
@@ -393,7 +388,7 @@ TEST(ShellSandbox, TheFixedSwapFileIsRecreatedPrivately) {
       int regular = ::lstat(swap.c_str(), &st) == 0 && S_ISREG(st.st_mode);
       std::printf("swap %d %o\n", regular, static_cast<unsigned>(st.st_mode & 07777));
     }
-    std::printf("victim %s", readFile(victim).c_str());
+    std::printf("victim %s",TempDir::Read(victim).c_str());
     std::printf("removed %d\n", fs::exists(swap) ? 0 : 1);
   });
   EXPECT_EQ(status, 0);

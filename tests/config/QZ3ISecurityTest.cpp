@@ -4,6 +4,8 @@
 
 #include <crypt.h>
 #include <gtest/gtest.h>
+
+#include "../base/TempDir.h"
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -20,12 +22,6 @@ QZ3_PRIVATE_SWAP;
 
 namespace {
 
-std::string slurp(const char* path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int sh(const std::string& line) { return std::system(line.c_str()); }
 
@@ -98,33 +94,33 @@ TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
 
   struct stat before {};
   ASSERT_EQ(::stat("/etc/shadow", &before), 0);
-  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
   ASSERT_EQ(s.CreatePassword(), 1);
-  EXPECT_EQ(slurp("/etc/shadow.old"), shadow);
-  EXPECT_EQ(slurp("/etc/passwd"), passwd);
+  EXPECT_EQ(TempDir::Read("/etc/shadow.old"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
   struct stat after {};
   ASSERT_EQ(::stat("/etc/shadow", &after), 0);
   EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
 
-  std::string hash = shadowHash(slurp("/etc/shadow"), "qz3tusr");
+  std::string hash = shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr");
   EXPECT_EQ(hash.rfind("$6$", 0), 0u) << hash;
   EXPECT_EQ(std::string(crypt("password14chars", hash.c_str())), hash);
   EXPECT_NE(std::string(crypt("password", hash.c_str())), hash);  // every character counts
   // Only the user's password field changed.
   std::string expected = shadow, old = shadowHash(shadow, "qz3tusr");
   expected.replace(expected.find("qz3tusr:" + old) + 8, old.size(), hash);
-  EXPECT_EQ(slurp("/etc/shadow"), expected);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), expected);
 }
 
 TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
   ASSERT_EQ(sh("useradd qz3tusr"), 0);
-  std::string shadow = slurp("/etc/shadow");
+  std::string shadow = TempDir::Read("/etc/shadow");
   QZ3ISecurity s("qz3tusr");
   QZ3ISecurity::InjectWriteFault(2);
   EXPECT_EQ(s.CreatePassword(), 0);
-  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
   EXPECT_EQ(sh("pwck -rq >/dev/null 2>&1 || true"), 0);
 }
@@ -132,20 +128,20 @@ TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
 // Without a backup of the previous file the rewrite does not happen.
 TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
   ASSERT_EQ(sh("useradd qz3tusr && rm -rf /etc/shadow.old && mkdir -p /etc/shadow.old/keep"), 0);
-  std::string shadow = slurp("/etc/shadow");
+  std::string shadow = TempDir::Read("/etc/shadow");
   QZ3ISecurity s("qz3tusr");
   EXPECT_EQ(s.CreatePassword(), 0);
-  EXPECT_EQ(slurp("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
   sh("rm -rf /etc/shadow.old");
 }
 
 TEST_F(QZ3ISecurityTest, PasswordForUnknownUserChangesNothing) {
-  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
   QZ3ISecurity s("qz3nosuch");
   EXPECT_EQ(s.CreatePassword(), 1);
-  EXPECT_EQ(slurp("/etc/shadow"), shadow);
-  EXPECT_EQ(slurp("/etc/passwd"), passwd);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
 }
 
 TEST_F(QZ3ISecurityTest, CreateUserCommandForms) {
@@ -223,13 +219,13 @@ TEST_F(QZ3ISecurityTest, FindGIDSkipsTakenIDsAndNeverRepeats) {
 
 TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
   ASSERT_EQ(sh("useradd qz3tusr && sed -i '/^qz3tusr:/d' /etc/shadow"), 0);
-  std::string shadow = slurp("/etc/shadow"), passwd = slurp("/etc/passwd");
+  std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
   QZ3ISecurity s("qz3tusr");
   s.SetPassword("another-secret");  // an existing user: the setter leaves it
   EXPECT_EQ(s.CreatePassword(), 1);
-  EXPECT_EQ(slurp("/etc/shadow"), shadow);
-  EXPECT_EQ(slurp("/etc/passwd.old"), passwd);
-  std::string line = slurp("/etc/passwd");
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/passwd.old"), passwd);
+  std::string line = TempDir::Read("/etc/passwd");
   line = line.substr(line.find("qz3tusr:"));
   line = line.substr(0, line.find('\n'));
   std::string hash = line.substr(8, line.find(':', 8) - 8);
@@ -248,7 +244,7 @@ TEST_F(QZ3ISecurityTest, NetworkLookupsAndTheTrace) {
   s.CreatePassword();
   QZ3ITrace::Stop();
   ::unsetenv("QZ3ITRC");
-  std::string text = slurp(trace.c_str());
+  std::string text = TempDir::Read(trace.c_str());
   EXPECT_NE(text.find("'ypmatch  qz3tusr passwd'"), std::string::npos) << text;
   EXPECT_EQ(text.find("trace-secret-1"), std::string::npos);
   EXPECT_EQ(s.IsNewUser(), 1);
