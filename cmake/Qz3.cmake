@@ -1,30 +1,47 @@
 # Helpers that register the libraries of lib/ and the tests of tests/.
 
-# qz3_library(NAME): the static library qz3NAME from every source of lib/NAME.
-# A folder without sources yet gives an interface library, so that the programs link either way.
+# qz3_library(NAME [SOURCES ...] [EXCLUDE ...] [DEPENDS ...]): the static library qz3NAME from the
+# sources given, or else from every source of the folder but those excluded, on the libraries
+# it depends on. A library without sources yet is an interface library, so that the programs
+# link either way.
 function(qz3_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(L "" "" "SOURCES;EXCLUDE;DEPENDS" ${ARGN})
+  if(L_SOURCES)
+    list(TRANSFORM L_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded ${L_EXCLUDE})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+  endif()
   if(sources)
     add_library(qz3${name} STATIC ${sources})
     target_include_directories(qz3${name} PUBLIC ${CMAKE_SOURCE_DIR}/lib)
+    target_link_libraries(qz3${name} PUBLIC ${L_DEPENDS})
   else()
     add_library(qz3${name} INTERFACE)
     target_include_directories(qz3${name} INTERFACE ${CMAKE_SOURCE_DIR}/lib)
+    target_link_libraries(qz3${name} INTERFACE ${L_DEPENDS})
   endif()
 endfunction()
 
 set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup)
 
-# qz3_test(SOURCE [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
+# qz3_test(SOURCE [CORE] [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
 # source, its cases registered with CTest one by one (with the extra CTest properties given).
+# It links the whole stack, or with CORE qz3core alone.
 function(qz3_test source)
-  cmake_parse_arguments(T "" "" "LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "CORE" "" "LIBS;LABELS;PROPERTIES" ${ARGN})
   get_filename_component(stem ${source} NAME_WE)
   get_filename_component(dir ${source} DIRECTORY)
   get_filename_component(folder ${dir} NAME)
   set(target test_${folder}_${stem})
   add_executable(${target} ${source})
-  target_link_libraries(${target} PRIVATE qz3all GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  set(stack qz3all)
+  if(T_CORE)
+    set(stack qz3core)
+  endif()
+  target_link_libraries(${target} PRIVATE ${stack} GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${target} PRIVATE
     QZ3_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QZ3_BIN_DIR="${QZ3_BIN_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "define/QZ3IMessage.h"
+#include "base/QZ3ILocale.h"
 
 char* TypeVString::replace(std::string value) {
   text.swap(value);
@@ -68,7 +68,7 @@ int TypeVString::TrailBytes(TypeLocale locale, unsigned char b) {
 }
 
 int TypeVString::NLStrlen() const {
-  TypeLocale locale = QZ3IMessage::GetLocaleType();
+  TypeLocale locale = QZ3ILocale::Get();
   int columns = 0;
   size_t i = 0;
   while (i < text.size()) {

@@ -9,7 +9,6 @@
 
 #include "base/QZ3ITrace.h"
 
-TypeLocale QZ3IMessage::localeType = 0;
 int QZ3IMessage::isCommandRunning = 0;
 constinit TypeVString QZ3IMessage::errorString;
 

@@ -5,6 +5,7 @@
 #include <forward_list>
 
 #include "base/QZ3IFormatter.h"
+#include "base/QZ3ILocale.h"
 #include "base/QZ3ITypes.h"
 #include "base/TypeVString.h"
 
@@ -52,8 +53,8 @@ class QZ3IMessage {
   static const char* LookupString(const char* key);
   static int HasString(const char* key);
 
-  static TypeLocale GetLocaleType() { return localeType; }
-  static void SetLocaleType(TypeLocale type) { localeType = type; }
+  static TypeLocale GetLocaleType() { return QZ3ILocale::Get(); }
+  static void SetLocaleType(TypeLocale type) { QZ3ILocale::Set(type); }
   static char* GetErrorString() { return errorString.Print(); }
   static int IsRunning() { return isCommandRunning; }
   static void SetCommandModeOn() { isCommandRunning = 1; }
@@ -84,7 +85,6 @@ class QZ3IMessage {
   static std::forward_list<TypeMessageCode>& messageQueue();
   static std::forward_list<StringEntry>& stringTable();
 
-  static TypeLocale localeType;
   static int isCommandRunning;
   static TypeVString errorString;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "define/QZ3IMessage.h"
+#include "base/QZ3ILocale.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ TEST(TypeVString, FormatIsNeverCut) {
 
 class NLStrlenTest : public ::testing::Test {
  protected:
-  void TearDown() override { QZ3IMessage::SetLocaleType(0); }
+  void TearDown() override { QZ3ILocale::Set(0); }
 };
 
 TEST_F(NLStrlenTest, CountsColumnsByLocaleType) {
@@ -294,7 +294,7 @@ TEST_F(NLStrlenTest, CountsColumnsByLocaleType) {
       {-1, "\xA4\xA2", 2},
   };
   for (const Case& c : cases) {
-    QZ3IMessage::SetLocaleType(c.locale);
+    QZ3ILocale::Set(c.locale);
     TypeVString s(c.text);
     EXPECT_EQ(s.NLStrlen(), c.columns) << "locale " << c.locale << " text " << c.text;
     EXPECT_EQ(s.Strlen(), static_cast<int>(std::strlen(c.text)));

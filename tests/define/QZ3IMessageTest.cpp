@@ -200,6 +200,7 @@ TEST_F(QZ3IMessageTest, LocaleTypeAndCommandMode) {
   EXPECT_EQ(QZ3IMessage::GetLocaleType(), 0);
   QZ3IMessage::SetLocaleType(2);
   EXPECT_EQ(QZ3IMessage::GetLocaleType(), 2);
+  EXPECT_EQ(QZ3ILocale::Get(), 2);  // the one locale type, which the string type reads too
   QZ3IMessage::SetLocaleType(0);
   EXPECT_EQ(QZ3IMessage::IsRunning(), 0);
   QZ3IMessage::SetCommandModeOn();
