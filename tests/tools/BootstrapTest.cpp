@@ -61,6 +61,7 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"timeout", "coreutils", "tools/demo, tests/e2e"},
       {"diff", "diffutils", "tools/demo"},
       {"/etc/services", "netbase", "libprotocfg, the product's tools"},
+      {"shellcheck", "shellcheck", "tools/check"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))
