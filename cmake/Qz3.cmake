@@ -44,6 +44,8 @@ function(qz3_test source)
   target_link_libraries(${target} PRIVATE ${stack} GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${target} PRIVATE
     QZ3_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QZ3_BIN_DIR="${QZ3_BIN_DIR}")
+  # The helpers that the tests share, as "support/NAME.h".
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${folder} ${T_LABELS})
   # The tests of these folders change accounts, /etc and the rpm database of the one sandbox

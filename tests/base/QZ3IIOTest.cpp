@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include <stdlib.h>
 
 #include <chrono>

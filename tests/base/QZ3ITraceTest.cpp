@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"

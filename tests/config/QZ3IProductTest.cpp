@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 #include "base/QZ3ISystem.h"
 #include "define/QZ3IMessage.h"
 

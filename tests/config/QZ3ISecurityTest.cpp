@@ -5,7 +5,7 @@
 #include <crypt.h>
 #include <gtest/gtest.h>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "base/QZ3ITrace.h"
-#include "../base/PrivateSwap.h"
+#include "support/PrivateSwap.h"
 #include <fstream>
 #include <sstream>
 #include <string>

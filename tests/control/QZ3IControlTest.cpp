@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../base/TempDir.h"
-#include "../base/PrivateSwap.h"
+#include "support/TempDir.h"
+#include "support/PrivateSwap.h"
 #include "base/QZ3ITrace.h"
 
 QZ3_PRIVATE_SWAP;

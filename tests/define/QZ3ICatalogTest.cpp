@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

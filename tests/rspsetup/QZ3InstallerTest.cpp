@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

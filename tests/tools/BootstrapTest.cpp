@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "base/QZ3IShell.h"
 
 class PrivateSwap : public ::testing::Environment {
