@@ -170,6 +170,8 @@ void QZ3Installer::start() {
     SetMessage(shutDown);
     return;
   }
+  // The run holds the lock: the trace file is now its own.
+  QZ3ITrace::Claim();
   if (prepareSystem()) initializeSystem();
 }
 
