@@ -167,6 +167,7 @@ void QZ3Installer::shutdown() {
   else
     exitStatus = GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
   QZ3ITrace::Integer("exitStatus", exitStatus);
+  // The outcome's words, by exit status.
   static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
   // Expanded now: the shut-down empties the string table.
   TypeVString last = ExpandString(words[exitStatus]);
