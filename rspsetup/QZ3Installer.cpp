@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -143,9 +144,7 @@ void QZ3Installer::handleEvent() {
         executeCommand();
         break;
       case shutDown:
-        CleanupSystem();
-        ShutdownSystem();
-        ClearMessage();
+        shutdown();
         return;
       case leave:
         return;
@@ -154,6 +153,41 @@ void QZ3Installer::handleEvent() {
         break;
     }
   }
+}
+
+void QZ3Installer::shutdown() {
+  QZ3ITrace::Scope scope("QZ3Installer::shutdown()");
+  reportUserError();
+  CleanupSystem();
+  reportUserError();
+  if (!started)
+    exitStatus = exitRefused;
+  else if (stopped)
+    exitStatus = exitFailed;
+  else
+    exitStatus = GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
+  QZ3ITrace::Integer("exitStatus", exitStatus);
+  // The outcome's words, by exit status.
+  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
+  // Expanded now: the shut-down empties the string table.
+  TypeVString last = ExpandString(words[exitStatus]);
+  last += " ";
+  last += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
+  last += "\n";
+  ShutdownSystem();
+  ClearMessage();
+  std::fputs(last.Print(), stdout);
+  std::fflush(stdout);
+}
+
+int QZ3Installer::reportUserError() {
+  TypeVString error = GetErrorString();
+  if (error.IsNull()) return 0;
+  ClearErrorString();
+  if (started) stopped = 1;
+  Log.EchoOn();
+  displayMessage("L_ERROR", error.Print());
+  return 1;
 }
 
 void QZ3Installer::start() {
@@ -170,6 +204,8 @@ void QZ3Installer::start() {
     SetMessage(shutDown);
     return;
   }
+  // The run holds the lock: the trace file is now its own.
+  QZ3ITrace::Claim();
   if (prepareSystem()) initializeSystem();
 }
 
@@ -226,6 +262,9 @@ int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
   Log.SpoolOn(logFile);
+  // A log that cannot be written ends the run here, its error pending.
+  logged = Log.IsOpen();
+  if (!logged) return 0;
   Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
   Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
   ResetErrorCount();
@@ -619,6 +658,7 @@ void QZ3Installer::finishLog() {
 
 void QZ3Installer::executeCommand() {
   QZ3ITrace::Scope scope("QZ3Installer::executeCommand()");
+  started = 1;
   TypeTaskID task = GetTaskNext();
   QZ3ITrace::Integer("taskID", task);
   if (task == 0) {
@@ -642,21 +682,26 @@ void QZ3Installer::executeCommand() {
     if (meta != 0 && meta != -1 && Meta(meta) == 16) outcome = 2002;
   }
   QZ3ITrace::Integer("mc", outcome);
-  if (outcome == 2001) {
+  // A user-level error during the task (an output file that cannot be read) fails it and ends
+  // the run, which undoes what the failure rule marks.
+  int interrupted = reportUserError();
+  if (outcome == 2001 && !interrupted) {
     SetTaskStatus(task, 1);
     SetMessage(nextTask);
     return;
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
-  if (outcome == 2003) {
+  if (outcome == 2003 || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)
       for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, -2);
+    stopped = 1;
     finishLog();
   } else if (proceed) {
     SetMessage(nextTask);
   } else {
+    stopped = 1;
     finishLog();
   }
 }

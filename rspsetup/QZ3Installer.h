@@ -23,6 +23,14 @@ class QZ3Installer : public QZ3IControl {
   // The shell through which every task command runs.
   static QZ3IShell command;
 
+  // The exit statuses of a run.
+  static constexpr int exitCompleted = 0;   // every task succeeded, or nothing was to be done
+  static constexpr int exitRefused = 1;     // refused before any change
+  static constexpr int exitFailed = 2;      // failed, and what the run had done was undone
+  static constexpr int exitIncomplete = 3;  // completed, but tasks failed that let the run go on
+  // The status of the run, once the constructor has returned.
+  int GetExitStatus() const { return exitStatus; }
+
  private:
   void handleEvent();
   // The caller's checks and the lock, then the system prepared and the response file applied.
@@ -59,4 +67,14 @@ class QZ3Installer : public QZ3IControl {
   int collides(const TypeVString& name, std::initializer_list<const TypeVString*> others);
   // Writes the status report and ends the log; the run then shuts down.
   void finishLog();
+  // A user-level error posted since the last call: its text goes to the terminal and, where it
+  // can be written, the log; the run counts as failed. 1 when there was one.
+  int reportUserError();
+  // Clean-up, shut-down and the last line: the outcome in words and where the log is.
+  void shutdown();
+
+  int started = 0;   // the first task has been taken: the system may have changed
+  int stopped = 0;   // a failure or an error ended the run before its last task
+  int logged = 0;    // this run writes the log
+  int exitStatus = exitRefused;
 };

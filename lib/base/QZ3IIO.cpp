@@ -82,6 +82,26 @@ int QZ3IIO::Open(const char* path, const char* mode) {
   return rc;
 }
 
+int QZ3IIO::OpenOwn(const char* path) {
+  QZ3ITrace::Scope scope("QZ3IIO::OpenOwn()");
+  QZ3ITrace::String("fname", path);
+  file.reset();
+  if (isNone(path)) return 0;
+  Descriptor fd(::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  struct stat st {};
+  bool ours = fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+              st.st_uid == ::geteuid();
+  // Emptied only once it is known to be ours.
+  if (ours && ::ftruncate(fd.get(), 0) == 0 &&
+      ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) == 0) {
+    file.reset(::fdopen(fd.get(), "w"));
+    if (file) fd.release();
+  }
+  int rc = IsOpen();
+  QZ3ITrace::Integer("rc", rc);
+  return rc;
+}
+
 void QZ3IIO::Close() {
   QZ3ITrace::Scope scope("QZ3IIO::Close()");
   file.reset();

@@ -23,6 +23,11 @@ class QZ3IIO : public QZ3IDefinition {
   // Opens `path` with a stream mode ("r", "w", "a", "r+", ...); a file already open is
   // closed first. Writing modes never follow a symbolic link at `path`. 1 or 0.
   int Open(const char* path, const char* mode);
+  // Opens `path` for writing, emptied, only when it is new or a plain file of this user with
+  // no other name: never a link, a directory, a FIFO, a device or another's file (a name in
+  // /tmp may have been planted). A file already open is closed first. 1 or 0.
+  int OpenOwn(const char* path);
+  int IsOpen() const { return file ? 1 : 0; }
   void Close();
   int IsEOF() const;
   char* Read();

@@ -9,8 +9,8 @@ void QZ3ILog::SpoolOn(const char* file) {
   QZ3ITrace::Scope scope("QZ3ILog::SpoolOn()");
   spoolName = file ? file : "";
   QZ3ITrace::String("file", spoolName.Print());
-  // Truncated, and never through a symbolic link planted at the name.
-  if (!Open(spoolName.Print(), "w")) SetMessage(-3, spoolName);
+  // Emptied, and only when it is a plain file of ours: never through a name planted in /tmp.
+  if (!OpenOwn(spoolName.Print())) SetMessage(-3, spoolName);
   spooling = 1;
 }
 

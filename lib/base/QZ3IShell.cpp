@@ -94,7 +94,9 @@ QZ3IShell::~QZ3IShell() {
     childAlive = 0;
   }
   closePipe();
-  ::unlink(swapFile.Print());
+  // Only the swap file this object made goes: a shell that ran no shell command (an installer
+  // refused because another runs) must not take away the running installer's output.
+  if (madeSwap) ::unlink(swapFile.Print());
 }
 
 void QZ3IShell::Prepare(const char* commandLine) {
@@ -303,6 +305,7 @@ int QZ3IShell::createSwapFile() {
     if (fd >= 0) {
       ::fchmod(fd, 0600);
       ::close(fd);
+      madeSwap = 1;
       return 1;
     }
     if (errno != EEXIST) break;

@@ -36,8 +36,9 @@ class QZ3IShell : public QZ3IDefinition {
   char* GetEnvVariable(const char* name);
   void SetEnvVariable(const char* assignment);
 
-  // The file that shell-run commands append to: "/tmp/.qz3inst.swap". Tests outside the
-  // sandbox point it into a private directory.
+  // The file that shell-run commands append to: "/tmp/.qz3inst.swap". It belongs to the
+  // installer that holds the lock; an object removes it on destruction only when it made it.
+  // Tests outside the sandbox point it into a private directory.
   static const char* GetSwapFile() { return swapFile.Print(); }
   static void SetSwapFile(const char* file) { swapFile = file; }
 
@@ -64,6 +65,7 @@ class QZ3IShell : public QZ3IDefinition {
 
   int childAlive = 0;   // 1 while the child has been started and not yet reaped
   TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
+  int madeSwap = 0;     // 1 once this object has created the swap file
 
   static TypeVString swapFile;
   static int isRaised;    // 1 between IncreasePriority and DecreasePriority

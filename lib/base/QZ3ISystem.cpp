@@ -30,9 +30,11 @@ void QZ3ISystem::Initialize() {
   SetRelease(releaseNumber(names.release));
   SetPlatform(linuxPlatform);  // this program serves Linux alone
 
+  // Run directly, not through the shell: boot-up comes before the lock, and the shell-run
+  // commands' swap file belongs to the installer that holds it.
   QZ3IShell shell;
   shell.Prepare("ps aux");
-  shell.Execute(3);
+  shell.Execute(2);
   TypeVString processes = shell.GetExecuteOutput();
   QZ3ITrace::String("s", processes.Print());
   securityPasswd = securityGroup = securityServices = nameService(processes.Print());

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "base/QZ3IFormatter.h"
 
 class QZ3ITrace {
  public:
   static void Start(const char* path);
+  // Starts the trace in memory: its lines reach `path` only when `Claim` is called (once the
+  // program holds the lock, so that an installer refused because another runs never touches
+  // that one's trace); `Stop` without a claim drops them.
+  static void Defer(const char* path);
+  static void Claim();
   static void Stop();
   static bool IsOn() { return filePointer != nullptr; }
 
@@ -37,7 +43,11 @@ class QZ3ITrace {
 
  private:
   static void writeLine(const std::string& line);
+  static std::FILE* openFile(const char* path);
 
   static std::FILE* filePointer;
   static int traceLevel;
+  static std::string deferredPath;  // the file of a deferred trace, until it is claimed
+  static char* held;                // the lines of a deferred trace
+  static size_t heldSize;
 };

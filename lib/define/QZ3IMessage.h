@@ -56,6 +56,8 @@ class QZ3IMessage {
   static TypeLocale GetLocaleType() { return QZ3ILocale::Get(); }
   static void SetLocaleType(TypeLocale type) { QZ3ILocale::Set(type); }
   static char* GetErrorString() { return errorString.Print(); }
+  // Forgets the last user-level error once it has been reported.
+  static void ClearErrorString() { errorString = ""; }
   static int IsRunning() { return isCommandRunning; }
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }

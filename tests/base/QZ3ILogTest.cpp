@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -108,19 +111,30 @@ TEST_F(LogTest, FilesThatCannotBeUsedAreUserLevelErrors) {
   } cases[] = {
       {"no such directory", dir / "missing" / "qz3setup.log"},
       {"a planted link", dir / "link.log"},
+      {"a directory", dir / "directory.log"},
+      {"a second name of another file", dir / "hardlink.log"},
+      {"a named pipe that someone reads", dir / "fifo.log"},
   };
   fs::path victim = dir / "victim";
   std::ofstream(victim) << "precious\n";
   fs::create_symlink(victim, dir / "link.log");
+  fs::create_directory(dir / "directory.log");
+  fs::create_hard_link(victim, dir / "hardlink.log");
+  ASSERT_EQ(::mkfifo((dir / "fifo.log").c_str(), 0600), 0);
+  // A reader holds the pipe open, so that opening it for writing would not fail by itself.
+  int reader = ::open((dir / "fifo.log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   for (const Case& c : cases) {
     QZ3ILog log;
     log.SpoolOn(c.path.c_str());
+    EXPECT_FALSE(log.IsOpen()) << c.what;
     EXPECT_EQ(QZ3IMessage::GetMessage(), 7) << c.what;
     EXPECT_EQ(QZ3IMessage::GetMessage(), 6) << c.what;
     EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot open " + c.path.string() + ".");
     log.Log("goes nowhere");  // spooling is on, but no file is open
     log.SpoolOff();
   }
+  ::close(reader);
   EXPECT_EQ(TempDir::Read(victim), "precious\n");
 
   QZ3ILog log;

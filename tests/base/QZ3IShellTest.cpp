@@ -274,6 +274,28 @@ TEST_F(ShellTest, ShellRunsAppendBothStreamsToAFreshSwapFile) {
   EXPECT_FALSE(fs::exists(swap));  // destruction removes it
 }
 
+// The swap file belongs to the installer that holds the lock: a shell object that ran no
+// shell command (an installer refused because another runs) leaves it as it is.
+TEST_F(ShellTest, OnlyTheShellThatMadeTheSwapFileRemovesIt) {
+  writeFile(swap, "output of the running installer's command\n");
+  {
+    QZ3IShell idle;
+  }
+  {
+    QZ3IShell direct;
+    direct.Prepare("true");
+    direct.Execute(2);
+    EXPECT_EQ(direct.GetExecuteStatus(), 2001);
+  }
+  EXPECT_EQ(TempDir::Read(swap), "output of the running installer's command\n");
+  {
+    QZ3IShell shellRun;
+    shellRun.Prepare("true");
+    shellRun.Execute(3);
+  }
+  EXPECT_FALSE(fs::exists(swap));
+}
+
 TEST_F(ShellTest, ALinkPlantedAtTheSwapPathIsNotFollowed) {
   fs::path victim = dir / "victim";
   writeFile(victim, "precious\n");

@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/QZ3IShell.h"
@@ -82,6 +84,25 @@ TEST(QZ3ISystem, InitializeReadsThisMachine) {
     EXPECT_EQ(date.back(), '\n');  // as it came
   }
 
+  QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
+  fs::remove_all(pattern);
+}
+
+// Boot-up runs before the lock is taken: it must not touch the swap file, which may hold the
+// output of another installer's command.
+TEST(QZ3ISystem, InitializeLeavesTheSwapFileAlone) {
+  char pattern[] = "/tmp/qz3systemtestXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string swap = std::string(pattern) + "/swap";
+  QZ3IShell::SetSwapFile(swap.c_str());
+  std::ofstream(swap) << "another installer's output\n";
+  {
+    QZ3ISystem system;
+    system.Initialize();
+  }
+  std::ifstream in(swap);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "another installer's output\n");
   QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
   fs::remove_all(pattern);
 }

@@ -162,4 +162,27 @@ TEST_F(QZ3ITraceTest, SecretShowsNoPassword) {
             "password = (str) '********'\n");
 }
 
+// An installer refused because another runs must not truncate that one's trace: a deferred
+// trace holds its lines until the program claims the file, and drops them without a claim.
+TEST_F(QZ3ITraceTest, ADeferredTraceTouchesItsFileOnlyWhenClaimed) {
+  dir.Write("qz3setup.trc", "the running installer's trace\n");
+  QZ3ITrace::Defer(path.c_str());
+  ASSERT_TRUE(QZ3ITrace::IsOn());
+  { QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()"); QZ3ITrace::Integer("rc", 1); }
+  QZ3ITrace::Stop();
+  EXPECT_EQ(TempDir::Read(path), "the running installer's trace\n");
+
+  QZ3ITrace::Defer(path.c_str());
+  { QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()"); QZ3ITrace::Integer("rc", 1); }
+  QZ3ITrace::Claim();
+  QZ3ITrace::Integer("after", 2);
+  QZ3ITrace::Stop();
+  EXPECT_EQ(TempDir::Read(path),
+            "+- ENTRY into <QZ3IControl::BootupSystem()>\n| rc = (int) '1'\n"
+            "+- EXIT from <QZ3IControl::BootupSystem()>\nafter = (int) '2'\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 }  // namespace

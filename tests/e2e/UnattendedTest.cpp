@@ -15,11 +15,13 @@ namespace {
 
 struct Case {
   const char* name;
+  int status;          // the installer's exit status
   const char* rsp;     // the response file; null: none is written
   const char* checks;  // check functions of tests/e2e/checks.sh, run after the installer
   const char* setup = "";   // shell run as root before the installer
   const char* as = "";      // the user who runs the installer; empty: root
   const char* medium = "";  // mkmedium fault options for a medium of the case's own
+  const char* during = "";  // shell run as root in the background while the installer runs
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -34,30 +36,56 @@ struct Case {
   "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; packages_match_log\n"                \
   "installed qz3engn61; report_lacks Failed; report_lacks Cancelled\n"
 // A refused run: its message, and nothing changed.
-#define REFUSED(id) "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"
+#define REFUSED(id)                                                                                 \
+  "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
+  "out_last 'QZ3 installation refused: nothing was changed (exit status 1).'\n"
+// The last line of the terminal for the other outcomes.
+#define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
+#define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
+#define INCOMPLETE                                                                                               \
+  "out_last 'QZ3 installation completed, but tasks failed; the status report names them (exit status 3). The log " \
+  "is /tmp/qz3setup.log.'\n"
 
 const Case cases[] = {
     // ---- Installations
-    {"ClientWithComponentsAndLanguages",
+    {"ClientWithComponentsAndLanguages", 0,
      "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\nCOMP = QZ3_PRODUCT_LIBRARY_GERMAN\n",
      "installed qz3cnvj61 qz3htde61; not_installed qz3engn61; packages_match_log\n"
      "unchanged passwd group shadow services; no_instance\n"
      "log_has 'QZ3 installation log, started'; log_has 'The installation log is written to /tmp/qz3setup.log'\n"
-     "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"},
-    {"TeamServerWithFencedUserAdministrationServerAndTcpip",
+     "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"
+     COMPLETED},
+    {"TeamServerWithFencedUserAdministrationServerAndTcpip", 0,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
      "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.HOME_DIRECTORY = /home/qz3as1\nADMIN.PASSWORD = Adm1.pw9\n",
      INSTANCE_CHECKS
      "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
      "user qz3as1 qz3asgrp /home/qz3as1; password qz3as1 Adm1.pw9\n"
      "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
-     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n"},
-    {"FencedUserIsTheInstanceOwnerGivenByNameAlone",
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n" COMPLETED},
+    // A second installer started while this one installs is refused and leaves every file of
+    // the running one alone: its commands' output file, its log, its trace, its lock.
+    {"SecondInstallerDuringTheRunIsRefusedAndHarmsNothing", 0, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     INSTANCE_CHECKS COMPLETED
+     "check 'the second installer ended with status 1' test \"$(cat $state/second.status)\" = 1\n"
+     "check 'the second installer was refused' grep -qF QZI1507E $state/second.out\n"
+     "check 'the second installer wrote no log' grep -qF 'No log was written.' $state/second.out\n"
+     "log_lacks QZI1507E; log_has 'The installation log is written to'\n"
+     "check 'the trace is the first run alone' bash -c '[ \"$(head -n 1 \"$1\")\" = \"+- ENTRY into "
+     "<QZ3Installer::QZ3Installer()>\" ] && [ \"$(grep -c \"ENTRY into <QZ3Installer::QZ3Installer()>\" \"$1\")\" = 1 ] "
+     "&& ! grep -qaP \"\\\\x00\" \"$1\"' _ \"$trace\"\n",
+     "", "", "",
+     // Once the first package is being installed, the second installer starts from the medium.
+     "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
+     "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
+     "status=0; (cd \"$medium/install\" && exec env QZ3ITRC=1 ./qz3rspsetup) >$state/second.out 2>&1 || status=$?\n"
+     "echo $status >$state/second.status\n"},
+    {"FencedUserIsTheInstanceOwnerGivenByNameAlone", 0,
      "PROD = SERVER_DESKTOP\n" INSTANCE "UDF.USER_NAME = qz3inst1\n",
      INSTANCE_CHECKS
      "log_has QZI1750W; check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
      "check 'the owner runs its own routines' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"},
-    {"SiteServerWithParametersAndRegistryVariables",
+    {"SiteServerWithParametersAndRegistryVariables", 0,
      "PROD = SERVER_SITE\n" INSTANCE "UDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
      "QZ3.NUM_INITAGENTS = 5\nQZ3.MAXAGENTS = 400\nQZ3.QZ3_HASH_JOIN = ON\nQZ3DBDFT = SAMPLE\n",
      INSTANCE_CHECKS
@@ -67,83 +95,89 @@ const Case cases[] = {
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT=SAMPLE'\n"
      "setting /home/qz3inst1/sqllib/dbm.cfg NUM_INITAGENTS 5; setting /home/qz3inst1/sqllib/profile.env QZ3_HASH_JOIN ON\n"
      "setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"},
-    {"ClusteredServerGetsTheInterNodeService",
+    {"ClusteredServerGetsTheInterNodeService", 0,
      "PROD = SERVER_CLUSTER\n" INSTANCE FENCED,
      INSTANCE_CHECKS "service QZ3_qz3inst1 60010; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"},
-    {"LinkFileManagerPackages", "PROD = LINK_FILE_MANAGER\n",
+    {"LinkFileManagerPackages", 0, "PROD = LINK_FILE_MANAGER\n",
      "installed qz3fref61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
-    {"QueryGovernorAgentAndServerPackages", "PROD = GOVERNOR_AGENT\nPROD = GOVERNOR_SERVER\n",
+    {"QueryGovernorAgentAndServerPackages", 0, "PROD = GOVERNOR_AGENT\nPROD = GOVERNOR_SERVER\n",
      "installed qz3xgva61 qz3xgvs61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
 
     // ---- Failures of each severity: the failed task, the cancelled ones, the undo
     // A package is critical: the run stops and every package it installed is removed again.
-    {"DamagedPackageFileStopsAndIsUndone", "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+    {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
-     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n",
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" FAILED,
      "", "", "--damage qz3cnvj61"},
     // The instance is moderate: the rest of its group is cancelled, the accounts (a group of
     // their own) and the packages stay.
-    {"FailingInstanceToolCancelsItsGroup", "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+    {"FailingInstanceToolCancelsItsGroup", 3, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
      "report_line '.*' Failed; report_line '.*' Cancelled; log_has qz3icrt; log_has 'Result: failed with exit status'\n"
      "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
-     "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n",
+     "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n" INCOMPLETE,
      "printf 'not a directory\\n' >/var/qz3\n"},
     // A setting is ignorable: reported as failed, and everything else done.
-    {"FailingSettingIsReportedAndTheRunGoesOn", "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
+    {"FailingSettingIsReportedAndTheRunGoesOn", 3, "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3SYSTEM=qz3site'; report_line 'Set QZ3SYSTEM' Failed\n"
-     "log_has 'Result: failed with exit status'; report_lacks Cancelled; report_line '.*' Succeeded; packages_match_log\n",
+     "log_has 'Result: failed with exit status'; report_lacks Cancelled; report_line '.*' Succeeded; packages_match_log\n"
+     INCOMPLETE,
      "mkdir -p /var/qz3/v61/default.env\n"},
 
     // ---- Refusals: nothing changes
-    {"NotRootIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
+    {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
      "nobody"},
-    {"LockedIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
+    {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
      ": >/tmp/.qz3inst.lck\n"},
-    {"NoResponseFileIsRefused", nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
-    {"ResponseFileWritableByOthersIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+    {"NoResponseFileIsRefused", 1, nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
+    {"ResponseFileWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chmod 0606 /tmp/.qz3inst.rsp\n"},
-    {"ResponseFileOfAnotherOwnerIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+    {"ResponseFileOfAnotherOwnerIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chown nobody /tmp/.qz3inst.rsp\n"},
-    {"ResponseFileAsSymbolicLinkIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
+    {"ResponseFileAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "mv /tmp/.qz3inst.rsp /tmp/real.rsp && ln -s /tmp/real.rsp /tmp/.qz3inst.rsp\n"},
     // A named pipe that another user planted is refused at once: the run does not wait for a writer.
-    {"ResponseFileAsNamedPipeIsRefused", "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E") "log_has 'not a regular file'\n",
+    {"ResponseFileAsNamedPipeIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E") "log_has 'not a regular file'\n",
      "rm /tmp/.qz3inst.rsp && mkfifo -m 0600 /tmp/.qz3inst.rsp && chown nobody /tmp/.qz3inst.rsp\n"},
-    {"UnknownKeywordOnLine7IsRefused",
+    {"UnknownKeywordOnLine7IsRefused", 1,
      "# a client\nPROD = CLIENT_RUNTIME\n\n* comment\nCOMP = JAPANESE_CONVERSION\n  ## indented comment\nNO_SUCH_KEYWORD=1\n",
      REFUSED("QZI1262E") "log_has '7: NO_SUCH_KEYWORD=1'\n"},
-    {"LinkFileManagerOwnerIsRefused", "PROD = LINK_FILE_MANAGER\nRVKT.USER_NAME = qz3lfm1\n",
+    {"LinkFileManagerOwnerIsRefused", 1, "PROD = LINK_FILE_MANAGER\nRVKT.USER_NAME = qz3lfm1\n",
      REFUSED("QZI1262E") "log_has '2: RVKT.USER_NAME = qz3lfm1'\n"},
-    {"QueryGovernorUserIsRefused", "PROD = GOVERNOR_AGENT\nXGV.USER_NAME = qz3gv1\n",
+    {"QueryGovernorUserIsRefused", 1, "PROD = GOVERNOR_AGENT\nXGV.USER_NAME = qz3gv1\n",
      REFUSED("QZI1262E") "log_has '2: XGV.USER_NAME = qz3gv1'\n"},
-    {"InvalidValuesAreRefused",
+    {"InvalidValuesAreRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGLEVEL = 9\nQZ3.MAXAGENTS = 10\nQZ3.MAXCAGENTS = 20\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
-    {"UnknownComponentIsRefused", "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
+    {"UnknownComponentIsRefused", 1, "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
      REFUSED("QZI1261E") "log_has '2: COMP = NO_SUCH_COMPONENT'\n"},
     // A shell metacharacter in every kind of field that reaches a command line or an account.
-    {"MetacharacterInUserNameIsRefused", "PROD = SERVER_TEAM\nQZ3.USER_NAME = inst1;rm\n",
+    {"MetacharacterInUserNameIsRefused", 1, "PROD = SERVER_TEAM\nQZ3.USER_NAME = inst1;rm\n",
      REFUSED("QZI1261E") "log_has '2: QZ3.USER_NAME = inst1;rm'\n"},
-    {"MetacharacterInGroupIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.GROUP_NAME = a|b\n",
+    {"MetacharacterInGroupIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.GROUP_NAME = a|b\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.GROUP_NAME = a|b'\n"},
-    {"MetacharacterInHomeIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.HOME_DIRECTORY = /home/$(id)\n",
+    {"MetacharacterInHomeIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.HOME_DIRECTORY = /home/$(id)\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.HOME_DIRECTORY = /home/$(id)'\n"},
-    {"MetacharacterInPasswordIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.PASSWORD = pw`id`\n",
+    {"MetacharacterInPasswordIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.PASSWORD = pw`id`\n",
      REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='\n"},
-    {"MetacharacterInServiceNameIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SVCENAME = svc&x\n",
+    {"MetacharacterInServiceNameIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SVCENAME = svc&x\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.SVCENAME = svc&x'\n"},
-    {"MetacharacterInSourcePathIsRefused", "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/a>b\n",
+    {"MetacharacterInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/a>b\n",
      REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/a>b'\n"},
-    {"MetacharacterInParameterIsRefused", "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGPATH = /var/log\\x\n",
+    {"MetacharacterInParameterIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGPATH = /var/log\\x\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.DIAGPATH = /var/log\\x'\n"},
-    {"MetacharacterInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a 'b'\n",
+    {"MetacharacterInRegistryValueIsRefused", 1, "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a 'b'\n",
      REFUSED("QZI1261E") "log_has \"2: QZ3OPTIONS = -a 'b'\"\n"},
     // Values that go unquoted into a command line split at blanks: a blank would add arguments.
-    {"BlankInSourcePathIsRefused", "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
+    {"BlankInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
      REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
-    {"BlankInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a -g\n",
+    {"BlankInRegistryValueIsRefused", 1, "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a -g\n",
      REFUSED("QZI1261E") "log_has '2: QZ3OPTIONS = -a -g'; log_lacks qz3iset\n"},
-    {"MetacharacterInAdministrationOwnerIsRefused", "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
+    // A log that cannot be written: its error and its name reach the terminal, and nothing changes.
+    {"LogThatCannotBeWrittenIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1502E") "out_has /tmp/qz3setup.log; out_last 'QZ3 installation refused: nothing was changed (exit "
+     "status 1). No log was written.'; check 'the directory stays' test -d /tmp/qz3setup.log\n",
+     "mkdir /tmp/qz3setup.log\n"},
+    {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };
 
@@ -194,6 +228,8 @@ TEST_P(Unattended, Case) {
   Write(dir + "/checks", c.checks);
   Write(dir + "/setup", c.setup);
   Write(dir + "/as", c.as);
+  Write(dir + "/during", c.during);
+  Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));
   EXPECT_EQ(run.status, 0) << run.output;

@@ -20,6 +20,12 @@ log_has() { check "the log holds \"$1\"" grep -qF -- "$1" "$log"; }
 log_lacks() { check "the log lacks \"$1\"" bash -c '! grep -qF -- "$1" "$2"' _ "$1" "$log"; }
 out_has() { check "standard output holds \"$1\"" grep -qF -- "$1" "$out"; }
 out_lacks() { check "standard output lacks \"$1\"" bash -c '! grep -qF -- "$1" "$2"' _ "$1" "$out"; }
+# The last line of the terminal begins with TEXT.
+out_last() {
+  local last
+  last=$(tail -n 1 "$out")
+  case $last in "$1"*) pass ;; *) fail "the last line is \"$last\", not \"$1...\"" ;; esac
+}
 no_log() { check "no log was written" test ! -e "$log"; }
 # A line of the log that matches the extended regular expression.
 log_line() { check "a log line matches /$1/" grep -qE -- "$1" "$log"; }

@@ -102,6 +102,24 @@ const Refusal refusals[] = {
      true},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
+    // A log that cannot be written: its error and the file's name reach the terminal.
+    {"LogIsADirectory",
+     CLIENT_RESPONSES "mkdir /tmp/qz3setup.log\n",
+     "",
+     {"QZI1502E", "/tmp/qz3setup.log"},
+     {"QZI1260E", "The installation log is written to"},
+     false,
+     false},
+    // A user-level error during the run (the shell-run commands' output file vanishes under
+    // the product scan): its text reaches the terminal and the log.
+    {"UserLevelErrorDuringTheRun",
+     CLIENT_RESPONSES "mkdir /tmp/bin; printf '#!/bin/sh\\nrm -f /tmp/.qz3inst.swap\\nexec /bin/grep \"$@\"\\n' >/tmp/bin/grep\n"
+     "chmod 0755 /tmp/bin/grep\n",
+     "PATH=/tmp/bin:$PATH ",
+     {"QZI1502E", "/tmp/.qz3inst.swap"},
+     {},
+     false,
+     true},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -150,7 +168,7 @@ TEST_P(Refused, NoticeAndNothingChanged) {
   std::string output = RunRefused(r);
   std::string terminal = Section(output, "== terminal\n", "== log\n");
   std::string log = Section(output, "== log\n", "== end\n");
-  EXPECT_NE(output.find("status 0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
   EXPECT_NE(output.find("system unchanged\n"), std::string::npos) << output;
   EXPECT_NE(output.find(r.lockLeft ? "lock present\n" : "lock absent\n"), std::string::npos) << output;
   for (const std::string& text : r.shown) {
@@ -162,11 +180,76 @@ TEST_P(Refused, NoticeAndNothingChanged) {
   for (const std::string& text : r.hidden) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
   // Every notice is a block of its own closed by a rule.
   EXPECT_NE(terminal.find("\n" + std::string(79, '=') + "\n"), std::string::npos) << output;
+  // The last line says the outcome and where the log is; the log holds everything before it.
+  size_t last = terminal.rfind('\n', terminal.size() - 2) + 1;
+  EXPECT_EQ(terminal.substr(last), std::string("QZ3 installation refused: nothing was changed (exit status 1). ") +
+                                       (r.logged ? "The log is /tmp/qz3setup.log.\n" : "No log was written.\n"))
+      << output;
   if (r.logged) {
-    EXPECT_EQ(terminal, log);
+    EXPECT_EQ(terminal.substr(0, last), log);
   } else {
     EXPECT_EQ(log, "");
   }
+}
+
+// Runs a script as root in a sandbox of its own, from the build's program directory.
+std::string RunInSandbox(const std::string& body) {
+  std::string script = std::string("set -u\ncd '") + QZ3_BIN_DIR + "'\n" + body;
+  std::string quoted;
+  for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return RunTool(ToolPath("sandbox") + " -- /bin/sh -c '" + quoted + "'").output;
+}
+
+// The files of the installer that holds the lock, with their inode, size, time and content.
+#define RUNNING_FILES "/tmp/.qz3inst.lck /tmp/.qz3inst.swap /tmp/qz3setup.log /tmp/qz3setup.trc /tmp/.qz3inst.rsp"
+#define DIGEST "stat -c '%n %i %s %Y' " RUNNING_FILES "; sha256sum " RUNNING_FILES
+
+// An installer refused because another runs creates, empties and removes none of that one's
+// files, traced or not.
+TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  std::string output = RunInSandbox(
+      "for f in " RUNNING_FILES "; do echo \"the running installer's $f\" >$f; chmod 0600 $f; done\n"
+      "before=$(" DIGEST ")\n"
+      "QZ3ITRC=1 ./qz3rspsetup >/tmp/terminal.out 2>&1; echo \"status $?\"\n"
+      "[ \"$before\" = \"$(" DIGEST ")\" ] && echo 'files kept' || { echo 'files changed'; " DIGEST "; }\n"
+      "cat /tmp/terminal.out\n");
+  EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("files kept\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("QZI1507E"), std::string::npos) << output;
+  EXPECT_NE(output.find("No log was written."), std::string::npos) << output;
+}
+
+// Both programs answer any argument with the usage or the version and touch nothing, even with
+// a response file in place.
+TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  std::string output = RunInSandbox(
+      CLIENT_RESPONSES "before=$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\n"
+      "for program in qz3rspsetup qz3setup; do\n"
+      "  for args in --help --version -x '--help --version' 'install now'; do\n"
+      "    QZ3ITRC=1 ./$program $args >/tmp/out 2>/tmp/err </dev/null\n"
+      "    echo \"$program $args: $? out $(head -c 60 /tmp/out | head -n 1) err $(head -n 1 /tmp/err)\"\n"
+      "    rm /tmp/out /tmp/err\n"
+      "  done\n"
+      "done\n"
+      "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
+  for (const char* program : {"qz3rspsetup", "qz3setup"}) {
+    const std::string p = program;
+    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " [--help | --version] err \n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " --version: 0 out " + p + ": QZ3 release 6.1, installer version 6.1.0.60 err \n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(p + " -x: 2 out  err " + p + ": unexpected argument \"-x\"\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " --help --version: 2 out  err " + p + ": unexpected argument \"--version\"\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"now\"\n"), std::string::npos)
+        << output;
+  }
+  EXPECT_NE(output.find("nothing touched\n"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Refused, testing::ValuesIn(refusals),
