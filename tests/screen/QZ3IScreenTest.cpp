@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -395,6 +396,11 @@ TEST_F(QZ3IScreenTest, TextBoxesScrollWithTheirMarkers) {
   EXPECT_EQ(Row(top + 1, right - w + 1, w), more);
   EXPECT_EQ(Row(S::GetIYTMargin(1329), S::GetIXLMargin(1329), 6), "line 1");
   S::ClearMessage();
+  // One byte, one cell: a tab shows as a blank and cannot push the line over the frame.
+  S::TypeScrollSpool* box = screen.locateScrollSpool(1329);
+  box->lines[1] = "a\tb";
+  screen.scrol1(1329, 0);
+  EXPECT_EQ(Row(S::GetIYTMargin(1329), S::GetIXLMargin(1329), 4), "a b ");
   // End keeps the last page in view, without the lower marker.
   Type(std::string("\033OF") + f3);
   screen.HandleEvent();
@@ -423,13 +429,18 @@ TEST_F(QZ3IScreenTest, AnIdlePassWhileACommandRunsHandsOverAtOnce) {
   screen.Initialize(1346);
   S::SetCommandModeOn();
   int x = S::GetIXRMargin(1346), y = S::GetOYTMargin(1346);
+  // Enter on Cancel, pressed after the first idle pass (about a second) has ended: the pass
+  // that follows it must not read it and drop it.
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    Type("\n");
+  });
   screen.HandleEvent();
   EXPECT_EQ(S::GetMessage(), 13465003);
   EXPECT_EQ(static_cast<char>(S::getXYChar(x, y) & A_CHARTEXT), '|');
-  // A key pressed while the command runs is not dropped by the next pass.
-  Type("\n");
   screen.HandleEvent();
-  EXPECT_EQ(S::GetMessage(), 6347) << "Enter on Cancel";
+  EXPECT_EQ(S::GetMessage(), 6347);
+  typist.join();
   S::SetCommandModeOff();
 }
 
