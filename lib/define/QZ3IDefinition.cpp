@@ -919,13 +919,26 @@ bool isOfClass(int keyCode, int key) {
   return false;
 }
 
+// Whether `panel` is a row of the table with a masked input box (read without look-up
+// errors: a bad ID fails later, where the style's default is needed).
+bool isMaskedBox(TypePanelID panel) {
+  if (panel <= 0 || panel >= QZ3IDefinition::panelRows) return false;
+  const TypePanelProperty& row = QZ3IDefinition::panelProperty[panel];
+  TypeStyle style = row.style < 0 ? -row.style : row.style;
+  return row.panelID == panel && style == QZ3IDefinition::STYLE_MASKED_INPUT_BOX;
+}
+
 }  // namespace
 
 TypeMessageCode QZ3IDefinition::GetEventMapping(TypePanelID panel, int key) {
   if (key <= 0) return 0;  // no key was read: asked on every idle pass, so left untraced
   QZ3ITrace::Scope scope("QZ3IDefinition::GetEventMapping(,)");
   QZ3ITrace::Integer("panelID", panel);
-  QZ3ITrace::Integer("keyCode", key);
+  // A key typed into a password box is part of the password.
+  if (isMaskedBox(panel))
+    QZ3ITrace::String("keyCode", "*");
+  else
+    QZ3ITrace::Integer("keyCode", key);
   if (key == keyCursesEnter) key = keyEnter;
   const TypeEventMapping* row = locateEvent(panel, key);
   TypeMessageCode mc = row ? row->mc : defaultEvent(panel, key);

@@ -11,6 +11,7 @@
 
 int QZ3IMessage::isCommandRunning = 0;
 constinit TypeVString QZ3IMessage::errorString;
+QZ3IMessage::TypeExitHook QZ3IMessage::exitHook = nullptr;
 
 std::forward_list<TypeMessageCode>& QZ3IMessage::messageQueue() {
   static std::forward_list<TypeMessageCode> queue;
@@ -51,6 +52,10 @@ void QZ3IMessage::appendMessage(TypeMessageCode code) {
 // Ends the process at once: no destructors, no clean-up, the lock file stays.
 void QZ3IMessage::terminate(TypeMessageCode code, const char* text) {
   QZ3ITrace::Log("Terminating...");
+  if (TypeExitHook hook = exitHook) {
+    exitHook = nullptr;
+    hook();
+  }
   std::printf("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nInternal error: %s\n", text);
   std::fflush(stdout);
   ::_exit(internalErrorStatus(code));

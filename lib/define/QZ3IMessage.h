@@ -62,6 +62,11 @@ class QZ3IMessage {
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }
 
+  // Run once before an internal error ends the process: the screen leaves full-screen mode
+  // there, so that the message shows and the terminal echoes again. None by default.
+  using TypeExitHook = void (*)();
+  static void SetExitHook(TypeExitHook hook) { exitHook = hook; }
+
   // The exit status of internal error `code`: its low 8 bits, or 255 where those are 0.
   static int internalErrorStatus(TypeMessageCode code);
 
@@ -89,6 +94,7 @@ class QZ3IMessage {
 
   static int isCommandRunning;
   static TypeVString errorString;
+  static TypeExitHook exitHook;
 
   TypeVString expansion;
 };

@@ -342,6 +342,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
       {"L_EXIT_LOG", "s"},
+      {"L_TEXT_CUT", "s"},
   };
   auto check = [&](const std::string& key, const std::string& text) {
     auto e = expected.find(key);
