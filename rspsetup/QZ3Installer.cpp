@@ -578,10 +578,21 @@ void QZ3Installer::verifySystem() {
   ruleBlock();
 }
 
+void QZ3Installer::PrepareSettingStatuses() {
+  // The setting ranges lie among other tasks in table order (the sample, start and account
+  // tasks): those keep the statuses their objects planned.
+  QZ3IDefinition tables;
+  for (const SettingRange& r : settingRanges) {
+    for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
+      SetTaskStatus(task, tables.GetItemTaskStatus(GetReference(task)));
+      if (task == r.last) break;
+    }
+  }
+}
+
 void QZ3Installer::prepareTasks() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareTasks()");
-  for (TypeTaskID task = 2000; task != 0; task = GetTaskNext(task))
-    SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
+  PrepareSettingStatuses();
 
   TypeVString release = QZ3IInstance::GetReleaseDirectory();
   for (const SettingRange& r : settingRanges) {

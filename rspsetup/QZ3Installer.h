@@ -23,6 +23,10 @@ class QZ3Installer : public QZ3IControl {
   // The shell through which every task command runs.
   static QZ3IShell command;
 
+  // Gives the setting tasks (configuration parameters and registry variables: 2000 to 2223,
+  // and 2224 to the end) the statuses their items yield; every other task keeps its own.
+  static void PrepareSettingStatuses();
+
  private:
   void handleEvent();
   // The caller's checks and the lock, then the system prepared and the response file applied.

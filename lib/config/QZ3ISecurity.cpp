@@ -311,6 +311,16 @@ int QZ3ISecurity::CreatePassword() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreatePassword()");
   QZ3ITrace::String("userName", userName.Print());
   QZ3ITrace::Secret("password", password.Print());
+  // Only the account of a user this run creates gets a password, and never an empty one: the
+  // empty string's hash would open the account to anyone.
+  if (!isNewUser) {
+    QZ3ITrace::Log("refused: the user existed before this run");
+    return 0;
+  }
+  if (password.IsNull()) {
+    QZ3ITrace::Log("refused: the password is empty");
+    return 0;
+  }
   AccountLock lock;
   if (!lock.held) {
     QZ3ITrace::Log("account files locked by another program");

@@ -50,6 +50,8 @@ class QZ3ISecurity : public QZ3ISystem {
 
   int CreateUser();
   int CreateGroup();
+  // Writes the password of a user this run creates; fails, changing nothing, for a user that
+  // existed when it was registered (or was marked so) and for an empty password.
   int CreatePassword();
   int RemovePassword() { return 1; }
   int RemoveUser();

@@ -115,9 +115,10 @@ TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
 }
 
 TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("password14chars");
   ASSERT_EQ(sh("useradd qz3tusr"), 0);
   std::string shadow = TempDir::Read("/etc/shadow");
-  QZ3ISecurity s("qz3tusr");
   QZ3ISecurity::InjectWriteFault(2);
   EXPECT_EQ(s.CreatePassword(), 0);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
@@ -127,9 +128,10 @@ TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
 
 // Without a backup of the previous file the rewrite does not happen.
 TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("password14chars");
   ASSERT_EQ(sh("useradd qz3tusr && rm -rf /etc/shadow.old && mkdir -p /etc/shadow.old/keep"), 0);
   std::string shadow = TempDir::Read("/etc/shadow");
-  QZ3ISecurity s("qz3tusr");
   EXPECT_EQ(s.CreatePassword(), 0);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
@@ -139,6 +141,7 @@ TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
 TEST_F(QZ3ISecurityTest, PasswordForUnknownUserChangesNothing) {
   std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
   QZ3ISecurity s("qz3nosuch");
+  s.SetPassword("password14chars");
   EXPECT_EQ(s.CreatePassword(), 1);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
@@ -218,10 +221,10 @@ TEST_F(QZ3ISecurityTest, FindGIDSkipsTakenIDsAndNeverRepeats) {
 }
 
 TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("another-secret");
   ASSERT_EQ(sh("useradd qz3tusr && sed -i '/^qz3tusr:/d' /etc/shadow"), 0);
   std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
-  QZ3ISecurity s("qz3tusr");
-  s.SetPassword("another-secret");  // an existing user: the setter leaves it
   EXPECT_EQ(s.CreatePassword(), 1);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(TempDir::Read("/etc/passwd.old"), passwd);
@@ -229,7 +232,35 @@ TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
   line = line.substr(line.find("qz3tusr:"));
   line = line.substr(0, line.find('\n'));
   std::string hash = line.substr(8, line.find(':', 8) - 8);
-  EXPECT_EQ(std::string(crypt("", hash.c_str())), hash);
+  EXPECT_EQ(std::string(crypt("another-secret", hash.c_str())), hash);
+}
+
+// A password is written only for a user of this run, and never an empty one: neither
+// changes a byte of the account files, and both fail.
+TEST_F(QZ3ISecurityTest, PasswordRefusedForAnExistingUserAndWhenEmpty) {
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
+  QZ3ISecurity existing("qz3tusr");
+  ASSERT_EQ(existing.IsNewUser(), 0);
+  EXPECT_EQ(existing.CreatePassword(), 0);
+  existing.ExistOverride();
+  EXPECT_EQ(existing.CreatePassword(), 0);
+
+  ASSERT_EQ(sh("userdel qz3tusr"), 0);
+  QZ3ISecurity fresh("qz3tusr");
+  ASSERT_EQ(fresh.IsNewUser(), 1);
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  shadow = TempDir::Read("/etc/shadow");
+  passwd = TempDir::Read("/etc/passwd");
+  EXPECT_EQ(fresh.CreatePassword(), 0);  // no password was set
+  fresh.SetPassword("");
+  EXPECT_EQ(fresh.CreatePassword(), 0);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
+  fresh.SetPassword("Fresh.pw9");
+  EXPECT_EQ(fresh.CreatePassword(), 1);
+  std::string hash = shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr");
+  EXPECT_EQ(std::string(crypt("Fresh.pw9", hash.c_str())), hash);
 }
 
 TEST_F(QZ3ISecurityTest, NetworkLookupsAndTheTrace) {

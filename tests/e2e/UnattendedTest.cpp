@@ -67,6 +67,23 @@ const Case cases[] = {
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT=SAMPLE'\n"
      "setting /home/qz3inst1/sqllib/dbm.cfg NUM_INITAGENTS 5; setting /home/qz3inst1/sqllib/profile.env QZ3_HASH_JOIN ON\n"
      "setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"},
+    // ---- Accounts
+    // An existing user as the administration server's owner keeps its password, although the
+    // response file gives one: the notice says it is ignored, and no password is written.
+    {"ExistingAdministrationOwnerKeepsItsPassword",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3old1\nADMIN.PASSWORD = New1.pw9\n",
+     INSTANCE_CHECKS "exit_status 0; password qz3old1 Old1.pw9; no_empty_password qz3old1\n"
+     "log_has 'the password entered is ignored'; report_count \"Set the user's password\" 2\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n",
+     "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n"},
+    // A new administration-server owner named without a password gets the default one, as
+    // every new owner does, and the report says so.
+    {"NewAdministrationOwnerWithoutPasswordGetsTheDefault",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as2\nADMIN.GROUP_NAME = qz3asgrp\n",
+     INSTANCE_CHECKS "exit_status 0; user qz3as2 qz3asgrp /home/qz3as2; password qz3as2 Dflt.pw9x\n"
+     "log_has \"the installer's default password (********)\"; log_lacks Dflt.pw9x; out_lacks Dflt.pw9x\n"
+     "report_count \"Set the user's password +Succeeded\" 3\n",
+     "export QZ3IDEFPWD=Dflt.pw9x\n"},
     {"ClusteredServerGetsTheInterNodeService",
      "PROD = SERVER_CLUSTER\n" INSTANCE FENCED,
      INSTANCE_CHECKS "service QZ3_qz3inst1 60010; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"},

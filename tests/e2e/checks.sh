@@ -53,6 +53,15 @@ no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log,
   done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\1/Ip' "$1")
 }
 
+# The installer's exit status (runcase keeps it in $status).
+exit_status() { [ "$status" = "$1" ] && pass || fail "qz3rspsetup ended with status $status, not $1"; }
+# How many lines of the status report match the extended regular expression.
+report_count() { # report_count REGEX N
+  local n
+  n=$(status_report | grep -cE -- "$1" || :)
+  [ "$n" = "$2" ] && pass || fail "the status report has $n lines matching /$1/, not $2"
+}
+
 # ---- Packages ----
 
 installed() { local p; for p in "$@"; do check "$p is installed" rpm -q "$p-6.1.0-60"; done; }
@@ -92,6 +101,13 @@ password() { # password USER PASSWORD
   case $hash in '$'[0-9a-z]*'$'*) pass ;; *) fail "the shadow entry of $1 is not a strong salted hash: ${hash:0:3}..." ;; esac
   check "the password of $1 verifies against /etc/shadow" \
     perl -e 'exit(crypt($ARGV[0], $ARGV[1]) eq $ARGV[1] ? 0 : 1)' "$2" "$hash"
+}
+# The empty password does not open the account.
+no_empty_password() {
+  local hash
+  hash=$(getent shadow "$1" | cut -d: -f2) || hash=
+  check "the empty password does not verify for $1" \
+    perl -e 'exit(crypt("", $ARGV[0]) eq $ARGV[0] ? 1 : 0)' "$hash"
 }
 accounts_consistent() { check "pwck -r finds /etc/passwd and /etc/shadow whole" pwck -qr; check "grpck -r finds /etc/group whole" grpck -r; }
 service() { # service NAME PORT
