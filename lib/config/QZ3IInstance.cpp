@@ -510,6 +510,13 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     return 0;
   }
 
+  // IDs are numbers: written with leading zeros they name the same ID, and they go on in the
+  // form the account tools read.
+  for (TypeVString* id : {&userId, &groupId}) {
+    long number = QZ3ISecurity::GetAccountID(id->Print());
+    if (number >= 0) *id = std::to_string(number).c_str();
+  }
+
   owner.Register(userName.Print());
   if (!owner.IsNewUser()) {
     if (userId.IsNotNull() && userId != owner.GetUID())

@@ -41,8 +41,11 @@ class QZ3ISecurity : public QZ3ISystem {
   char* GetHomeDirectory(const char* name) { return Register(name), GetHomeDirectory(); }
   char* GetPassword(const char* name) { return Register(name), GetPassword(); }
 
+  // 1 when `id` is a plain decimal number that no user (group) has, compared as numbers.
   int IsNewUID(const char* id);
   int IsNewGID(const char* id);
+  // The number a plain decimal ID stands for, leading zeros allowed; -1 for anything else.
+  static long GetAccountID(const char* text);
   void SetUID(const char* id);
   void SetGID(const char* id);
   void SetPassword(const char* text);

@@ -373,7 +373,8 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
   forgetRan();
   EXPECT_EQ(instance.VerifyName("qz3tnew", "4711", 1, "qz3tgrp", "4711", 1, "/home/qz3tnew", "", ""), 1)
       << instance.GetVerifyMessage();
-  EXPECT_NE(ran().find("grep ^qz3tnew: /etc/passwd"), std::string::npos) << ran();
+  EXPECT_EQ(instance.GetOwner().IsRegistered(), 1);
+  EXPECT_EQ(instance.GetOwner().IsNewUser(), 1);
 }
 
 TEST_F(InstanceTest, AHomeDirectoryIsAnAbsolutePath) {
@@ -534,6 +535,16 @@ TEST_F(InstanceTest, RealAccountsInTheSandbox) {
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
   EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tng", "4710", 1, "", "", ""), 0);  // group ID in use
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1653E");
+  // IDs are numbers: a leading zero names the same ID.
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "04710", 1, "qz3tng", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tng", "04710", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1653E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "04711", 1, "qz3tng", "04711", 1, "", "", ""), 1);
+  EXPECT_STREQ(instance.GetOwner().GetUID(), "4711");  // as the account tools read it
+  EXPECT_STREQ(instance.GetOwner().GetGID(), "4711");
+  EXPECT_EQ(instance.VerifyName("qz3town", "04710", 1, "qz3tgrp", "004710", 1, "", "", ""), 1)
+      << instance.GetVerifyMessage();
 
   EXPECT_EQ(instance.VerifyName("qz3town", "4710", 1, "qz3tgrp", "4710", 1, "/home/qz3town", "pw", "pw"), 1);
   EXPECT_STREQ(instance.GetVerifyMessage(), "L_IGNORE_PASSWORD");

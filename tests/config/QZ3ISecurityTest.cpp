@@ -165,6 +165,54 @@ TEST_F(QZ3ISecurityTest, CreateUserCommandForms) {
   EXPECT_EQ(QZ3ISecurity("qz3tusr").IsNewUser(), 1);
 }
 
+// A user ID without a home directory: useradd's own default home.
+TEST_F(QZ3ISecurityTest, CreateUserWithAnIDAndNoHome) {
+  ASSERT_EQ(sh("groupadd qz3tgrp"), 0);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  s.SetUID("4323");
+  ASSERT_EQ(s.CreateUser(), 1) << s.GetExecuteOutput();
+  EXPECT_STREQ(s.GetExecuteCommand(), "useradd -g qz3tgrp -m -u 4323 qz3tusr");
+  QZ3ISecurity made("qz3tusr");
+  EXPECT_EQ(made.IsNewUser(), 0);
+  EXPECT_STREQ(made.GetUID(), "4323");
+  EXPECT_STREQ(made.GetHomeDirectory(), "/home/qz3tusr");
+}
+
+// Names are looked up whole: a dot is a dot, and a name is not the start of a longer one.
+TEST_F(QZ3ISecurityTest, NamesAreLookedUpExactly) {
+  ASSERT_EQ(sh("useradd -U qzanst1"), 0);
+  for (const char* other : {"qz.nst1", "qzanst", "qzanst1x", "^qzanst1", "qz.*"}) {
+    QZ3ISecurity s(other);
+    EXPECT_EQ(s.IsNewUser(), 1) << other;
+    s.RegisterGroup(other);
+    EXPECT_EQ(s.IsNewGroup(), 1) << other;
+  }
+  QZ3ISecurity same("qzanst1");
+  EXPECT_EQ(same.IsNewUser(), 0);
+  EXPECT_STREQ(same.GetGroupName(), "qzanst1");
+  EXPECT_EQ(same.IsNewGroup(), 0);
+  sh("userdel qzanst1");
+}
+
+// IDs are numbers: a leading zero names the same ID, and what is no plain number is no new ID.
+TEST_F(QZ3ISecurityTest, IDsAreComparedAsNumbers) {
+  ASSERT_EQ(sh("groupadd -g 4701 qz3tgrp && useradd -g qz3tgrp -u 4701 qz3tusr"), 0);
+  QZ3ISecurity s;
+  for (const char* taken : {"4701", "04701", "0004701"}) {
+    EXPECT_EQ(s.IsNewGID(taken), 0) << taken;
+    EXPECT_EQ(s.IsNewUID(taken), 0) << taken;
+  }
+  for (const char* free : {"4702", "47010", "470"}) {
+    EXPECT_EQ(s.IsNewGID(free), 1) << free;
+    EXPECT_EQ(s.IsNewUID(free), 1) << free;
+  }
+  for (const char* wrong : {"", "47x", "4701 ", "-4701", "+4701", "0x125d", "99999999999999999999"}) {
+    EXPECT_EQ(s.IsNewGID(wrong), 0) << wrong;
+    EXPECT_EQ(s.IsNewUID(wrong), 0) << wrong;
+  }
+}
+
 // The chmod after useradd decides the shell's status: a useradd that failed is still a failure.
 TEST_F(QZ3ISecurityTest, CreateUserFailsWhenNoUserWasAdded) {
   ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);
