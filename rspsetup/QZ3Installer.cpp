@@ -485,6 +485,11 @@ void QZ3Installer::verifySystem() {
   QZ3ITrace::String("fileRef", fileRef.Print());
   QZ3ITrace::String("governor", governor.Print());
 
+  // The group IDs that the response file gives: an ID proposed for another group never
+  // equals one, and an owner naming such a group without an ID takes it.
+  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
+    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group())).Print(), TypeVString(GetValue(o.gid())).Print());
+
   // 1. Database instance, its protocols and its fenced user.
   if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner.name) &&
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {

@@ -188,6 +188,7 @@ void QZ3ISecurity::RegisterGroup(const char* name) {
 }
 
 void QZ3ISecurity::DeregisterGroup() {
+  releaseRunGroups();
   groupName = "";
   groupId = "";
   isNewGroup = 1;
@@ -242,12 +243,21 @@ void QZ3ISecurity::SetHomeDirectory(const char* path) {
 int QZ3ISecurity::CreateGroup() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreateGroup()");
   if (!IsRegistered() || !isNewGroup) return 1;
+  RunGroup* planned = locateRunGroup(groupName.Str());
+  if (planned && planned->creator && planned->creator != this) {
+    // Another owner of this run made the group already: it is one group, created once.
+    QZ3ITrace::String("created in this run", groupName.Print());
+    cmdString = "";
+    output = "";
+    return 1;
+  }
   TypeVString line;
   if (groupId.IsNull())
     line.Format("groupadd %s", groupName.Print());
   else
     line.Format("groupadd -g %s %s", groupId.Print(), groupName.Print());
   int rc = run(line, 2);
+  if (rc && planned) planned->creator = this;
   QZ3ITrace::String("command", cmdString.Print());
   QZ3ITrace::Integer("rc", rc);
   return rc;
@@ -412,14 +422,76 @@ int QZ3ISecurity::RemoveUser() {
 
 int QZ3ISecurity::RemoveGroup() {
   QZ3ITrace::Scope trace("QZ3ISecurity::RemoveGroup()");
+  RunGroup* planned = locateRunGroup(groupName.Str());
+  // A group that another owner of this run made is that owner's to remove.
+  if (planned && planned->creator && planned->creator != this) return 1;
   TypeVString line;
   line.Format("groupdel %s", groupName.Print());
-  return run(line, 2);
+  int rc = run(line, 2);
+  if (rc && planned) planned->creator = nullptr;
+  return rc;
 }
 
 int QZ3ISecurity::FindGID() {
+  auto planned = [](long id) {
+    for (const RunGroup& g : runGroups())
+      if (g.id == id) return true;
+    return false;
+  };
   int id = minGID + 1;
-  while (::getgrgid(static_cast<gid_t>(id))) ++id;
+  while (::getgrgid(static_cast<gid_t>(id)) || planned(id)) ++id;
   minGID = id;
   return id;
+}
+
+// Built on first use, which is inside the first account object's constructor: it outlives
+// every account object, the run-long ones of the controller among them.
+std::vector<QZ3ISecurity::RunGroup>& QZ3ISecurity::runGroups() {
+  static std::vector<RunGroup> groups;
+  return groups;
+}
+
+QZ3ISecurity::RunGroup* QZ3ISecurity::locateRunGroup(const std::string& name) {
+  for (RunGroup& g : runGroups())
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+void QZ3ISecurity::releaseRunGroups() {
+  std::vector<RunGroup>& groups = runGroups();
+  for (RunGroup& g : groups) std::erase(g.owners, this);
+  std::erase_if(groups, [](const RunGroup& g) { return g.owners.empty() && !g.reserved && !g.creator; });
+}
+
+void QZ3ISecurity::ResetRunGroups() { runGroups().clear(); }
+
+void QZ3ISecurity::ReserveGroup(const char* name, const char* id) {
+  long number = accountID(id);
+  if (!name || !*name || number < 0 || locateRunGroup(name)) return;
+  runGroups().push_back({name, number, true, nullptr, {}});
+  QZ3ITrace::String("reserved group", name);
+  QZ3ITrace::Integer("reserved ID", static_cast<int>(number));
+}
+
+int QZ3ISecurity::PlanGroup(const char* id) {
+  QZ3ITrace::Scope trace("QZ3ISecurity::PlanGroup()");
+  releaseRunGroups();
+  long number = id && *id ? accountID(id) : -1;
+  if (id && *id && number < 0) return 0;
+  RunGroup* same = locateRunGroup(groupName.Str());
+  if (same) {
+    // The same group as another owner's: one ID for both.
+    if (number >= 0 && number != same->id) return 0;
+    number = same->id;
+    same->owners.push_back(this);
+  } else {
+    for (const RunGroup& g : runGroups())
+      if (number >= 0 && g.id == number) return 0;  // another group of this run has that ID
+    if (number < 0) number = FindGID();
+    runGroups().push_back({groupName.Str(), number, false, nullptr, {this}});
+  }
+  groupId = std::to_string(number).c_str();
+  QZ3ITrace::String("groupName", groupName.Print());
+  QZ3ITrace::String("groupId", groupId.Print());
+  return 1;
 }

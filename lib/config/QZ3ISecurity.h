@@ -3,6 +3,9 @@
 // given its password by a safe rewrite of the account file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/QZ3ISystem.h"
 #include "base/TypeVString.h"
 
@@ -62,7 +65,21 @@ class QZ3ISecurity : public QZ3ISystem {
   char* GetExecuteCommand() { return cmdString.Print(); }
   char* GetExecuteOutput() { return output.Print(); }
 
+  // A free group ID: above the last one handed out, held by no group of the system and
+  // planned for no group of this run.
   static int FindGID();
+
+  // The new groups of one run, shared by every owner that names them: a group named by
+  // several owners is created once, with one ID. Forgotten at the start of a run.
+  static void ResetRunGroups();
+  // The run's input gives the group `name` the ID `id` (a plain number; anything else is
+  // passed over): a proposed ID never equals it, and owners naming the group without an ID
+  // take it.
+  static void ReserveGroup(const char* name, const char* id);
+  // Plans the registered new group for this owner: with the ID `id`, or with the ID the run
+  // already plans for it, or else a proposed one; the ID is then the owner's group ID. 0 when
+  // `id` is another than the one planned for the group, or one planned for another group.
+  int PlanGroup(const char* id);
 
   // Test seam: the next account-file rewrite fails after writing `lines` lines (-1: never).
   static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
@@ -88,4 +105,16 @@ class QZ3ISecurity : public QZ3ISystem {
 
   static int minGID;
   static int writeFaultAfter;
+
+  struct RunGroup {
+    std::string name;
+    long id;
+    bool reserved;                             // given by the run's input before any owner named it
+    const QZ3ISecurity* creator;               // the owner whose groupadd made it; none yet
+    std::vector<const QZ3ISecurity*> owners;   // the owners that name it now
+  };
+  static std::vector<RunGroup>& runGroups();
+  static RunGroup* locateRunGroup(const std::string& name);
+  // Drops this owner from the groups it named; a group nobody names, reserves or made is forgotten.
+  void releaseRunGroups();
 };

@@ -65,6 +65,7 @@ void QZ3IControl::InitializeSystem() {
   ResetTaskProperty();
   ClearPanelValue();
   for (int i = 0; i < 9; ++i) instances[i]->Initialize(i + 1);
+  QZ3ISecurity::ResetRunGroups();
 }
 
 void QZ3IControl::ShutdownSystem() {

@@ -213,6 +213,31 @@ TEST_F(QZ3ISecurityTest, IDsAreComparedAsNumbers) {
   }
 }
 
+// A group that two owners of the run name is created once, by the first to create it, and
+// removed only by that one.
+TEST_F(QZ3ISecurityTest, AGroupOfTwoOwnersIsCreatedOnce) {
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity first("qz3tusr"), second("qz3tus2");
+  for (QZ3ISecurity* s : {&first, &second}) {
+    s->RegisterGroup("qz3tgrp");
+    ASSERT_EQ(s->PlanGroup(""), 1);
+  }
+  ASSERT_STREQ(first.GetGID(), second.GetGID());
+  std::string gid = first.GetGID();
+  ASSERT_EQ(second.CreateGroup(), 1);
+  EXPECT_EQ(std::string(second.GetExecuteCommand()), "groupadd -g " + gid + " qz3tgrp");
+  EXPECT_EQ(first.CreateGroup(), 1);
+  EXPECT_STREQ(first.GetExecuteCommand(), "");  // nothing ran
+  group* made = ::getgrnam("qz3tgrp");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(std::to_string(made->gr_gid), gid);
+  EXPECT_EQ(first.RemoveGroup(), 1);
+  EXPECT_NE(::getgrnam("qz3tgrp"), nullptr);  // the other owner's group stays
+  EXPECT_EQ(second.RemoveGroup(), 1);
+  EXPECT_EQ(::getgrnam("qz3tgrp"), nullptr);
+  QZ3ISecurity::ResetRunGroups();
+}
+
 // The chmod after useradd decides the shell's status: a useradd that failed is still a failure.
 TEST_F(QZ3ISecurityTest, CreateUserFailsWhenNoUserWasAdded) {
   ASSERT_EQ(sh("mkdir -p /home/qz3keep && groupadd qz3tgrp"), 0);

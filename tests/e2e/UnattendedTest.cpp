@@ -84,6 +84,37 @@ const Case cases[] = {
      "log_has \"the installer's default password (********)\"; log_lacks Dflt.pw9x; out_lacks Dflt.pw9x\n"
      "report_count \"Set the user's password +Succeeded\" 3\n",
      "export QZ3IDEFPWD=Dflt.pw9x\n"},
+    // A user ID without a home directory: the system's default home.
+    {"UserIDWithoutHomeGetsTheDefaultHome",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as3\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 4800\n",
+     INSTANCE_CHECKS "exit_status 0; user qz3as3 qz3asgrp /home/qz3as3 4800; password qz3as3 Dflt.pw9x\n"
+     "log_has 'useradd -g qz3asgrp -m -u 4800 qz3as3'\n",
+     "export QZ3IDEFPWD=Dflt.pw9x\n"},
+    // The fenced user's group gets a proposed ID; the administration server's group is given
+    // the very ID that would be proposed first: the proposal passes over it.
+    {"ProposedGroupIDPassesOverOneGiven",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.GID = @FREE@\n",
+     INSTANCE_CHECKS "exit_status 0; group qz3asgrp $free; user qz3as1 qz3asgrp /home/qz3as1\n"
+     "user qz3fenc1 qz3fadm1 /home/qz3fenc1; check 'the fenced group has another ID' "
+     "test \"$(getent group qz3fadm1 | cut -d: -f3)\" != \"$free\"\n",
+     "free=101; while getent group $free >/dev/null; do free=$((free + 1)); done\n"
+     "sed -i \"s/@FREE@/$free/\" /tmp/.qz3inst.rsp\n"},
+    // Groups that two owners name: each is one group, created once, with the ID given for it
+    // (by the owner verified first, or by a later one).
+    {"GroupNamedByTwoOwnersIsCreatedOnce",
+     "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3shrd\nUDF.PASSWORD = Fenc1.pw9\n"
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3shrd\nADMIN.GID = 4702\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "exit_status 0; group qz3shrd 4702; user qz3fenc1 qz3shrd /home/qz3fenc1; user qz3as1 qz3shrd /home/qz3as1\n"
+     "log_count 'groupadd -g 4702 qz3shrd' 1; log_count 'groupadd' 2\n"},
+    {"GroupOfTheInstanceOwnerNamedAgain",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3iadm1\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "exit_status 0; user qz3as1 qz3iadm1 /home/qz3as1; log_count 'groupadd -g 2101 qz3iadm1' 1; log_count 'groupadd' 2\n"},
+    // Word values in any letter case mean their words: the sample database is made, and the
+    // instance starts automatically.
+    {"WordValuesInAnyCase",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "QZ3.SAMPLE = yes\nQZ3.AUTOSTART = Yes\n",
+     INSTANCE_CHECKS "exit_status 0; check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE\n"
+     "log_has qz3sampl; log_has '/usr/ZALqz3/V6.1/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3inst1'; listening 50010 qz3inst1\n"},
     {"ClusteredServerGetsTheInterNodeService",
      "PROD = SERVER_CLUSTER\n" INSTANCE FENCED,
      INSTANCE_CHECKS "service QZ3_qz3inst1 60010; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"},
