@@ -92,20 +92,12 @@ const SettingRange settingRanges[] = {
     {2224, 0, nullptr, SettingKind::Global},
 };
 
-// 1 when the value of `code` (item `reference`) is placed unquoted into a command line that
-// is split at blanks: the installation source and the registry variables. A blank there would
-// give the command arguments of the response file's choosing.
-int isPassedAsWords(TypeResponseCode code, TypePanelID reference) {
-  if (code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH")) return 1;
-  if (reference == 0) return 0;
-  for (const SettingRange& r : settingRanges) {
-    if (r.kind == SettingKind::Configuration) continue;
-    for (TypeTaskID task = r.first; task != 0; task = QZ3IDefinition::GetTaskNext(task)) {
-      if (QZ3IDefinition::GetReference(task) == reference) return 1;
-      if (task == r.last) break;
-    }
-  }
-  return 0;
+// 1 when the value of `code` becomes part of other words of a command, where a blank or a
+// pattern would change what the command names: the installation source, which begins the
+// package file names that rpm reads (and expands as patterns). Every other value goes whole
+// into one argument of a command run without a shell.
+int isPassedAsWords(TypeResponseCode code) {
+  return code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH") ? 1 : 0;
 }
 
 // Registers a protocol set-up under its object's name once: registering again would drop the
@@ -272,7 +264,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   }
   SetResponseLineNumber(code, line);
   if (k.getStatus() != keyword::statusValid ||
-      (isPassedAsWords(code, reference) && QZ3IInstance::IsUnsafe(k.getValue()))) {
+      (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     displayMessage("QZI1261E", responseLine(file, line, reference).Print());
@@ -653,7 +645,7 @@ void QZ3Installer::executeCommand() {
   TypeMessageCode outcome = 2001;
   if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
-    command.Prepare(GetCommand(task));
+    command.Prepare(GetCommand(task), GetCommandArguments(task));
     outcome = product.ExecuteLoggedCommand(command, 2, Log);
   } else {
     TypeMetaCode meta = GetMeta(task);

@@ -110,7 +110,7 @@ void QZ3IControl::CleanupSystem() {
     } else {
       QZ3ITrace::String("cleanup command", GetMaskedCommand(task));
       QZ3IShell shell;
-      shell.Prepare(command);
+      shell.Prepare(command, GetCommandArguments(task));
       // Undo steps run one after the other: a background start would leave its child behind.
       TypeExecution type = GetExecuteType(task);
       shell.Execute(type == 1 ? 2 : type);

@@ -189,8 +189,13 @@ const Case cases[] = {
     // Values that go unquoted into a command line split at blanks: a blank would add arguments.
     {"BlankInSourcePathIsRefused", "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
      REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
-    {"BlankInRegistryValueIsRefused", "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a -g\n",
-     REFUSED("QZI1261E") "log_has '2: QZ3OPTIONS = -a -g'; log_lacks qz3iset\n"},
+    // Registry values go whole into one argument of a command run without a shell: blanks and
+    // patterns are the value's own, and a value that looks like an option stays a value.
+    {"RegistryValuesArriveWhole",
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "QZ3OPTIONS = -a -g\nQZ3_PARALLEL_IO = *\nQZ3.QZ3COMM = TCPIP IPXSPX\n",
+     INSTANCE_CHECKS "exit_status 0; log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3OPTIONS=-a -g'\n"
+     "setting /var/qz3/v61/default.env QZ3OPTIONS '-a -g'; setting /var/qz3/v61/default.env QZ3_PARALLEL_IO '*'\n"
+     "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };

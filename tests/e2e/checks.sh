@@ -123,7 +123,7 @@ no_files_under() { check "no file below $1" bash -c '[ -z "$(find "$1" ! -type d
 no_instance() { check "no instance is registered" bash -c '! [ -s /var/qz3/v61/profiles.reg ]'; }
 # A NAME=VALUE line of an owner's file under sqllib, or of the global registry.
 setting() { # setting FILE NAME VALUE
-  check "$1 holds $2=$3" grep -qx "$2=$3" "$1"
+  check "$1 holds $2=$3" grep -qxF -- "$2=$3" "$1"
 }
 # The started instance answers on its port.
 listening() { # listening PORT OWNER

@@ -86,19 +86,12 @@ const Refusal refusals[] = {
      {},
      false,
      true},
-    // Values placed unquoted into command lines that are split at blanks: a blank would add arguments.
+    // The installation source begins the package file names: a blank would add arguments.
     {"BlankInSourcePath",
      "printf 'INSTALL_SOURCE_PATH=/nowhere/ --force\\nPROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp\n",
      "",
      {"QZI1261E", "\n1: INSTALL_SOURCE_PATH=/nowhere/ --force\n"},
      {"rpm -ivh"},
-     false,
-     true},
-    {"BlankInRegistryValue",
-     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nQZ3OPTIONS=-a -g\\nQZ3.QZ3COMM=TCPIP IPXSPX\\n' >/tmp/.qz3inst.rsp\n",
-     "",
-     {"QZI1261E", "\n2: QZ3OPTIONS=-a -g\n", "\n3: QZ3.QZ3COMM=TCPIP IPXSPX\n"},
-     {"qz3iset"},
      false,
      true},
     // The fenced user is the existing instance owner: its password is ignored, and said so
