@@ -204,20 +204,15 @@ int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
 
 // An ID is new when it is a plain number that no account of its kind has, compared as a
 // number (so "04701" is 4701).
-int QZ3ISecurity::isNewID(const char* file, const char* id) {
+int QZ3ISecurity::IsNewUID(const char* id) {
   long number = accountID(id);
-  int isNew = 0;
-  if (number >= 0)
-    isNew = std::strcmp(file, "/etc/passwd") == 0 ? ::getpwuid(static_cast<uid_t>(number)) == nullptr
-                                                   : ::getgrgid(static_cast<gid_t>(number)) == nullptr;
-  QZ3ITrace::String("id", id ? id : "");
-  QZ3ITrace::Integer("isNew", isNew);
-  return isNew;
+  return number >= 0 && !::getpwuid(static_cast<uid_t>(number)) ? 1 : 0;
 }
 
-int QZ3ISecurity::IsNewUID(const char* id) { return isNewID("/etc/passwd", id); }
-
-int QZ3ISecurity::IsNewGID(const char* id) { return isNewID("/etc/group", id); }
+int QZ3ISecurity::IsNewGID(const char* id) {
+  long number = accountID(id);
+  return number >= 0 && !::getgrgid(static_cast<gid_t>(number)) ? 1 : 0;
+}
 
 long QZ3ISecurity::GetAccountID(const char* text) { return accountID(text); }
 

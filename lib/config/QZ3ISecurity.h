@@ -85,7 +85,6 @@ class QZ3ISecurity : public QZ3ISystem {
   static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
 
  private:
-  static int isNewID(const char* file, const char* id);
   // Runs `line` (type 2 direct or 3 shell) into cmdString/output; 1 on success.
   int run(const TypeVString& line, TypeExecution type);
   // Replaces the user's entry in `path` by `entry` (written by `put`), atomically.
