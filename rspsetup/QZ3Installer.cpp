@@ -93,20 +93,12 @@ const SettingRange settingRanges[] = {
     {2224, 0, nullptr, SettingKind::Global},
 };
 
-// 1 when the value of `code` (item `reference`) is placed unquoted into a command line that
-// is split at blanks: the installation source and the registry variables. A blank there would
-// give the command arguments of the response file's choosing.
-int isPassedAsWords(TypeResponseCode code, TypePanelID reference) {
-  if (code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH")) return 1;
-  if (reference == 0) return 0;
-  for (const SettingRange& r : settingRanges) {
-    if (r.kind == SettingKind::Configuration) continue;
-    for (TypeTaskID task = r.first; task != 0; task = QZ3IDefinition::GetTaskNext(task)) {
-      if (QZ3IDefinition::GetReference(task) == reference) return 1;
-      if (task == r.last) break;
-    }
-  }
-  return 0;
+// 1 when the value of `code` becomes part of other words of a command, where a blank or a
+// pattern would change what the command names: the installation source, which begins the
+// package file names that rpm reads (and expands as patterns). Every other value goes whole
+// into one argument of a command run without a shell.
+int isPassedAsWords(TypeResponseCode code) {
+  return code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH") ? 1 : 0;
 }
 
 // Registers a protocol set-up under its object's name once: registering again would drop the
@@ -311,7 +303,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   }
   SetResponseLineNumber(code, line);
   if (k.getStatus() != keyword::statusValid ||
-      (isPassedAsWords(code, reference) && QZ3IInstance::IsUnsafe(k.getValue()))) {
+      (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     displayMessage("QZI1261E", responseLine(file, line, reference).Print());
@@ -524,6 +516,11 @@ void QZ3Installer::verifySystem() {
   QZ3ITrace::String("fileRef", fileRef.Print());
   QZ3ITrace::String("governor", governor.Print());
 
+  // The group IDs that the response file gives: an ID proposed for another group never
+  // equals one, and an owner naming such a group without an ID takes it.
+  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
+    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group())).Print(), TypeVString(GetValue(o.gid())).Print());
+
   // 1. Database instance, its protocols and its fenced user.
   if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner.name) &&
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
@@ -544,14 +541,17 @@ void QZ3Installer::verifySystem() {
       verifyTCP(nodes, nodeService.Print(), nodePort.Print());
     }
     // A fenced user that is the instance owner is the owner's own account: what the response
-    // file leaves empty for it is the owner's.
+    // file leaves empty for it is the owner's. An existing owner's password was ignored once
+    // already, and is not given again to be ignored a second time.
     if (TypeVString(GetValue(fencedUser.name)) == owner) {
       for (auto [mine, its] : {std::pair{instanceOwner.uid(), fencedUser.uid()},
                                std::pair{instanceOwner.group(), fencedUser.group()},
                                std::pair{instanceOwner.gid(), fencedUser.gid()},
                                std::pair{instanceOwner.home(), fencedUser.home()},
-                               std::pair{instanceOwner.password(), fencedUser.password()}})
+                               std::pair{instanceOwner.password(), fencedUser.password()}}) {
+        if (its == fencedUser.password() && !Instance.GetOwner().IsNewUser()) continue;
         if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
+      }
     }
     if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser.name)) {
       TypeVString fenced = InstanceUDF.GetOwner().GetUserName();
@@ -617,10 +617,21 @@ void QZ3Installer::verifySystem() {
   ruleBlock();
 }
 
+void QZ3Installer::PrepareSettingStatuses() {
+  // The setting ranges lie among other tasks in table order (the sample, start and account
+  // tasks): those keep the statuses their objects planned.
+  QZ3IDefinition tables;
+  for (const SettingRange& r : settingRanges) {
+    for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
+      SetTaskStatus(task, tables.GetItemTaskStatus(GetReference(task)));
+      if (task == r.last) break;
+    }
+  }
+}
+
 void QZ3Installer::prepareTasks() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareTasks()");
-  for (TypeTaskID task = 2000; task != 0; task = GetTaskNext(task))
-    SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
+  PrepareSettingStatuses();
 
   TypeVString release = QZ3IInstance::GetReleaseDirectory();
   for (const SettingRange& r : settingRanges) {
@@ -674,7 +685,7 @@ void QZ3Installer::executeCommand() {
   TypeMessageCode outcome = 2001;
   if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
-    command.Prepare(GetCommand(task));
+    command.Prepare(GetCommand(task), GetCommandArguments(task));
     outcome = product.ExecuteLoggedCommand(command, 2, Log);
   } else {
     TypeMetaCode meta = GetMeta(task);

@@ -30,6 +30,9 @@ class QZ3Installer : public QZ3IControl {
   static constexpr int exitIncomplete = 3;  // completed, but tasks failed that let the run go on
   // The status of the run, once the constructor has returned.
   int GetExitStatus() const { return exitStatus; }
+  // Gives the setting tasks (configuration parameters and registry variables: 2000 to 2223,
+  // and 2224 to the end) the statuses their items yield; every other task keeps its own.
+  static void PrepareSettingStatuses();
 
  private:
   void handleEvent();

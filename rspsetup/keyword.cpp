@@ -256,6 +256,23 @@ bool matchWord(std::string_view word, std::string_view value) {
   return true;
 }
 
+// The text a word stands for when it is no pattern ("**" is one asterisk); none for a word
+// with a wildcard, which accepts many values.
+std::optional<std::string> literalWord(std::string_view word) {
+  std::string text;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '*') {
+      text += word[i];
+    } else if (i + 1 < word.size() && word[i + 1] == '*') {
+      text += '*';
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 keyword::keyword(const char* line, int number, const ResponseFile* owner) : lineNumber(number), file(owner) {
@@ -338,14 +355,19 @@ void keyword::validate() {
   if (!value) return;
   const TypeKeywordEntry& e = kwTable[entry];
   std::string tested = *value;  // P() may replace the value while it is being tested
+  matchedWord.reset();
   if (e.rules && !checkRules(tested.c_str(), e.rules)) {
     status = statusInvalid;
     return;
   }
+  // A word of the rules accepted the value: it means that word, so it is written as the table
+  // writes it ("yes" is "YES", which is what the items and the tools compare with).
+  std::optional<std::string> word = matchedWord;
   if (e.excludeRules && checkRules(value->c_str(), e.excludeRules)) {
     status = statusInvalid;
     return;
   }
+  if (word) value = *word;
   // Values reach command lines unquoted: no shell metacharacter or line end.
   if (value->find_first_of("'\"`\\$;&|<>\n") != std::string::npos) status = statusInvalid;
 }
@@ -398,6 +420,8 @@ int keyword::checkRules(const char* v, const char* rules) {
             outcome = Outcome::Malformed;
             break;
           }
+          // The words that accept the elements say nothing of the whole value.
+          std::optional<std::string> outer = matchedWord;
           long long count = 0;
           bool all = true;
           std::string element;
@@ -417,6 +441,7 @@ int keyword::checkRules(const char* v, const char* rules) {
               element += *c;
           }
           finish();
+          matchedWord = outer;
           outcome = all && count >= min && count <= max ? Outcome::Accept : Outcome::Reject;
           break;
         }
@@ -446,8 +471,9 @@ int keyword::checkRules(const char* v, const char* rules) {
     } else {
       const char* start = r.p;
       while (*r.p && !isBlank(*r.p)) ++r.p;
-      outcome = matchWord(std::string_view(start, static_cast<size_t>(r.p - start)), v) ? Outcome::Accept
-                                                                                       : Outcome::Reject;
+      std::string_view word(start, static_cast<size_t>(r.p - start));
+      outcome = matchWord(word, v) ? Outcome::Accept : Outcome::Reject;
+      if (outcome == Outcome::Accept) matchedWord = literalWord(word);
     }
     if (outcome != Outcome::Reject) return 1;
   }

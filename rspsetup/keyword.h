@@ -66,4 +66,5 @@ class keyword {
   int lineNumber = -1;
   const ResponseFile* file = nullptr;
   int entry = -1;
+  std::optional<std::string> matchedWord;  // the word of the rules that accepted the value, if any
 };

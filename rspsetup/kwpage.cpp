@@ -77,7 +77,7 @@ int main() {
       "| `S(min,max,'chars','first')` | a text of min to max bytes, its first character in first (else in chars), the others in chars; a set beginning with `!` lists forbidden characters |\n"
       "| `L(min,max,'seps',rules)` | a list of min to max elements split at the characters of seps, each satisfying rules |\n"
       "| `P()` | an existing readable file; a relative name is taken from the response file's directory |\n"
-      "| a word | that word, ignoring letter case; `*` stands for any text, `**` for one asterisk |\n"
+      "| a word | that word, ignoring letter case, and then taken as written here (`yes` is `YES`); `*` stands for any text, `**` for one asterisk |\n"
       "\n"
       "The value `BLANK` clears a setting. Abbreviations: NAMECHARS is letters, digits, `@`, `#`, `$` and `_`;\n"
       "NAMESTART letters, `@`, `#` and `$`; ACCTCHARS letters, digits and `_`; TPCHARS letters, digits,\n"

@@ -102,7 +102,14 @@ QZ3IShell::~QZ3IShell() {
 void QZ3IShell::Prepare(const char* commandLine) {
   QZ3ITrace::Scope scope("QZ3IShell::Prepare()");
   command = commandLine ? commandLine : "";
+  arguments.clear();
   QZ3ITrace::String("command", masked(command.Str()).c_str());
+}
+
+void QZ3IShell::Prepare(const char* commandLine, const std::vector<std::string>& words) {
+  Prepare(commandLine);
+  arguments = words;
+  QZ3ITrace::Integer("arguments", static_cast<int>(arguments.size()));
 }
 
 void QZ3IShell::SetExecuteInput(const char* text) {
@@ -127,16 +134,20 @@ void QZ3IShell::Execute(TypeExecution type) {
 }
 
 void QZ3IShell::executeDirect(TypeExecution type) {
-  // Each single space ends an argument, so two spaces in a row give an empty one.
-  std::vector<std::string> arguments(1);
-  for (char c : command.Str()) {
-    if (c == ' ')
-      arguments.emplace_back();
-    else
-      arguments.back() += c;
+  // The arguments prepared, or else the line split at every single space, so two spaces in a
+  // row give an empty argument.
+  std::vector<std::string> words = arguments;
+  if (words.empty()) {
+    words.emplace_back();
+    for (char c : command.Str()) {
+      if (c == ' ')
+        words.emplace_back();
+      else
+        words.back() += c;
+    }
   }
   std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
+  for (std::string& a : words) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   if (childAlive) {

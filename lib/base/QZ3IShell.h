@@ -3,6 +3,9 @@
 // and parent path and the process environment.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/QZ3ITypes.h"
 #include "base/TypeVString.h"
 #include "define/QZ3IDefinition.h"
@@ -15,6 +18,9 @@ class QZ3IShell : public QZ3IDefinition {
   QZ3IShell& operator=(const QZ3IShell&) = delete;
 
   void Prepare(const char* commandLine);
+  // A command that runs without a shell (types 1 and 2) as these arguments, each whole, blanks
+  // and all; `commandLine` is the same command as one line, for the log and for type 3.
+  void Prepare(const char* commandLine, const std::vector<std::string>& arguments);
   void SetExecuteInput(const char* text);
   void Execute(TypeExecution type);
   void Peek();
@@ -57,6 +63,7 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString output;
   TypeVString path;
   TypeVString shown;  // buffer of GetMaskedCommand
+  std::vector<std::string> arguments;  // set: run as these instead of the line split at blanks
   int child = -1;
   int pipeRead = -1;
   int pipeWrite = -1;

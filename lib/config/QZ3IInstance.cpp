@@ -510,6 +510,13 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     return 0;
   }
 
+  // IDs are numbers: written with leading zeros they name the same ID, and they go on in the
+  // form the account tools read.
+  for (TypeVString* id : {&userId, &groupId}) {
+    long number = QZ3ISecurity::GetAccountID(id->Print());
+    if (number >= 0) *id = std::to_string(number).c_str();
+  }
+
   owner.Register(userName.Print());
   if (!owner.IsNewUser()) {
     if (userId.IsNotNull() && userId != owner.GetUID())
@@ -550,20 +557,20 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
         if (!gidMayBeGenerated)
           failEmpty("MSP_I_L_GID");
         else if (owner.IsNewGroup()) {
-          if (QZ3ISystem::SecurityGroup() == 0) {
-            TypeVString next;
-            next.Format("%d", QZ3ISecurity::FindGID());
-            owner.SetGID(next.Print());
-          } else {
+          // The ID the run plans for this group (another owner's, or given for it), or else
+          // the next free one.
+          if (QZ3ISystem::SecurityGroup() == 0)
+            owner.PlanGroup("");
+          else
             fail("QZI1720E");
-          }
         }
       } else if (!owner.IsNewGroup()) {
         if (groupId != owner.GetGID()) fail("QZI1653E");
       } else {
         if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
         owner.SetGID(groupId.Print());
-        if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print())) fail("QZI1653E");
+        if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
+          fail("QZI1653E");
       }
       if (groupName.Strlen() > nameLimit) fail("QZI1653E");
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,6 +68,27 @@ std::string hashPassword(const char* clear) {
   return result;
 }
 
+// The account ID a plain decimal number stands for (leading zeros allowed); -1 for anything
+// else, or for a number beyond what an ID can hold.
+long accountID(const char* text) {
+  if (!text || !*text || std::strspn(text, "0123456789") != std::strlen(text)) return -1;
+  while (text[0] == '0' && text[1]) ++text;
+  if (std::strlen(text) > 9) return -1;
+  return std::atol(text);
+}
+
+// Runs a name-service look-up without a shell; its output, or "" when it found nothing.
+TypeVString lookUp(const char* format, const char* name) {
+  TypeVString line;
+  line.Format(format, name);
+  QZ3ITrace::String("command", line.Print());
+  QZ3IShell shell;
+  shell.Prepare(line.Print());
+  shell.Execute(2);
+  TypeVString found = shell.GetExecuteOutput();
+  return shell.IsSuccessful() ? found : TypeVString("");
+}
+
 int putShadow(const void* entry, std::FILE* out) { return ::putspent(static_cast<const spwd*>(entry), out); }
 int putPasswd(const void* entry, std::FILE* out) { return ::putpwent(static_cast<const passwd*>(entry), out); }
 
@@ -92,38 +114,41 @@ void QZ3ISecurity::Register(const char* name) {
   Deregister();
   userName = name ? name : "";
   QZ3ITrace::String("userName", userName.Print());
-  static const char* const lookups[] = {"grep ^%s: /etc/passwd", "ypmatch  %s passwd", "nismatch %s passwd"};
+  // Every look-up is of the whole name: through the system's database (the local files and
+  // whatever else it is set to search) or the NIS and NIS+ tools' exact key match.
+  TypeVString gid, primary;
   int service = SecurityPasswd();
-  TypeVString line;
-  line.Format(lookups[service >= 0 && service <= 2 ? service : 0], userName.Print());
-  QZ3ITrace::String("command", line.Print());
-  QZ3IShell shell;
-  shell.Prepare(line.Print());
-  shell.Execute(2);
-  TypeVString account = shell.GetExecuteOutput();
-  QZ3ITrace::String("output", account.Print());
-  isNewUser = shell.IsSuccessful() ? 0 : 1;
+  if (service == 1 || service == 2) {
+    TypeVString account = lookUp(service == 1 ? "ypmatch  %s passwd" : "nismatch %s passwd", userName.Print());
+    QZ3ITrace::String("output", account.Print());
+    TypeVString fields = account.Token('\n');
+    isNewUser = TypeVString(fields.Token(':')) == userName ? 0 : 1;
+    if (!isNewUser) {
+      fields.Token(':');
+      userId = fields.Token(':');
+      gid = fields.Token(':');
+      fields.Token(':');
+      homeDirectory = fields.Token(':');
+    }
+  } else if (userName.IsNotNull()) {
+    const passwd* pw = ::getpwnam(userName.Print());
+    isNewUser = pw ? 0 : 1;
+    if (pw) {
+      userId = std::to_string(pw->pw_uid).c_str();
+      gid = std::to_string(pw->pw_gid).c_str();
+      homeDirectory = pw->pw_dir;
+    }
+  }
   if (!isNewUser) {
     // An existing user's home is never the installer's to remove.
     isNewHomeDirectory = 0;
-    TypeVString fields = account.Token('\n');
-    fields.Token(':');
-    fields.Token(':');
-    userId = fields.Token(':');
-    TypeVString gid = fields.Token(':');
-    fields.Token(':');
-    homeDirectory = fields.Token(':');
-    TypeVString groupLine;
-    groupLine.Format("grep :%s: /etc/group", gid.Print());
-    QZ3IShell groups;
-    groups.Prepare(groupLine.Print());
-    groups.Execute(2);
-    TypeVString found = groups.GetExecuteOutput();
-    TypeVString group = found.Token(':');
+    long id = accountID(gid.Print());
+    const group* gr = id >= 0 ? ::getgrgid(static_cast<gid_t>(id)) : nullptr;
+    primary = gr ? gr->gr_name : "";
     QZ3ITrace::String("userId", userId.Print());
-    QZ3ITrace::String("groupName", group.Print());
+    QZ3ITrace::String("groupName", primary.Print());
     QZ3ITrace::String("homeDirectory", homeDirectory.Print());
-    RegisterGroup(group.Print());
+    RegisterGroup(primary.Print());
   }
   QZ3ITrace::Integer("isNewUser", isNewUser);
 }
@@ -144,26 +169,26 @@ void QZ3ISecurity::RegisterGroup(const char* name) {
   QZ3ITrace::Scope trace("QZ3ISecurity::RegisterGroup()");
   DeregisterGroup();
   groupName = name ? name : "";
-  static const char* const lookups[] = {"grep ^%s: /etc/group", "ypmatch  %s group", "nismatch %s group"};
   int service = SecurityGroup();
-  TypeVString line;
-  line.Format(lookups[service >= 0 && service <= 2 ? service : 0], groupName.Print());
-  QZ3IShell shell;
-  shell.Prepare(line.Print());
-  shell.Execute(2);
-  isNewGroup = shell.IsSuccessful() ? 0 : 1;
-  if (!isNewGroup) {
-    TypeVString fields = shell.GetExecuteOutput();
+  if (service == 1 || service == 2) {
+    TypeVString fields = lookUp(service == 1 ? "ypmatch  %s group" : "nismatch %s group", groupName.Print());
     fields = fields.Token('\n');
-    fields.Token(':');
-    fields.Token(':');
-    groupId = fields.Token(':');
+    isNewGroup = TypeVString(fields.Token(':')) == groupName ? 0 : 1;
+    if (!isNewGroup) {
+      fields.Token(':');
+      groupId = fields.Token(':');
+    }
+  } else if (groupName.IsNotNull()) {
+    const group* gr = ::getgrnam(groupName.Print());
+    isNewGroup = gr ? 0 : 1;
+    if (gr) groupId = std::to_string(gr->gr_gid).c_str();
   }
   QZ3ITrace::String("groupName", groupName.Print());
   QZ3ITrace::Integer("isNewGroup", isNewGroup);
 }
 
 void QZ3ISecurity::DeregisterGroup() {
+  releaseRunGroups();
   groupName = "";
   groupId = "";
   isNewGroup = 1;
@@ -177,19 +202,19 @@ void QZ3ISecurity::ExistOverride() {
 int QZ3ISecurity::GetEUID() { return static_cast<int>(::geteuid()); }
 int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
 
-// An ID is new when no line of the local account file has it in its third field.
-int QZ3ISecurity::isNewID(const char* file, const char* id) {
-  TypeVString line;
-  line.Format("cut -d: -f3 %s | grep ^%s$", file, id ? id : "");
-  QZ3IShell shell;
-  shell.Prepare(line.Print());
-  shell.Execute(3);
-  return shell.IsSuccessful() ? 0 : 1;
+// An ID is new when it is a plain number that no account of its kind has, compared as a
+// number (so "04701" is 4701).
+int QZ3ISecurity::IsNewUID(const char* id) {
+  long number = accountID(id);
+  return number >= 0 && !::getpwuid(static_cast<uid_t>(number)) ? 1 : 0;
 }
 
-int QZ3ISecurity::IsNewUID(const char* id) { return isNewID("/etc/passwd", id); }
+int QZ3ISecurity::IsNewGID(const char* id) {
+  long number = accountID(id);
+  return number >= 0 && !::getgrgid(static_cast<gid_t>(number)) ? 1 : 0;
+}
 
-int QZ3ISecurity::IsNewGID(const char* id) { return isNewID("/etc/group", id); }
+long QZ3ISecurity::GetAccountID(const char* text) { return accountID(text); }
 
 void QZ3ISecurity::SetUID(const char* id) {
   if (isNewUser) userId = id ? id : "";
@@ -213,12 +238,21 @@ void QZ3ISecurity::SetHomeDirectory(const char* path) {
 int QZ3ISecurity::CreateGroup() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreateGroup()");
   if (!IsRegistered() || !isNewGroup) return 1;
+  RunGroup* planned = locateRunGroup(groupName.Str());
+  if (planned && planned->creator && planned->creator != this) {
+    // Another owner of this run made the group already: it is one group, created once.
+    QZ3ITrace::String("created in this run", groupName.Print());
+    cmdString = "";
+    output = "";
+    return 1;
+  }
   TypeVString line;
   if (groupId.IsNull())
     line.Format("groupadd %s", groupName.Print());
   else
     line.Format("groupadd -g %s %s", groupId.Print(), groupName.Print());
   int rc = run(line, 2);
+  if (rc && planned) planned->creator = this;
   QZ3ITrace::String("command", cmdString.Print());
   QZ3ITrace::Integer("rc", rc);
   return rc;
@@ -231,7 +265,10 @@ int QZ3ISecurity::CreateUser() {
   // A home directory that existed before keeps its mode: "chmod 755" is for the one useradd
   // makes (on /tmp it would take away the sticky bit).
   const char* chmod = isNewHomeDirectory ? "; chmod 755 %s" : "";
-  if (userId.IsNotNull())
+  // Without a home directory the option is left out, and the system's default applies.
+  if (userId.IsNotNull() && homeDirectory.IsNull())
+    line.Format("useradd -g %s -m -u %s %s", groupName.Print(), userId.Print(), userName.Print());
+  else if (userId.IsNotNull())
     line.Format((std::string("useradd -g %s -m -d %s -u %s %s") + chmod).c_str(), groupName.Print(),
                 homeDirectory.Print(), userId.Print(), userName.Print(), homeDirectory.Print());
   else if (homeDirectory.IsNull())
@@ -311,6 +348,16 @@ int QZ3ISecurity::CreatePassword() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreatePassword()");
   QZ3ITrace::String("userName", userName.Print());
   QZ3ITrace::Secret("password", password.Print());
+  // Only the account of a user this run creates gets a password, and never an empty one: the
+  // empty string's hash would open the account to anyone.
+  if (!isNewUser) {
+    QZ3ITrace::Log("refused: the user existed before this run");
+    return 0;
+  }
+  if (password.IsNull()) {
+    QZ3ITrace::Log("refused: the password is empty");
+    return 0;
+  }
   AccountLock lock;
   if (!lock.held) {
     QZ3ITrace::Log("account files locked by another program");
@@ -370,14 +417,76 @@ int QZ3ISecurity::RemoveUser() {
 
 int QZ3ISecurity::RemoveGroup() {
   QZ3ITrace::Scope trace("QZ3ISecurity::RemoveGroup()");
+  RunGroup* planned = locateRunGroup(groupName.Str());
+  // A group that another owner of this run made is that owner's to remove.
+  if (planned && planned->creator && planned->creator != this) return 1;
   TypeVString line;
   line.Format("groupdel %s", groupName.Print());
-  return run(line, 2);
+  int rc = run(line, 2);
+  if (rc && planned) planned->creator = nullptr;
+  return rc;
 }
 
 int QZ3ISecurity::FindGID() {
+  auto planned = [](long id) {
+    for (const RunGroup& g : runGroups())
+      if (g.id == id) return true;
+    return false;
+  };
   int id = minGID + 1;
-  while (::getgrgid(static_cast<gid_t>(id))) ++id;
+  while (::getgrgid(static_cast<gid_t>(id)) || planned(id)) ++id;
   minGID = id;
   return id;
+}
+
+// Built on first use, which is inside the first account object's constructor: it outlives
+// every account object, the run-long ones of the controller among them.
+std::vector<QZ3ISecurity::RunGroup>& QZ3ISecurity::runGroups() {
+  static std::vector<RunGroup> groups;
+  return groups;
+}
+
+QZ3ISecurity::RunGroup* QZ3ISecurity::locateRunGroup(const std::string& name) {
+  for (RunGroup& g : runGroups())
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+void QZ3ISecurity::releaseRunGroups() {
+  std::vector<RunGroup>& groups = runGroups();
+  for (RunGroup& g : groups) std::erase(g.owners, this);
+  std::erase_if(groups, [](const RunGroup& g) { return g.owners.empty() && !g.reserved && !g.creator; });
+}
+
+void QZ3ISecurity::ResetRunGroups() { runGroups().clear(); }
+
+void QZ3ISecurity::ReserveGroup(const char* name, const char* id) {
+  long number = accountID(id);
+  if (!name || !*name || number < 0 || locateRunGroup(name)) return;
+  runGroups().push_back({name, number, true, nullptr, {}});
+  QZ3ITrace::String("reserved group", name);
+  QZ3ITrace::Integer("reserved ID", static_cast<int>(number));
+}
+
+int QZ3ISecurity::PlanGroup(const char* id) {
+  QZ3ITrace::Scope trace("QZ3ISecurity::PlanGroup()");
+  releaseRunGroups();
+  long number = id && *id ? accountID(id) : -1;
+  if (id && *id && number < 0) return 0;
+  RunGroup* same = locateRunGroup(groupName.Str());
+  if (same) {
+    // The same group as another owner's: one ID for both.
+    if (number >= 0 && number != same->id) return 0;
+    number = same->id;
+    same->owners.push_back(this);
+  } else {
+    for (const RunGroup& g : runGroups())
+      if (number >= 0 && g.id == number) return 0;  // another group of this run has that ID
+    if (number < 0) number = FindGID();
+    runGroups().push_back({groupName.Str(), number, false, nullptr, {this}});
+  }
+  groupId = std::to_string(number).c_str();
+  QZ3ITrace::String("groupName", groupName.Print());
+  QZ3ITrace::String("groupId", groupId.Print());
+  return 1;
 }

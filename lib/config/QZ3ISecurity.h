@@ -3,6 +3,9 @@
 // given its password by a safe rewrite of the account file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/QZ3ISystem.h"
 #include "base/TypeVString.h"
 
@@ -41,8 +44,11 @@ class QZ3ISecurity : public QZ3ISystem {
   char* GetHomeDirectory(const char* name) { return Register(name), GetHomeDirectory(); }
   char* GetPassword(const char* name) { return Register(name), GetPassword(); }
 
+  // 1 when `id` is a plain decimal number that no user (group) has, compared as numbers.
   int IsNewUID(const char* id);
   int IsNewGID(const char* id);
+  // The number a plain decimal ID stands for, leading zeros allowed; -1 for anything else.
+  static long GetAccountID(const char* text);
   void SetUID(const char* id);
   void SetGID(const char* id);
   void SetPassword(const char* text);
@@ -50,6 +56,8 @@ class QZ3ISecurity : public QZ3ISystem {
 
   int CreateUser();
   int CreateGroup();
+  // Writes the password of a user this run creates; fails, changing nothing, for a user that
+  // existed when it was registered (or was marked so) and for an empty password.
   int CreatePassword();
   int RemovePassword() { return 1; }
   int RemoveUser();
@@ -57,13 +65,26 @@ class QZ3ISecurity : public QZ3ISystem {
   char* GetExecuteCommand() { return cmdString.Print(); }
   char* GetExecuteOutput() { return output.Print(); }
 
+  // A free group ID: above the last one handed out, held by no group of the system and
+  // planned for no group of this run.
   static int FindGID();
+
+  // The new groups of one run, shared by every owner that names them: a group named by
+  // several owners is created once, with one ID. Forgotten at the start of a run.
+  static void ResetRunGroups();
+  // The run's input gives the group `name` the ID `id` (a plain number; anything else is
+  // passed over): a proposed ID never equals it, and owners naming the group without an ID
+  // take it.
+  static void ReserveGroup(const char* name, const char* id);
+  // Plans the registered new group for this owner: with the ID `id`, or with the ID the run
+  // already plans for it, or else a proposed one; the ID is then the owner's group ID. 0 when
+  // `id` is another than the one planned for the group, or one planned for another group.
+  int PlanGroup(const char* id);
 
   // Test seam: the next account-file rewrite fails after writing `lines` lines (-1: never).
   static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
 
  private:
-  static int isNewID(const char* file, const char* id);
   // Runs `line` (type 2 direct or 3 shell) into cmdString/output; 1 on success.
   int run(const TypeVString& line, TypeExecution type);
   // Replaces the user's entry in `path` by `entry` (written by `put`), atomically.
@@ -83,4 +104,16 @@ class QZ3ISecurity : public QZ3ISystem {
 
   static int minGID;
   static int writeFaultAfter;
+
+  struct RunGroup {
+    std::string name;
+    long id;
+    bool reserved;                             // given by the run's input before any owner named it
+    const QZ3ISecurity* creator;               // the owner whose groupadd made it; none yet
+    std::vector<const QZ3ISecurity*> owners;   // the owners that name it now
+  };
+  static std::vector<RunGroup>& runGroups();
+  static RunGroup* locateRunGroup(const std::string& name);
+  // Drops this owner from the groups it named; a group nobody names, reserves or made is forgotten.
+  void releaseRunGroups();
 };

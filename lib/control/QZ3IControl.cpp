@@ -65,6 +65,7 @@ void QZ3IControl::InitializeSystem() {
   ResetTaskProperty();
   ClearPanelValue();
   for (int i = 0; i < 9; ++i) instances[i]->Initialize(i + 1);
+  QZ3ISecurity::ResetRunGroups();
 }
 
 void QZ3IControl::ShutdownSystem() {
@@ -109,7 +110,7 @@ void QZ3IControl::CleanupSystem() {
     } else {
       QZ3ITrace::String("cleanup command", GetMaskedCommand(task));
       QZ3IShell shell;
-      shell.Prepare(command);
+      shell.Prepare(command, GetCommandArguments(task));
       // Undo steps run one after the other: a background start would leave its child behind.
       TypeExecution type = GetExecuteType(task);
       shell.Execute(type == 1 ? 2 : type);

@@ -648,6 +648,19 @@ void QZ3IDefinition::setCommand(TypeTaskID task, std::initializer_list<TypeForma
   if (mapping < 0 || taskMapping[mapping].command == 0) return;
   const char* format = commandTable[locateCommand(taskMapping[mapping].command)].format;
   state.command = TypeVString(QZ3IFormatter::Format(format, args));
+  // Each blank-separated piece of the format is one argument; the slots of the pieces before
+  // it are passed over with "%.0s", which writes nothing.
+  state.arguments.clear();
+  std::string skipped;
+  std::string_view rest = format;
+  for (;;) {
+    std::size_t blank = rest.find(' ');
+    std::string piece(rest.substr(0, blank));
+    state.arguments.push_back(QZ3IFormatter::Format(skipped + piece, args));
+    for (std::size_t at = piece.find("%s"); at != std::string::npos; at = piece.find("%s", at + 2)) skipped += "%.0s";
+    if (blank == std::string_view::npos) break;
+    rest.remove_prefix(blank + 1);
+  }
   std::string masked = format;
   std::size_t slot = masked.find(passwordSlot);
   if (slot == std::string::npos) {
@@ -663,6 +676,10 @@ void QZ3IDefinition::setCommand(TypeTaskID task, std::initializer_list<TypeForma
 const char* QZ3IDefinition::GetCommand(TypeTaskID task) {
   const TypeTaskState& state = taskState[locateTask(task)];
   return state.command ? state.command->Print() : "";
+}
+
+const std::vector<std::string>& QZ3IDefinition::GetCommandArguments(TypeTaskID task) {
+  return taskState[locateTask(task)].arguments;
 }
 
 const char* QZ3IDefinition::GetMaskedCommand(TypeTaskID task) {
@@ -776,6 +793,7 @@ void QZ3IDefinition::ResetTaskProperty() {
   for (int row = 1; row < taskRows; ++row) {
     taskState[row].command.reset();
     taskState[row].maskedCommand = "";
+    taskState[row].arguments.clear();
     taskState[row].status = 11;
   }
   // A run cut short leaves the walks mid-table; the next plan starts from the top.

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/QZ3IFormatter.h"
 #include "base/QZ3ITypes.h"
@@ -306,6 +308,10 @@ class QZ3IDefinition : public QZ3IMessage {
   static const char* GetCommand(TypeTaskID task);
   // The same line as it may be shown, logged or traced: a password in it as asterisks.
   static const char* GetMaskedCommand(TypeTaskID task);
+  // The command as the arguments of a run without a shell: the format split at its blanks,
+  // each piece filled with its own values, so that a value with blanks stays one argument.
+  // Empty when no command was set.
+  static const std::vector<std::string>& GetCommandArguments(TypeTaskID task);
   static TypeMetaCode GetMeta(TypeTaskID task);
   static TypeExecution GetExecuteType(TypeTaskID task);
 
@@ -370,6 +376,7 @@ class QZ3IDefinition : public QZ3IMessage {
     int hidden = 0;
     std::optional<TypeVString> command;
     TypeVString maskedCommand;  // set only where the command carries a password
+    std::vector<std::string> arguments;  // the command's words, each value whole
   };
   // The run-time fields of a response row.
   struct TypeResponseState {

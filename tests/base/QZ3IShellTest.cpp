@@ -117,6 +117,21 @@ TEST_F(ShellTest, DirectCommandsSplitAtEverySpace) {
   }
 }
 
+// Arguments prepared one by one reach the program whole: blanks, patterns and all, with no
+// shell between; the line stays what the log shows.
+TEST_F(ShellTest, PreparedArgumentsStayWhole) {
+  QZ3IShell shell;
+  shell.Prepare("/usr/bin/printf [%s] a b * ~", {"/usr/bin/printf", "[%s]", "a b", "*", "~", ""});
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "[a b][*][~][]");
+  EXPECT_EQ(shell.IsSuccessful(), 1);
+  EXPECT_STREQ(shell.GetExecuteCommand(), "/usr/bin/printf [%s] a b * ~");
+  // A line prepared on its own is split at its blanks again.
+  shell.Prepare("/usr/bin/printf [%s] a b");
+  shell.Execute(2);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "[a][b]");
+}
+
 TEST_F(ShellTest, ErrorOutputJoinsTheSameStream) {
   QZ3IShell shell;
   shell.Prepare(("/bin/sh " + script("both.sh", "echo out\necho err >&2\n")).c_str());

@@ -186,6 +186,42 @@ TEST_F(InstanceTest, GeneratedGroupIDsAreFreeAndNeverTwice) {
   EXPECT_STREQ(existing.GetOwner().GetGID(), "0");
 }
 
+// The groups of one run: a group that several owners name is one group with one ID, and a
+// proposed ID never equals an ID given or proposed for another group of the run.
+TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
+  QZ3ISecurity::ResetRunGroups();
+  QZ3IInstance a, b, c, d, e;
+  a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  b.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  c.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  d.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  e.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_FENCED);
+  ASSERT_EQ(a.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  std::string proposed = a.GetOwner().GetGID();
+  // Another group may not have the ID proposed for the first.
+  EXPECT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tgb", proposed.c_str(), 1, "", "", ""), 0);
+  EXPECT_STREQ(b.GetVerifyMessage(), "QZI1653E");
+  // The same group: the same ID, whether left empty or given alike.
+  EXPECT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tga", "", 1, "", "", ""), 1) << b.GetVerifyMessage();
+  EXPECT_EQ(b.GetOwner().GetGID(), proposed);
+  EXPECT_EQ(c.VerifyName("qz3tnwc", "", 1, "qz3tga", ("0" + proposed).c_str(), 1, "", "", ""), 1)
+      << c.GetVerifyMessage();
+  EXPECT_EQ(c.GetOwner().GetGID(), proposed);
+  // ... but never another one.
+  EXPECT_EQ(c.VerifyName("qz3tnwc", "", 1, "qz3tga", "4799", 1, "", "", ""), 0);
+  EXPECT_STREQ(c.GetVerifyMessage(), "QZI1653E");
+
+  // IDs the run's input gives: proposals pass over them, and owners naming the group take them.
+  int next = std::atoi(proposed.c_str()) + 1;
+  while (::getgrgid(static_cast<gid_t>(next))) ++next;
+  QZ3ISecurity::ReserveGroup("qz3tgr", std::to_string(next).c_str());
+  ASSERT_EQ(d.VerifyName("qz3tnwd", "", 1, "qz3tgd", "", 1, "", "", ""), 1) << d.GetVerifyMessage();
+  EXPECT_GT(std::atoi(d.GetOwner().GetGID()), next);
+  ASSERT_EQ(e.VerifyName("qz3tnwe", "", 1, "qz3tgr", "", 1, "", "", ""), 1) << e.GetVerifyMessage();
+  EXPECT_EQ(std::atoi(e.GetOwner().GetGID()), next);
+  QZ3ISecurity::ResetRunGroups();
+}
+
 TEST_F(InstanceTest, ExistingOwnerChecks) {
   ExistingUser u = existingUser();
   ASSERT_FALSE(u.name.empty());
@@ -373,7 +409,8 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
   forgetRan();
   EXPECT_EQ(instance.VerifyName("qz3tnew", "4711", 1, "qz3tgrp", "4711", 1, "/home/qz3tnew", "", ""), 1)
       << instance.GetVerifyMessage();
-  EXPECT_NE(ran().find("grep ^qz3tnew: /etc/passwd"), std::string::npos) << ran();
+  EXPECT_EQ(instance.GetOwner().IsRegistered(), 1);
+  EXPECT_EQ(instance.GetOwner().IsNewUser(), 1);
 }
 
 TEST_F(InstanceTest, AHomeDirectoryIsAnAbsolutePath) {
@@ -534,6 +571,16 @@ TEST_F(InstanceTest, RealAccountsInTheSandbox) {
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
   EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tng", "4710", 1, "", "", ""), 0);  // group ID in use
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1653E");
+  // IDs are numbers: a leading zero names the same ID.
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "04710", 1, "qz3tng", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "", 1, "qz3tng", "04710", 1, "", "", ""), 0);
+  EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1653E");
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "04711", 1, "qz3tng", "04711", 1, "", "", ""), 1);
+  EXPECT_STREQ(instance.GetOwner().GetUID(), "4711");  // as the account tools read it
+  EXPECT_STREQ(instance.GetOwner().GetGID(), "4711");
+  EXPECT_EQ(instance.VerifyName("qz3town", "04710", 1, "qz3tgrp", "004710", 1, "", "", ""), 1)
+      << instance.GetVerifyMessage();
 
   EXPECT_EQ(instance.VerifyName("qz3town", "4710", 1, "qz3tgrp", "4710", 1, "/home/qz3town", "pw", "pw"), 1);
   EXPECT_STREQ(instance.GetVerifyMessage(), "L_IGNORE_PASSWORD");

@@ -115,9 +115,10 @@ TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
 }
 
 TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("password14chars");
   ASSERT_EQ(sh("useradd qz3tusr"), 0);
   std::string shadow = TempDir::Read("/etc/shadow");
-  QZ3ISecurity s("qz3tusr");
   QZ3ISecurity::InjectWriteFault(2);
   EXPECT_EQ(s.CreatePassword(), 0);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
@@ -127,9 +128,10 @@ TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {
 
 // Without a backup of the previous file the rewrite does not happen.
 TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("password14chars");
   ASSERT_EQ(sh("useradd qz3tusr && rm -rf /etc/shadow.old && mkdir -p /etc/shadow.old/keep"), 0);
   std::string shadow = TempDir::Read("/etc/shadow");
-  QZ3ISecurity s("qz3tusr");
   EXPECT_EQ(s.CreatePassword(), 0);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(sh("test -e /etc/shadow+"), 256);
@@ -139,6 +141,7 @@ TEST_F(QZ3ISecurityTest, NoBackupNoRewrite) {
 TEST_F(QZ3ISecurityTest, PasswordForUnknownUserChangesNothing) {
   std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
   QZ3ISecurity s("qz3nosuch");
+  s.SetPassword("password14chars");
   EXPECT_EQ(s.CreatePassword(), 1);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
@@ -160,6 +163,79 @@ TEST_F(QZ3ISecurityTest, CreateUserCommandForms) {
   EXPECT_NE(::stat("/home/qz3tusr", &st), 0);  // a home the run created goes with the user
   ASSERT_EQ(s.RemoveGroup(), 1);
   EXPECT_EQ(QZ3ISecurity("qz3tusr").IsNewUser(), 1);
+}
+
+// A user ID without a home directory: useradd's own default home.
+TEST_F(QZ3ISecurityTest, CreateUserWithAnIDAndNoHome) {
+  ASSERT_EQ(sh("groupadd qz3tgrp"), 0);
+  QZ3ISecurity s("qz3tusr");
+  s.RegisterGroup("qz3tgrp");
+  s.SetUID("4323");
+  ASSERT_EQ(s.CreateUser(), 1) << s.GetExecuteOutput();
+  EXPECT_STREQ(s.GetExecuteCommand(), "useradd -g qz3tgrp -m -u 4323 qz3tusr");
+  QZ3ISecurity made("qz3tusr");
+  EXPECT_EQ(made.IsNewUser(), 0);
+  EXPECT_STREQ(made.GetUID(), "4323");
+  EXPECT_STREQ(made.GetHomeDirectory(), "/home/qz3tusr");
+}
+
+// Names are looked up whole: a dot is a dot, and a name is not the start of a longer one.
+TEST_F(QZ3ISecurityTest, NamesAreLookedUpExactly) {
+  ASSERT_EQ(sh("useradd -U qzanst1"), 0);
+  for (const char* other : {"qz.nst1", "qzanst", "qzanst1x", "^qzanst1", "qz.*"}) {
+    QZ3ISecurity s(other);
+    EXPECT_EQ(s.IsNewUser(), 1) << other;
+    s.RegisterGroup(other);
+    EXPECT_EQ(s.IsNewGroup(), 1) << other;
+  }
+  QZ3ISecurity same("qzanst1");
+  EXPECT_EQ(same.IsNewUser(), 0);
+  EXPECT_STREQ(same.GetGroupName(), "qzanst1");
+  EXPECT_EQ(same.IsNewGroup(), 0);
+  sh("userdel qzanst1");
+}
+
+// IDs are numbers: a leading zero names the same ID, and what is no plain number is no new ID.
+TEST_F(QZ3ISecurityTest, IDsAreComparedAsNumbers) {
+  ASSERT_EQ(sh("groupadd -g 4701 qz3tgrp && useradd -g qz3tgrp -u 4701 qz3tusr"), 0);
+  QZ3ISecurity s;
+  for (const char* taken : {"4701", "04701", "0004701"}) {
+    EXPECT_EQ(s.IsNewGID(taken), 0) << taken;
+    EXPECT_EQ(s.IsNewUID(taken), 0) << taken;
+  }
+  for (const char* free : {"4702", "47010", "470"}) {
+    EXPECT_EQ(s.IsNewGID(free), 1) << free;
+    EXPECT_EQ(s.IsNewUID(free), 1) << free;
+  }
+  for (const char* wrong : {"", "47x", "4701 ", "-4701", "+4701", "0x125d", "99999999999999999999"}) {
+    EXPECT_EQ(s.IsNewGID(wrong), 0) << wrong;
+    EXPECT_EQ(s.IsNewUID(wrong), 0) << wrong;
+  }
+}
+
+// A group that two owners of the run name is created once, by the first to create it, and
+// removed only by that one.
+TEST_F(QZ3ISecurityTest, AGroupOfTwoOwnersIsCreatedOnce) {
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity first("qz3tusr"), second("qz3tus2");
+  for (QZ3ISecurity* s : {&first, &second}) {
+    s->RegisterGroup("qz3tgrp");
+    ASSERT_EQ(s->PlanGroup(""), 1);
+  }
+  ASSERT_STREQ(first.GetGID(), second.GetGID());
+  std::string gid = first.GetGID();
+  ASSERT_EQ(second.CreateGroup(), 1);
+  EXPECT_EQ(std::string(second.GetExecuteCommand()), "groupadd -g " + gid + " qz3tgrp");
+  EXPECT_EQ(first.CreateGroup(), 1);
+  EXPECT_STREQ(first.GetExecuteCommand(), "");  // nothing ran
+  group* made = ::getgrnam("qz3tgrp");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(std::to_string(made->gr_gid), gid);
+  EXPECT_EQ(first.RemoveGroup(), 1);
+  EXPECT_NE(::getgrnam("qz3tgrp"), nullptr);  // the other owner's group stays
+  EXPECT_EQ(second.RemoveGroup(), 1);
+  EXPECT_EQ(::getgrnam("qz3tgrp"), nullptr);
+  QZ3ISecurity::ResetRunGroups();
 }
 
 // The chmod after useradd decides the shell's status: a useradd that failed is still a failure.
@@ -218,10 +294,10 @@ TEST_F(QZ3ISecurityTest, FindGIDSkipsTakenIDsAndNeverRepeats) {
 }
 
 TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
+  QZ3ISecurity s("qz3tusr");
+  s.SetPassword("another-secret");
   ASSERT_EQ(sh("useradd qz3tusr && sed -i '/^qz3tusr:/d' /etc/shadow"), 0);
   std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
-  QZ3ISecurity s("qz3tusr");
-  s.SetPassword("another-secret");  // an existing user: the setter leaves it
   EXPECT_EQ(s.CreatePassword(), 1);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
   EXPECT_EQ(TempDir::Read("/etc/passwd.old"), passwd);
@@ -229,7 +305,35 @@ TEST_F(QZ3ISecurityTest, PasswordWithoutShadowEntryGoesIntoPasswd) {
   line = line.substr(line.find("qz3tusr:"));
   line = line.substr(0, line.find('\n'));
   std::string hash = line.substr(8, line.find(':', 8) - 8);
-  EXPECT_EQ(std::string(crypt("", hash.c_str())), hash);
+  EXPECT_EQ(std::string(crypt("another-secret", hash.c_str())), hash);
+}
+
+// A password is written only for a user of this run, and never an empty one: neither
+// changes a byte of the account files, and both fail.
+TEST_F(QZ3ISecurityTest, PasswordRefusedForAnExistingUserAndWhenEmpty) {
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  std::string shadow = TempDir::Read("/etc/shadow"), passwd = TempDir::Read("/etc/passwd");
+  QZ3ISecurity existing("qz3tusr");
+  ASSERT_EQ(existing.IsNewUser(), 0);
+  EXPECT_EQ(existing.CreatePassword(), 0);
+  existing.ExistOverride();
+  EXPECT_EQ(existing.CreatePassword(), 0);
+
+  ASSERT_EQ(sh("userdel qz3tusr"), 0);
+  QZ3ISecurity fresh("qz3tusr");
+  ASSERT_EQ(fresh.IsNewUser(), 1);
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  shadow = TempDir::Read("/etc/shadow");
+  passwd = TempDir::Read("/etc/passwd");
+  EXPECT_EQ(fresh.CreatePassword(), 0);  // no password was set
+  fresh.SetPassword("");
+  EXPECT_EQ(fresh.CreatePassword(), 0);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+  EXPECT_EQ(TempDir::Read("/etc/passwd"), passwd);
+  fresh.SetPassword("Fresh.pw9");
+  EXPECT_EQ(fresh.CreatePassword(), 1);
+  std::string hash = shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr");
+  EXPECT_EQ(std::string(crypt("Fresh.pw9", hash.c_str())), hash);
 }
 
 TEST_F(QZ3ISecurityTest, NetworkLookupsAndTheTrace) {

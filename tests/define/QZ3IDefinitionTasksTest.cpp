@@ -208,6 +208,31 @@ TEST_F(Tasks, CommandsFollowTheStatus) {
   EXPECT_STREQ(D::GetCommand(1050), "");
 }
 
+// The arguments of a command: the format's words, each filled with its own values, so that a
+// value with blanks or a pattern stays one argument.
+TEST_F(Tasks, CommandArgumentsKeepEachValueWhole) {
+  D::SetPlatform(128);
+  D::SetTaskStatus(2235, 2);  // global registry variable QZ3COMM
+  D::SetCommand(2235, "/usr/ZALqz3/V6.1", "QZ3COMM", "TCPIP IPXSPX");
+  EXPECT_STREQ(D::GetCommand(2235), "/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3COMM=TCPIP IPXSPX");
+  EXPECT_EQ(D::GetCommandArguments(2235),
+            (std::vector<std::string>{"/usr/ZALqz3/V6.1/instance/qz3iset", "-g", "QZ3COMM=TCPIP IPXSPX"}));
+  D::SetTaskStatus(2110, 2);  // instance registry variable QZ3_PARALLEL_IO
+  D::SetCommand(2110, "/r", "inst1", "QZ3_PARALLEL_IO", "*");
+  EXPECT_EQ(D::GetCommandArguments(2110),
+            (std::vector<std::string>{"/r/instance/qz3iset", "-i", "inst1", "QZ3_PARALLEL_IO=*"}));
+  D::SetTaskStatus(2004, 2);  // a configuration parameter: a line for the owner's shell
+  D::SetCommand(2004, "inst1", "CATALOG_NOAUTH", "'YES'");
+  EXPECT_EQ(D::GetCommandArguments(2004),
+            (std::vector<std::string>{"./qz3iexec", "inst1", ".", "sqllib/qz3profile;", "qz3", "update", "dbm", "cfg",
+                                      "using", "CATALOG_NOAUTH", "'YES';", "qz3", "terminate"}));
+  D::SetTaskStatus(1000, 2);
+  D::SetCommand(1000);
+  EXPECT_EQ(D::GetCommandArguments(1000), (std::vector<std::string>{"true"}));
+  D::ResetTaskProperty();
+  EXPECT_TRUE(D::GetCommandArguments(2235).empty());
+}
+
 TEST_F(Tasks, PasswordsAreMaskedWhereverTheCommandIsShown) {
   D::SetTaskStatus(1029, 2);
   D::SetCommand(1029, "qz3inst1", "nwuser", "Secret#1");

@@ -95,6 +95,54 @@ const Case cases[] = {
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT=SAMPLE'\n"
      "setting /home/qz3inst1/sqllib/dbm.cfg NUM_INITAGENTS 5; setting /home/qz3inst1/sqllib/profile.env QZ3_HASH_JOIN ON\n"
      "setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"},
+    // ---- Accounts
+    // An existing user as the administration server's owner keeps its password, although the
+    // response file gives one: the notice says it is ignored, and no password is written.
+    {"ExistingAdministrationOwnerKeepsItsPassword", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3old1\nADMIN.PASSWORD = New1.pw9\n",
+     INSTANCE_CHECKS "password qz3old1 Old1.pw9; no_empty_password qz3old1\n"
+     "log_has 'the password entered is ignored'; report_count \"Set the user's password\" 2\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n",
+     "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n"},
+    // A new administration-server owner named without a password gets the default one, as
+    // every new owner does, and the report says so.
+    {"NewAdministrationOwnerWithoutPasswordGetsTheDefault", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as2\nADMIN.GROUP_NAME = qz3asgrp\n",
+     INSTANCE_CHECKS "user qz3as2 qz3asgrp /home/qz3as2; password qz3as2 Dflt.pw9x\n"
+     "log_has \"the installer's default password (********)\"; log_lacks Dflt.pw9x; out_lacks Dflt.pw9x\n"
+     "report_count \"Set the user's password +Succeeded\" 3\n",
+     "export QZ3IDEFPWD=Dflt.pw9x\n"},
+    // A user ID without a home directory: the system's default home.
+    {"UserIDWithoutHomeGetsTheDefaultHome", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as3\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 4800\n",
+     INSTANCE_CHECKS "user qz3as3 qz3asgrp /home/qz3as3 4800; password qz3as3 Dflt.pw9x\n"
+     "log_has 'useradd -g qz3asgrp -m -u 4800 qz3as3'\n",
+     "export QZ3IDEFPWD=Dflt.pw9x\n"},
+    // The fenced user's group gets a proposed ID; the administration server's group is given
+    // the very ID that would be proposed first: the proposal passes over it.
+    {"ProposedGroupIDPassesOverOneGiven", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.GID = @FREE@\n",
+     INSTANCE_CHECKS "group qz3asgrp $free; user qz3as1 qz3asgrp /home/qz3as1\n"
+     "user qz3fenc1 qz3fadm1 /home/qz3fenc1; check 'the fenced group has another ID' "
+     "test \"$(getent group qz3fadm1 | cut -d: -f3)\" != \"$free\"\n",
+     "free=101; while getent group $free >/dev/null; do free=$((free + 1)); done\n"
+     "sed -i \"s/@FREE@/$free/\" /tmp/.qz3inst.rsp\n"},
+    // Groups that two owners name: each is one group, created once, with the ID given for it
+    // (by the owner verified first, or by a later one).
+    {"GroupNamedByTwoOwnersIsCreatedOnce", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3shrd\nUDF.PASSWORD = Fenc1.pw9\n"
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3shrd\nADMIN.GID = 4702\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "group qz3shrd 4702; user qz3fenc1 qz3shrd /home/qz3fenc1; user qz3as1 qz3shrd /home/qz3as1\n"
+     "log_count 'groupadd -g 4702 qz3shrd' 1; log_count 'groupadd' 2\n"},
+    {"GroupOfTheInstanceOwnerNamedAgain", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3iadm1\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "user qz3as1 qz3iadm1 /home/qz3as1; log_count 'groupadd -g 2101 qz3iadm1' 1; log_count 'groupadd' 2\n"},
+    // Word values in any letter case mean their words: the sample database is made, and the
+    // instance starts automatically.
+    {"WordValuesInAnyCase", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "QZ3.SAMPLE = yes\nQZ3.AUTOSTART = Yes\n",
+     INSTANCE_CHECKS "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE\n"
+     "log_has qz3sampl; log_has '/usr/ZALqz3/V6.1/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3inst1'; listening 50010 qz3inst1\n"},
     {"ClusteredServerGetsTheInterNodeService", 0,
      "PROD = SERVER_CLUSTER\n" INSTANCE FENCED,
      INSTANCE_CHECKS "service QZ3_qz3inst1 60010; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"},
@@ -170,13 +218,18 @@ const Case cases[] = {
     // Values that go unquoted into a command line split at blanks: a blank would add arguments.
     {"BlankInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
      REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
-    {"BlankInRegistryValueIsRefused", 1, "PROD = CLIENT_RUNTIME\nQZ3OPTIONS = -a -g\n",
-     REFUSED("QZI1261E") "log_has '2: QZ3OPTIONS = -a -g'; log_lacks qz3iset\n"},
     // A log that cannot be written: its error and its name reach the terminal, and nothing changes.
     {"LogThatCannotBeWrittenIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
      REFUSED("QZI1502E") "out_has /tmp/qz3setup.log; out_last 'QZ3 installation refused: nothing was changed (exit "
      "status 1). No log was written.'; check 'the directory stays' test -d /tmp/qz3setup.log\n",
      "mkdir /tmp/qz3setup.log\n"},
+    // Registry values go whole into one argument of a command run without a shell: blanks and
+    // patterns are the value's own, and a value that looks like an option stays a value.
+    {"RegistryValuesArriveWhole", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "QZ3OPTIONS = -a -g\nQZ3_PARALLEL_IO = *\nQZ3.QZ3COMM = TCPIP IPXSPX\n",
+     INSTANCE_CHECKS "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3OPTIONS=-a -g'\n"
+     "setting /var/qz3/v61/default.env QZ3OPTIONS '-a -g'; setting /var/qz3/v61/default.env QZ3_PARALLEL_IO '*'\n"
+     "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };

@@ -59,6 +59,13 @@ no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log,
   done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\1/Ip' "$1")
 }
 
+# How many lines of the status report match the extended regular expression.
+report_count() { # report_count REGEX N
+  local n
+  n=$(status_report | grep -cE -- "$1" || :)
+  [ "$n" = "$2" ] && pass || fail "the status report has $n lines matching /$1/, not $2"
+}
+
 # ---- Packages ----
 
 installed() { local p; for p in "$@"; do check "$p is installed" rpm -q "$p-6.1.0-60"; done; }
@@ -99,6 +106,13 @@ password() { # password USER PASSWORD
   check "the password of $1 verifies against /etc/shadow" \
     perl -e 'exit(crypt($ARGV[0], $ARGV[1]) eq $ARGV[1] ? 0 : 1)' "$2" "$hash"
 }
+# The empty password does not open the account.
+no_empty_password() {
+  local hash
+  hash=$(getent shadow "$1" | cut -d: -f2) || hash=
+  check "the empty password does not verify for $1" \
+    perl -e 'exit(crypt("", $ARGV[0]) eq $ARGV[0] ? 1 : 0)' "$hash"
+}
 accounts_consistent() { check "pwck -r finds /etc/passwd and /etc/shadow whole" pwck -qr; check "grpck -r finds /etc/group whole" grpck -r; }
 service() { # service NAME PORT
   check "/etc/services holds $1 on $2/tcp" grep -qE "^$1[[:space:]]+$2/tcp([[:space:]]|\$)" /etc/services
@@ -113,7 +127,7 @@ no_files_under() { check "no file below $1" bash -c '[ -z "$(find "$1" ! -type d
 no_instance() { check "no instance is registered" bash -c '! [ -s /var/qz3/v61/profiles.reg ]'; }
 # A NAME=VALUE line of an owner's file under sqllib, or of the global registry.
 setting() { # setting FILE NAME VALUE
-  check "$1 holds $2=$3" grep -qx "$2=$3" "$1"
+  check "$1 holds $2=$3" grep -qxF -- "$2=$3" "$1"
 }
 # The started instance answers on its port.
 listening() { # listening PORT OWNER

@@ -21,6 +21,7 @@ struct Refusal {
   std::vector<std::string> hidden;
   bool lockLeft;  // the lock file is there afterwards
   bool logged;    // the notice is also in /tmp/qz3setup.log (not before the log is spooled)
+  std::vector<std::string> once = {};  // shown exactly once on the terminal
 };
 
 // A response file that would install a client if it were accepted.
@@ -85,7 +86,7 @@ const Refusal refusals[] = {
      {},
      false,
      true},
-    // Values placed unquoted into command lines that are split at blanks: a blank would add arguments.
+    // The installation source begins the package file names: a blank would add arguments.
     {"BlankInSourcePath",
      "printf 'INSTALL_SOURCE_PATH=/nowhere/ --force\\nPROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp\n",
      "",
@@ -93,13 +94,17 @@ const Refusal refusals[] = {
      {"rpm -ivh"},
      false,
      true},
-    {"BlankInRegistryValue",
-     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nQZ3OPTIONS=-a -g\\nQZ3.QZ3COMM=TCPIP IPXSPX\\n' >/tmp/.qz3inst.rsp\n",
+    // The fenced user is the existing instance owner: its password is ignored, and said so
+    // once. (The administration server then collides with the owner, so nothing is installed.)
+    {"FencedUserIsTheExistingOwner",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"
+     "UDF.USER_NAME=nobody\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
      "",
-     {"QZI1261E", "\n2: QZ3OPTIONS=-a -g\n", "\n3: QZ3.QZ3COMM=TCPIP IPXSPX\n"},
-     {"qz3iset"},
+     {"QZI1750W", "QZI1657E"},
+     {"Old1.pw9"},
      false,
-     true},
+     true,
+     {"the password entered is ignored"}},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
     // A log that cannot be written: its error and the file's name reach the terminal.
@@ -178,6 +183,11 @@ TEST_P(Refused, NoticeAndNothingChanged) {
     }
   }
   for (const std::string& text : r.hidden) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+  for (const std::string& text : r.once) {
+    size_t first = terminal.find(text);
+    EXPECT_NE(first, std::string::npos) << "terminal lacks \"" << text << "\"\n" << output;
+    EXPECT_EQ(terminal.find(text, first + 1), std::string::npos) << "shown twice: \"" << text << "\"\n" << output;
+  }
   // Every notice is a block of its own closed by a rule.
   EXPECT_NE(terminal.find("\n" + std::string(79, '=') + "\n"), std::string::npos) << output;
   // The last line says the outcome and where the log is; the log holds everything before it.

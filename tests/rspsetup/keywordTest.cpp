@@ -171,3 +171,37 @@ TEST(keyword, IsValueOk) {
   EXPECT_EQ(keyword::IsValueOk("QZ3.", "DIAGPATH", "   "), 0);
   EXPECT_EQ(keyword::IsValueOk("QZ3.", nullptr, "3"), 0);
 }
+
+// A value that a word of the rules accepts, in whatever letter case, is the word as the table
+// writes it: "yes" selects what "YES" selects. Patterns, numbers and lists keep the value given.
+TEST(keyword, WordValuesTakeTheTablesSpelling) {
+  struct {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"QZ3.SAMPLE = yes", "YES"},
+      {"QZ3.AUTOSTART = Yes", "YES"},
+      {"QZ3.AUTOSTART = no", "NO"},
+      {"QZ3.QZ3_HASH_JOIN = on", "ON"},
+      {"QZ3.AUTHENTICATION = server_encrypt", "SERVER_ENCRYPT"},
+      {"QZ3.AGENTPRI = system", "SYSTEM"},
+      {"QZ3.MAX_QUERYDEGREE = any", "ANY"},
+      {"QZ3.TM_DATABASE = 1st_conn", "1ST_CONN"},
+      {"PROD = server_team", "SERVER_TEAM"},
+      {"QZ3.DIAGPATH = blank", ""},
+      {"QZ3.QZ3_PARALLEL_IO = *", "*"},          // the doubled asterisk is one literal asterisk
+      {"QZ3.QZ3_PARALLEL_IO = 1,2", "1,2"},
+      {"QZ3.DIR_PATH_NAME = /.:/Subsys/cell", "/.:/Subsys/cell"},  // a pattern keeps the value
+      {"QZ3.FILESERVER = nw1", "nw1"},
+      {"QZ3.AGENTPRI = 41", "41"},
+      {"QZ3.QZ3COMM = tcpip", "tcpip"},           // a list keeps its elements as written
+      {"QZ3.USER_NAME = Inst1", "Inst1"},
+  };
+  for (const auto& c : cases) {
+    keyword k(c.line, 1, nullptr);
+    EXPECT_EQ(k.getStatus(), 0) << c.line;
+    EXPECT_STREQ(k.getValue(), c.value) << c.line;
+  }
+  // An excluded value stays refused, whatever a word of the rules made of it.
+  EXPECT_EQ(statusOf("QZ3.SYSADM_GROUP = users"), 2);
+}

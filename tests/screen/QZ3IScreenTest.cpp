@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../base/TempDir.h"
+#include "support/TempDir.h"
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
