@@ -10,8 +10,12 @@
 #include "base/QZ3ITrace.h"
 
 int QZ3IMessage::isCommandRunning = 0;
-constinit TypeVString QZ3IMessage::errorString;
 QZ3IMessage::TypeExitHook QZ3IMessage::exitHook = nullptr;
+
+TypeVString& QZ3IMessage::errorString() {
+  static TypeVString text;
+  return text;
+}
 
 std::forward_list<TypeMessageCode>& QZ3IMessage::messageQueue() {
   static std::forward_list<TypeMessageCode> queue;
@@ -34,8 +38,8 @@ void QZ3IMessage::postMessage(TypeMessageCode code, std::initializer_list<TypeFo
   // Formatted whole, however long: the typed formatter has no working-buffer limit.
   std::string text = QZ3IFormatter::Format(LookupString(messageText(code)), args);
   if (code <= -1000) terminate(code, text.c_str());
-  errorString = text;
-  QZ3ITrace::String("errorString", errorString.Print());
+  errorString() = text;
+  QZ3ITrace::String("errorString", errorString().Print());
   appendMessage(7);
   appendMessage(6);
 }

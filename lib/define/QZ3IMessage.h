@@ -55,9 +55,9 @@ class QZ3IMessage {
 
   static TypeLocale GetLocaleType() { return QZ3ILocale::Get(); }
   static void SetLocaleType(TypeLocale type) { QZ3ILocale::Set(type); }
-  static char* GetErrorString() { return errorString.Print(); }
+  static char* GetErrorString() { return errorString().Print(); }
   // Forgets the last user-level error once it has been reported.
-  static void ClearErrorString() { errorString = ""; }
+  static void ClearErrorString() { errorString() = ""; }
   static int IsRunning() { return isCommandRunning; }
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }
@@ -87,13 +87,13 @@ class QZ3IMessage {
   [[noreturn]] static void terminate(TypeMessageCode code, const char* text);
   char* expand(const char* key, std::initializer_list<TypeFormatArg> args);
 
-  // Both lists are built on first use, so that objects built before main may post and
-  // expand, and outlive every such object.
+  // Both lists and the error string are built on first use, so that objects built before
+  // main may post and expand, and outlive every such object.
   static std::forward_list<TypeMessageCode>& messageQueue();
   static std::forward_list<StringEntry>& stringTable();
+  static TypeVString& errorString();
 
   static int isCommandRunning;
-  static TypeVString errorString;
   static TypeExitHook exitHook;
 
   TypeVString expansion;
