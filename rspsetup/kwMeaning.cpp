@@ -21,7 +21,7 @@ const TypeKeywordMeaning kwMeaning[] = {
   {1007, 1007, "YES: create the SAMPLE database in the instance", SERVER},
   {1008, 1008, "YES: start the instance when the system starts", SERVER},
   {1009, 1009, "the instance's TCP/IP service name, added to /etc/services when new", SERVER},
-  {1010, 1010, "the port of that service", SERVER},
+  {1010, 1010, "the port of the instance's TCP/IP service", SERVER},
   {1011, 1011, "the inter-node port of a clustered server; default: the port plus 10000", "SERVER_CLUSTER"},
   {1012, 1012, "the NetWare file server of the instance's IPX/SPX set-up", IPX},
   {1013, 1013, "the instance's IPX/SPX socket, four hexadecimal digits", IPX},

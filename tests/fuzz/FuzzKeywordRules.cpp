@@ -1,6 +1,8 @@
 // Fuzzes the value rules: the input is a rule string, a line end and a value; the rule language
 // (ranges, lengths, character sets, lists, quoted strings, words with wildcards) must answer 0 or
-// 1 for any of them. The rule strings of the keyword table are the seeds.
+// 1 for any of them, in the "C" locale and in a multi-byte one. The rule strings of the keyword
+// table are the seeds.
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -13,9 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t end = input.find('\n');
   const std::string rules = input.substr(0, end);
   const std::string value = end == std::string::npos ? "" : input.substr(end + 1);
-  keyword k;
-  const int answer = k.checkRules(value.c_str(), rules.c_str());
-  if (answer != 0 && answer != 1) std::abort();
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    std::setlocale(LC_CTYPE, locale);
+    keyword k;
+    const int answer = k.checkRules(value.c_str(), rules.c_str());
+    if (answer != 0 && answer != 1) std::abort();
+  }
+  std::setlocale(LC_CTYPE, "C");
   if (!rules.empty() && rules[0] == '\'') {
     std::optional<std::string> quoted;
     const int read = keyword::getQuotedString(rules.c_str(), quoted);

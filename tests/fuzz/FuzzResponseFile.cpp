@@ -1,5 +1,7 @@
 // Fuzzes the response-file reader: any bytes as a response file, read as qz3rspsetup reads it,
-// with every keyword's value tested against its rules and the checks across keywords.
+// with every keyword's value tested against its rules and the checks across keywords; once in
+// the "C" locale and once in a multi-byte one, whose characters the line scan must respect.
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,15 +9,17 @@
 
 #include "rspsetup/ResponseFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // fmemopen wants a buffer it may treat as its own; an empty one is not allowed.
+namespace {
+
+void readAsResponseFile(const std::uint8_t* data, std::size_t size) {
+  // fmemopen reads a buffer of its own, exactly the input's bytes (an empty one: one byte
+  // that is never read).
   char* copy = static_cast<char*>(std::malloc(size + 1));
   std::memcpy(copy, data, size);
-  copy[size] = '\0';
-  std::FILE* stream = ::fmemopen(copy, size + 1, "r");
+  std::FILE* stream = size > 0 ? ::fmemopen(copy, size, "r") : std::fopen("/dev/null", "r");
   if (stream == nullptr) {
     std::free(copy);
-    return 0;
+    return;
   }
   {
     ResponseFile file(stream);
@@ -34,5 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fclose(stream);
   std::free(copy);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    std::setlocale(LC_CTYPE, locale);
+    readAsResponseFile(data, size);
+  }
+  std::setlocale(LC_CTYPE, "C");
   return 0;
 }

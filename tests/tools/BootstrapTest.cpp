@@ -62,6 +62,10 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"diff", "diffutils", "tools/demo"},
       {"/etc/services", "netbase", "libprotocfg, the product's tools"},
       {"shellcheck", "shellcheck", "tools/check"},
+      {"man", "man-db", "tests/tools (the manual pages)"},
+      {"groff", "groff-base", "tests/tools (the manual pages)"},
+      {"clang++", "clang", "tools/fuzz"},
+      {"/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a", "libclang-rt-14-dev", "tools/fuzz"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))

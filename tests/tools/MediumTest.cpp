@@ -68,6 +68,12 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
   for (const char* file : {"qz3setup", "qz3rspsetup", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
     EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
+  // The manual pages, as the source tree has them, where man finds them by section.
+  for (const char* page : {"man8/qz3setup.8", "man8/qz3rspsetup.8", "man8/qz3rspcheck.8", "man5/qz3inst.rsp.5"}) {
+    const std::string name = std::string(page).substr(5);
+    EXPECT_TRUE(Holds("cmp -s " + Quoted(out + "/man/" + page) + " " + Quoted(QZ3_SOURCE_DIR "/docs/man/" + name))) << page;
+  }
+  EXPECT_TRUE(Holds("MANPATH=" + Quoted(out + "/man") + " man -w qz3inst.rsp | grep -q /man5/qz3inst.rsp.5$"));
 }
 
 // Installs, queries and removes every package file in the sandbox, checking the manifest and the
