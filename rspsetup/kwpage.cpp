@@ -1,6 +1,7 @@
 // Prints the page of response keywords (docs/keywords.md) from the keyword table itself, or with
 // --man the manual page qz3inst.rsp(5) (docs/man/qz3inst.rsp.5), whose keyword section adds what
 // each keyword sets and which product it needs.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
