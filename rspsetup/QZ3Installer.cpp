@@ -10,17 +10,24 @@
 #include <utility>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
 QZ3IShell QZ3Installer::command;
 
 namespace {
 
-constexpr TypeMessageCode bootUp = 1;
-constexpr TypeMessageCode verify = 2;
-constexpr TypeMessageCode startUp = 4;
-constexpr TypeMessageCode shutDown = 7;
-constexpr TypeMessageCode leave = 10;
+// The codes of this program's loop: the interactive program draws its window on Code::Draw,
+// this one verifies and plans.
+constexpr TypeMessageCode bootUp = Code::BootUp;
+constexpr TypeMessageCode verify = Code::Draw;
+constexpr TypeMessageCode startUp = Code::Start;
+constexpr TypeMessageCode shutDown = Code::ShutDown;
+constexpr TypeMessageCode leave = Code::Leave;
+constexpr TypeMessageCode nextTask = Code::NextTask;
 
 // The heading keys of the notice titles; any other title is its own heading key.
 struct Heading {
@@ -35,39 +42,41 @@ struct Product {
   TypePanelID item;
 };
 constexpr Product products[] = {
-    {"CLIENT_RUNTIME", 18}, {"CLIENT_ADMIN", 18},       {"SERVER_DESKTOP", 21},    {"GATEWAY_SINGLE", 24},
-    {"SERVER_TEAM", 27},    {"SERVER_SITE", 30},        {"GATEWAY_MULTI", 33},     {"SERVER_CLUSTER", 36},
-    {"LINK_FILE_MANAGER", 39}, {"GOVERNOR_SERVER", 44}, {"GOVERNOR_AGENT", 42},    {"DVK", 46},
+    {"CLIENT_RUNTIME", Item::ProductClient},
+    {"CLIENT_ADMIN", Item::ProductClient},
+    {"SERVER_DESKTOP", Item::ProductServerDesktop},
+    {"GATEWAY_SINGLE", Item::ProductGatewaySingle},
+    {"SERVER_TEAM", Item::ProductServerTeam},
+    {"SERVER_SITE", Item::ProductServerSite},
+    {"GATEWAY_MULTI", Item::ProductGatewayMulti},
+    {"SERVER_CLUSTER", Item::ProductServerCluster},
+    {"LINK_FILE_MANAGER", Item::ProductLinkFileManager},
+    {"GOVERNOR_SERVER", Item::ProductGovernorServer},
+    {"GOVERNOR_AGENT", Item::ProductGovernorAgent},
+    {"DVK", Item::ProductDevKit},
 };
 
 // The authentication radio boxes of the database instance, by the value that selects them.
 constexpr Product authentications[] = {
-    {"SERVER", 745},         {"CLIENT", 747},      {"DCS", 749},
-    {"DCE", 751},            {"SERVER_ENCRYPT", 753}, {"DCS_ENCRYPT", 755},
-    {"DCE_SERVER_ENCRYPT", 757},
+    {"SERVER", Item::InstanceAuthServer},
+    {"CLIENT", Item::InstanceAuthClient},
+    {"DCS", Item::InstanceAuthDcs},
+    {"DCE", Item::InstanceAuthDce},
+    {"SERVER_ENCRYPT", Item::InstanceAuthServerEncrypt},
+    {"DCS_ENCRYPT", Item::InstanceAuthDcsEncrypt},
+    {"DCE_SERVER_ENCRYPT", Item::InstanceAuthDceServerEncrypt},
 };
 
-// The items of one owner, at fixed distances from its name item.
-struct OwnerItems {
-  TypePanelID name;
-  TypePanelID uid() const { return name + 2; }
-  TypePanelID uidMayBeEmpty() const { return name + 4; }
-  TypePanelID group() const { return name + 6; }
-  TypePanelID gid() const { return name + 8; }
-  TypePanelID gidMayBeGenerated() const { return name + 10; }
-  TypePanelID home() const { return name + 12; }
-  TypePanelID password() const { return name + 14; }
-};
-constexpr OwnerItems instanceOwner{633}, fencedUser{690}, adminOwner{661}, fileRefOwner{717};
+constexpr const TypeOwnerItems& instanceOwner = Item::InstanceOwner;
+constexpr const TypeOwnerItems& fencedUser = Item::FencedUser;
+constexpr const TypeOwnerItems& adminOwner = Item::AdminOwner;
+constexpr const TypeOwnerItems& fileRefOwner = Item::LinkFileManagerOwner;
 
-// The query-governor items.
-constexpr TypePanelID governorUser = 919;
-constexpr TypePanelID governorDatabase = 921, governorNodeGroup = 923, governorNodeNumber = 925,
-                      governorTableSpace = 927, governorTableSpacePath = 929, governorResultTableSpace = 931,
-                      governorDMSSize = 934;
-constexpr TypePanelID governorServerFields[] = {governorDatabase,      governorNodeGroup,        governorNodeNumber,
-                                                governorTableSpace,    governorTableSpacePath,   governorResultTableSpace,
-                                                governorDMSSize};
+// The fields of a query-governor server: any of them given asks for the server.
+constexpr TypePanelID governorServerFields[] = {Item::GovernorDatabase,       Item::GovernorNodeGroup,
+                                                Item::GovernorNodeNumber,     Item::GovernorTableSpace,
+                                                Item::GovernorTableSpacePath, Item::GovernorResultTableSpace,
+                                                Item::GovernorDmsSize};
 
 std::string upper(const char* text) {
   std::string s = text ? text : "";
@@ -84,13 +93,16 @@ struct SettingRange {
   SettingKind kind;
 };
 const SettingRange settingRanges[] = {
-    {2000, 2067, &QZ3IControl::Instance, SettingKind::Configuration},
-    {2068, 2114, &QZ3IControl::Instance, SettingKind::Registry},
-    {2115, 2126, &QZ3IControl::AdminServer, SettingKind::Configuration},
-    {2127, 2131, &QZ3IControl::AdminServer, SettingKind::Registry},
-    {2132, 2187, &QZ3IControl::FileRef, SettingKind::Configuration},
-    {2188, 2223, &QZ3IControl::FileRef, SettingKind::Registry},
-    {2224, 0, nullptr, SettingKind::Global},
+    {Task::InstanceParametersFirst, Task::InstanceParametersLast, &QZ3IControl::Instance,
+     SettingKind::Configuration},
+    {Task::InstanceRegistryFirst, Task::InstanceRegistryLast, &QZ3IControl::Instance, SettingKind::Registry},
+    {Task::AdminParametersFirst, Task::AdminParametersLast, &QZ3IControl::AdminServer, SettingKind::Configuration},
+    {Task::AdminRegistryFirst, Task::AdminRegistryLast, &QZ3IControl::AdminServer, SettingKind::Registry},
+    {Task::LinkFileManagerParametersFirst, Task::LinkFileManagerParametersLast, &QZ3IControl::FileRef,
+     SettingKind::Configuration},
+    {Task::LinkFileManagerRegistryFirst, Task::LinkFileManagerRegistryLast, &QZ3IControl::FileRef,
+     SettingKind::Registry},
+    {Task::GlobalRegistryFirst, 0, nullptr, SettingKind::Global},
 };
 
 // 1 when the value of `code` becomes part of other words of a command, where a blank or a
@@ -126,23 +138,12 @@ void QZ3Installer::handleEvent() {
         Log.EchoOn();
         SetMessage(startUp);
         break;
-      case startUp:
-        start();
-        break;
-      case verify:
-        verifySystem();
-        break;
-      case nextTask:
-        executeCommand();
-        break;
-      case shutDown:
-        shutdown();
-        return;
-      case leave:
-        return;
-      default:
-        SetMessage(-1010, code);
-        break;
+      case startUp: start(); break;
+      case verify: verifySystem(); break;
+      case nextTask: executeCommand(); break;
+      case shutDown: shutdown(); return;
+      case leave: return;
+      default: SetMessage(Code::NotHandled, code); break;
     }
   }
 }
@@ -160,7 +161,8 @@ void QZ3Installer::shutdown() {
     exitStatus = GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
   QZ3ITrace::Integer("exitStatus", exitStatus);
   // The outcome's words, by exit status.
-  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
+  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED",
+                                          "L_EXIT_INCOMPLETE"};
   // Expanded now: the shut-down empties the string table.
   TypeVString last = ExpandString(words[exitStatus]);
   last += " ";
@@ -185,14 +187,14 @@ int QZ3Installer::reportUserError() {
 void QZ3Installer::start() {
   QZ3ITrace::Scope scope("QZ3Installer::start()");
   if (::geteuid() != 0) {
-    displayMessage("", TypeVString(ExpandString(1001)).Print());
+    displayMessage("", TypeVString(ExpandString(Code::NotSuperUser)).Print());
     SetMessage(shutDown);
     return;
   }
   // The lock file is created exclusively: an installer that started at the same moment and
   // took it first counts as running.
   if (IsSystemLocked() || !LockSystem()) {
-    displayMessage("", TypeVString(ExpandString(1002)).Print());
+    displayMessage("", TypeVString(ExpandString(Code::AlreadyRunning)).Print());
     SetMessage(shutDown);
     return;
   }
@@ -263,7 +265,7 @@ int QZ3Installer::prepareSystem() {
   command.IncreasePriority();
 
   TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(12, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
   product.Initialize();
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
@@ -302,8 +304,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   SetResponseLineNumber(code, line);
-  if (k.getStatus() != keyword::statusValid ||
-      (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
+  if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     displayMessage("QZI1261E", responseLine(file, line, reference).Print());
@@ -342,7 +343,7 @@ void QZ3Installer::initializeSystem() {
     std::string path = k.getValue();
     if (!path.empty() && path.back() != '/') path += '/';
     QZ3ITrace::String("source", path.c_str());
-    SetDefaultValue(12, path.c_str());
+    SetDefaultValue(Item::SourcePath, path.c_str());
     sourceGiven = 1;
     return 1;
   });
@@ -379,23 +380,23 @@ void QZ3Installer::initializeSystem() {
 
   // 4. Database instance and its protocols.
   TypeVString owner = GetValue(instanceOwner.name);
-  setItem(615, owner.IsNotNull());
-  setItem(637, TypeVString(GetValue(instanceOwner.uid())).IsNull());
-  setItem(643, TypeVString(GetValue(instanceOwner.gid())).IsNull());
+  setItem(Item::CreateInstance, owner.IsNotNull());
+  setItem(instanceOwner.uidMayBeEmpty, TypeVString(GetValue(instanceOwner.uid)).IsNull());
+  setItem(instanceOwner.gidMayBeGenerated, TypeVString(GetValue(instanceOwner.gid)).IsNull());
   QZ3IProtocol& main = Instance.GetProtocol();
-  int tcp = TypeVString(GetValue(803)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
+  int tcp = TypeVString(GetValue(Item::InstanceService)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
   if (tcp) {
     registerProtocol(main, owner.Print());
     main.SelectTCP();
   }
-  setItem(761, tcp);
-  int ipx = TypeVString(GetValue(838)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
+  setItem(Item::InstanceUsesTcpIp, tcp);
+  int ipx = TypeVString(GetValue(Item::InstanceIpx.socket)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
   if (ipx) {
     registerProtocol(main, owner.Print());
     main.SelectIPX();
-    setItem(840, TypeVString(GetValue(846)).IsNotNull());
+    setItem(Item::InstanceIpx.registerIPX, TypeVString(GetValue(Item::InstanceIpx.user)).IsNotNull());
   }
-  setItem(765, ipx);
+  setItem(Item::InstanceUsesIpxSpx, ipx);
 
   // 5. Authentication.
   each("QZ3.AUTHENTICATION", [&](const keyword& k) {
@@ -405,42 +406,43 @@ void QZ3Installer::initializeSystem() {
   });
 
   // 6. Fenced user.
-  setItem(fencedUser.uidMayBeEmpty(), TypeVString(GetValue(fencedUser.uid())).IsNull());
-  setItem(fencedUser.gidMayBeGenerated(), TypeVString(GetValue(fencedUser.gid())).IsNull());
+  setItem(fencedUser.uidMayBeEmpty, TypeVString(GetValue(fencedUser.uid)).IsNull());
+  setItem(fencedUser.gidMayBeGenerated, TypeVString(GetValue(fencedUser.gid)).IsNull());
 
   // 7. Administration server.
   TypeVString admin = GetValue(adminOwner.name);
-  setItem(621, admin.IsNotNull());
-  setItem(adminOwner.uidMayBeEmpty(), TypeVString(GetValue(adminOwner.uid())).IsNull());
-  setItem(adminOwner.gidMayBeGenerated(), TypeVString(GetValue(adminOwner.gid())).IsNull());
-  int adminIPX = TypeVString(GetValue(857)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
+  setItem(Item::CreateAdminServer, admin.IsNotNull());
+  setItem(adminOwner.uidMayBeEmpty, TypeVString(GetValue(adminOwner.uid)).IsNull());
+  setItem(adminOwner.gidMayBeGenerated, TypeVString(GetValue(adminOwner.gid)).IsNull());
+  int adminIPX = TypeVString(GetValue(Item::AdminIpx.socket)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
   if (adminIPX) {
     registerProtocol(AdminServer.GetProtocol(), admin.Print());
     AdminServer.GetProtocol().SelectIPX();
-    setItem(859, TypeVString(GetValue(865)).IsNotNull());
+    setItem(Item::AdminIpx.registerIPX, TypeVString(GetValue(Item::AdminIpx.user)).IsNotNull());
   }
-  setItem(783, adminIPX);
+  setItem(Item::AdminUsesIpxSpx, adminIPX);
 
   // 8. Link-file manager.
   TypeVString fileRef = GetValue(fileRefOwner.name);
-  setItem(627, fileRef.IsNotNull());
-  setItem(fileRefOwner.uidMayBeEmpty(), TypeVString(GetValue(fileRefOwner.uid())).IsNull());
-  setItem(fileRefOwner.gidMayBeGenerated(), TypeVString(GetValue(fileRefOwner.gid())).IsNull());
-  int fileRefTCP = TypeVString(GetValue(827)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
+  setItem(Item::CreateLinkFileManager, fileRef.IsNotNull());
+  setItem(fileRefOwner.uidMayBeEmpty, TypeVString(GetValue(fileRefOwner.uid)).IsNull());
+  setItem(fileRefOwner.gidMayBeGenerated, TypeVString(GetValue(fileRefOwner.gid)).IsNull());
+  int fileRefTCP = TypeVString(GetValue(Item::LinkFileManagerService)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
   if (fileRefTCP) {
     registerProtocol(FileRef.GetProtocol(), fileRef.Print());
     FileRef.GetProtocol().SelectTCP();
   }
-  setItem(793, fileRefTCP);
+  setItem(Item::LinkFileManagerUsesTcpIp, fileRefTCP);
 
   // 9. Query governor: the server when any server field is given, else the agent.
-  TypeVString governor = GetValue(governorUser);
+  TypeVString governor = GetValue(Item::GovernorUser);
   int server = 0;
   for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
-  setItem(876, governor.IsNotNull() && !server);
-  setItem(878, governor.IsNotNull() && server);
-  setItem(908, governor.IsNotNull() && server);
-  if (governor.IsNotNull() && TypeVString(GetValue(1042)).IsNotNull() && QZ3IProtocol::IsTCPRunning()) {
+  setItem(Item::GovernorAgent, governor.IsNotNull() && !server);
+  setItem(Item::GovernorServer, governor.IsNotNull() && server);
+  setItem(Item::GovernorOnExistingInstance, governor.IsNotNull() && server);
+  if (governor.IsNotNull() && TypeVString(GetValue(Item::GovernorService)).IsNotNull() &&
+      QZ3IProtocol::IsTCPRunning()) {
     registerProtocol(TLV.GetProtocol(), governor.Print());
     TLV.GetProtocol().SelectTCP();
   }
@@ -465,16 +467,16 @@ void QZ3Installer::verified(int passed, const char* message, int notice) {
   }
 }
 
-int QZ3Installer::verifyOwner(QZ3IInstance& object, TypePanelID name) {
-  const OwnerItems items{name};
-  TypeVString user = GetValue(items.name), uid = GetValue(items.uid()), group = GetValue(items.group()),
-              gid = GetValue(items.gid()), home = GetValue(items.home()), password = GetValue(items.password());
+int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner) {
+  const TypeOwnerItems& items = owner;
+  TypeVString user = GetValue(items.name), uid = GetValue(items.uid), group = GetValue(items.group),
+              gid = GetValue(items.gid), home = GetValue(items.home), password = GetValue(items.password);
   QZ3ITrace::String("user", user.Print());
   QZ3ITrace::Secret("password", password.Print());
   // The response file gives the password once; it stands for its repetition too.
-  int passed = object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty()), group.Print(),
-                                 gid.Print(), IsSelected(items.gidMayBeGenerated()), home.Print(), password.Print(),
-                                 password.Print());
+  int passed =
+      object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty), group.Print(), gid.Print(),
+                        IsSelected(items.gidMayBeGenerated), home.Print(), password.Print(), password.Print());
   verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1);
   return passed;
 }
@@ -485,11 +487,11 @@ int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const c
   return passed;
 }
 
-int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, TypePanelID socket, TypePanelID server, TypePanelID object,
-                            TypePanelID registerIPX, TypePanelID user, TypePanelID password) {
-  TypeVString s = GetValue(socket), f = GetValue(server), o = GetValue(object), u = GetValue(user),
-              p = GetValue(password);
-  int passed = protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(registerIPX), u.Print(), p.Print());
+int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
+  TypeVString s = GetValue(items.socket), f = GetValue(items.server), o = GetValue(items.object),
+              u = GetValue(items.user), p = GetValue(items.password);
+  int passed =
+      protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(items.registerIPX), u.Print(), p.Print());
   verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
   return passed;
 }
@@ -510,7 +512,7 @@ void QZ3Installer::verifySystem() {
   TypeVString owner = GetValue(instanceOwner.name);
   TypeVString admin = GetValue(adminOwner.name);
   TypeVString fileRef = GetValue(fileRefOwner.name);
-  TypeVString governor = GetValue(governorUser);
+  TypeVString governor = GetValue(Item::GovernorUser);
   QZ3ITrace::String("owner", owner.Print());
   QZ3ITrace::String("admin", admin.Print());
   QZ3ITrace::String("fileRef", fileRef.Print());
@@ -518,21 +520,21 @@ void QZ3Installer::verifySystem() {
 
   // The group IDs that the response file gives: an ID proposed for another group never
   // equals one, and an owner naming such a group without an ID takes it.
-  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
-    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group())).Print(), TypeVString(GetValue(o.gid())).Print());
+  for (const TypeOwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
+    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group)).Print(), TypeVString(GetValue(o.gid)).Print());
 
   // 1. Database instance, its protocols and its fenced user.
-  if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner.name) &&
+  if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner) &&
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
     QZ3IProtocol& main = Instance.GetProtocol();
-    TypeVString service = GetValue(803), port = GetValue(805);
+    TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
     verifyTCP(main, service.Print(), port.Print());
-    verifyIPX(main, 838, 842, 844, 840, 846, 848);
+    verifyIPX(main, Item::InstanceIpx);
     if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
       QZ3IProtocol& nodes = Instance.GetSecondProtocol();
       registerProtocol(nodes, owner.Print());
       nodes.SelectTCP();
-      TypeVString nodeService, nodePort = GetValue(807);
+      TypeVString nodeService, nodePort = GetValue(Item::InstanceNodePort);
       nodeService.Format("QZ3_%s", owner.Print());
       if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull())
         nodePort.Format("%d", TypeVString(main.GetPortNumber()).AsInteger() + 10000);
@@ -544,16 +546,15 @@ void QZ3Installer::verifySystem() {
     // file leaves empty for it is the owner's. An existing owner's password was ignored once
     // already, and is not given again to be ignored a second time.
     if (TypeVString(GetValue(fencedUser.name)) == owner) {
-      for (auto [mine, its] : {std::pair{instanceOwner.uid(), fencedUser.uid()},
-                               std::pair{instanceOwner.group(), fencedUser.group()},
-                               std::pair{instanceOwner.gid(), fencedUser.gid()},
-                               std::pair{instanceOwner.home(), fencedUser.home()},
-                               std::pair{instanceOwner.password(), fencedUser.password()}}) {
-        if (its == fencedUser.password() && !Instance.GetOwner().IsNewUser()) continue;
+      for (auto [mine, its] :
+           {std::pair{instanceOwner.uid, fencedUser.uid}, std::pair{instanceOwner.group, fencedUser.group},
+            std::pair{instanceOwner.gid, fencedUser.gid}, std::pair{instanceOwner.home, fencedUser.home},
+            std::pair{instanceOwner.password, fencedUser.password}}) {
+        if (its == fencedUser.password && !Instance.GetOwner().IsNewUser()) continue;
         if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
       }
     }
-    if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser.name)) {
+    if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser)) {
       TypeVString fenced = InstanceUDF.GetOwner().GetUserName();
       Instance.RegisterUDF(fenced.Print());
       if (fenced == owner) {
@@ -564,14 +565,15 @@ void QZ3Installer::verifySystem() {
   }
 
   // 2. Administration server.
-  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, adminOwner.name) &&
-      verifyIPX(AdminServer.GetProtocol(), 857, 861, 863, 859, 865, 867)) {
-    displayMessage("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
+  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, adminOwner) &&
+      verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx)) {
+    displayMessage("L_NOTICE",
+                   TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
   }
 
   // 3. Link-file manager.
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) && verifyOwner(FileRef, fileRefOwner.name)) {
-    TypeVString service = GetValue(827), port = GetValue(1275);
+  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) && verifyOwner(FileRef, fileRefOwner)) {
+    TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(Item::LinkFileManagerPort);
     verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
   }
 
@@ -582,10 +584,10 @@ void QZ3Installer::verifySystem() {
     int server = 0;
     for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
     if (server) {
-      TypeVString group = GetValue(governorNodeGroup), number = GetValue(governorNodeNumber),
-                  database = GetValue(governorDatabase), space = GetValue(governorTableSpace),
-                  result = GetValue(governorResultTableSpace), path = GetValue(governorTableSpacePath),
-                  dms = GetValue(governorDMSSize);
+      TypeVString group = GetValue(Item::GovernorNodeGroup), number = GetValue(Item::GovernorNodeNumber),
+                  database = GetValue(Item::GovernorDatabase), space = GetValue(Item::GovernorTableSpace),
+                  result = GetValue(Item::GovernorResultTableSpace), path = GetValue(Item::GovernorTableSpacePath),
+                  dms = GetValue(Item::GovernorDmsSize);
       passed = GVServerUse.VerifyName(governor.Print(), group.Print(), number.Print(), database.Print(),
                                       space.Print(), result.Print(), path.Print(), dms.Print());
       verified(passed, TypeVString(GVServerUse.GetVerifyMessage()).Print(), 1);
@@ -593,7 +595,7 @@ void QZ3Installer::verifySystem() {
       passed = GVAgent.VerifyName(governor.Print(), 0);
       verified(passed, TypeVString(GVAgent.GetVerifyMessage()).Print(), 1);
     }
-    TypeVString service = GetValue(1042), port = GetValue(1044);
+    TypeVString service = GetValue(Item::GovernorService), port = GetValue(Item::GovernorPort);
     verifyTCP(TLV.GetProtocol(), service.Print(), port.Print());
   }
 
@@ -637,7 +639,7 @@ void QZ3Installer::prepareTasks() {
   for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
-      if (GetTaskStatus(task) == 2) {
+      if (GetTaskStatus(task) == TaskStatus::Run) {
         TypeVString name = GetTaskLabel(task);
         TypeVString value = GetValue(GetReference(task));
         switch (r.kind) {
@@ -678,11 +680,11 @@ void QZ3Installer::executeCommand() {
   }
   if (IsHidden(task)) {
     QZ3ITrace::Integer("Hidden", task);
-    SetTaskStatus(task, 12);
+    SetTaskStatus(task, TaskStatus::Undone);
     SetMessage(nextTask);
     return;
   }
-  TypeMessageCode outcome = 2001;
+  TypeMessageCode outcome = Outcome::Succeeded;
   if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
     command.Prepare(GetCommand(task), GetCommandArguments(task));
@@ -690,23 +692,24 @@ void QZ3Installer::executeCommand() {
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
-    if (meta != 0 && meta != -1 && Meta(meta) == 16) outcome = 2002;
+    if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
   }
   QZ3ITrace::Integer("mc", outcome);
   // A user-level error during the task (an output file that cannot be read) fails it and ends
   // the run, which undoes what the failure rule marks.
   int interrupted = reportUserError();
-  if (outcome == 2001 && !interrupted) {
-    SetTaskStatus(task, 1);
+  if (outcome == Outcome::Succeeded && !interrupted) {
+    SetTaskStatus(task, TaskStatus::Done);
     SetMessage(nextTask);
     return;
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
-  if (outcome == 2003 || interrupted) {
+  if (outcome == Outcome::Killed || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)
-      for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, -2);
+      for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext())
+        SetTaskStatus(later, TaskStatus::Cancelled);
     stopped = 1;
     finishLog();
   } else if (proceed) {

@@ -6,15 +6,13 @@
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "define/QZ3IItem.h"
 
 class ResponseFile;
 class keyword;
 
 class QZ3Installer : public QZ3IControl {
  public:
-  // Runs the next task.
-  static constexpr TypeMessageCode nextTask = 13465004;
-
   // Builds the controller, posts 1 and runs the message loop until the run is over.
   QZ3Installer();
   QZ3Installer(const QZ3Installer&) = delete;
@@ -61,11 +59,10 @@ class QZ3Installer : public QZ3IControl {
   // A failed verification counts an error and shows `message`; a passed one shows it as a
   // notice when `notice` is set and there is a message.
   void verified(int passed, const char* message, int notice);
-  // The full owner verification from the items that follow the owner's name item.
-  int verifyOwner(QZ3IInstance& object, TypePanelID name);
+  // The full owner verification from the items of the owner's dialog.
+  int verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner);
   int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port);
-  int verifyIPX(QZ3IProtocol& protocol, TypePanelID socket, TypePanelID server, TypePanelID object,
-                TypePanelID registerIPX, TypePanelID user, TypePanelID password);
+  int verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items);
   // 1 (error counted, "QZI1657E" shown) when `name` equals one of the names given.
   int collides(const TypeVString& name, std::initializer_list<const TypeVString*> others);
   // Writes the status report and ends the log; the run then shuts down.
@@ -76,8 +73,8 @@ class QZ3Installer : public QZ3IControl {
   // Clean-up, shut-down and the last line: the outcome in words and where the log is.
   void shutdown();
 
-  int started = 0;   // the first task has been taken: the system may have changed
-  int stopped = 0;   // a failure or an error ended the run before its last task
-  int logged = 0;    // this run writes the log
+  int started = 0;  // the first task has been taken: the system may have changed
+  int stopped = 0;  // a failure or an error ended the run before its last task
+  int logged = 0;   // this run writes the log
   int exitStatus = exitRefused;
 };

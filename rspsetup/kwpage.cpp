@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "define/QZ3IPlatform.h"
 #include "rspsetup/keyword.h"
 
 namespace {
@@ -87,7 +88,7 @@ int main() {
       "|---|---|---|---|\n");
   for (int i = 0; i < kwTableSize; ++i) {
     const TypeKeywordEntry& e = kwTable[i];
-    if ((e.platform & 128) == 0) continue;
+    if ((e.platform & Platform::Linux) == 0) continue;
     std::printf("| `%s`%s | %s | %s | %s |\n", e.name, e.multiple ? " (several)" : "", Forms(e).c_str(),
                 e.rules ? Rule(e.rules).c_str() : "any value", Rule(e.excludeRules).c_str());
   }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IOutcome.h"
 
 TypeVString QZ3IShell::swapFile = "/tmp/.qz3inst.swap";
 int QZ3IShell::isRaised = 0;
@@ -336,7 +338,7 @@ void QZ3IShell::Peek() {
   if (wrc == child) {
     waitStatus = status;
     if (!WIFSTOPPED(status)) childAlive = 0;
-    SetMessage(13465005);
+    SetMessage(Code::CommandEnded);
   } else if (wrc < 0 && errno == EINTR) {
     QZ3ITrace::Log("Received interrupt...");
   } else if (wrc != 0) {
@@ -407,16 +409,16 @@ void QZ3IShell::readSwapFile() {
 
 TypeMessageCode QZ3IShell::GetExecuteStatus() {
   QZ3ITrace::Scope scope("QZ3IShell::GetExecuteStatus()");
-  TypeMessageCode mc = 2001;
+  TypeMessageCode mc = Outcome::Succeeded;
   if (WIFSIGNALED(waitStatus))
-    mc = 2003;
+    mc = Outcome::Killed;
   else if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) != 0)
-    mc = 2002;
+    mc = Outcome::Failed;
   QZ3ITrace::Integer("mc", mc);
   return mc;
 }
 
-int QZ3IShell::IsSuccessful() { return GetExecuteStatus() == 2001 ? 1 : 0; }
+int QZ3IShell::IsSuccessful() { return GetExecuteStatus() == Outcome::Succeeded ? 1 : 0; }
 
 int QZ3IShell::GetShellStatus() { return (waitStatus >> 8) & 0xff; }
 

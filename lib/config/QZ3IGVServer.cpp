@@ -2,6 +2,7 @@
 #include "config/QZ3IGVServer.h"
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ITask.h"
 
 void QZ3IGVServer::SetSchemaClean(int clean) {
   schemaClean = clean ? " -o" : "";
@@ -66,9 +67,9 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
         const char* label;
         int required;
       } fields[] = {
-          {nodeGroup, "GVS_USE_L_NODEGROUP", 1},       {nodeNumber, "GVS_USE_L_NODENUMBER", 1},
-          {database, "GVS_USE_L_DATABASE", 1},         {tableSpace, "GVS_USE_L_TABLESPACE", 1},
-          {resultTableSpace, "GVS_USE_L_RESULT", 1},   {tableSpacePath, "GVS_USE_L_RESULT", 1},
+          {nodeGroup, "GVS_USE_L_NODEGROUP", 1},     {nodeNumber, "GVS_USE_L_NODENUMBER", 1},
+          {database, "GVS_USE_L_DATABASE", 1},       {tableSpace, "GVS_USE_L_TABLESPACE", 1},
+          {resultTableSpace, "GVS_USE_L_RESULT", 1}, {tableSpacePath, "GVS_USE_L_RESULT", 1},
           {dmsSize, "GVS_USE_L_RESULT", 0},
       };
       result = 1;
@@ -98,11 +99,12 @@ void QZ3IGVServer::PrepareCommands() {
   QZ3ITrace::Scope scope("QZ3IGVServer::PrepareCommands()");
   const char* r = GetReleaseDirectory();
   TypeVString o = owner.GetUserName();
-  // Status 10 selects the undo forms: the server is dropped, the set-up has nothing to undo.
-  if (GetTaskStatus(1039) == 10)
-    SetCommand(1039, r, o.Print());
+  // The undo status selects the undo forms: the server is dropped, the set-up has nothing to undo.
+  if (GetTaskStatus(Task::CreateGovernorServer) == TaskStatus::Undo)
+    SetCommand(Task::CreateGovernorServer, r, o.Print());
   else
-    SetCommand(1039, r, tlvServiceName(), o.Print());
-  SetCommand(1040, o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(), tableSpace.Print(),
-             resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(), schemaClean.Print());
+    SetCommand(Task::CreateGovernorServer, r, tlvServiceName(), o.Print());
+  SetCommand(Task::SetUpGovernorServer, o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(),
+             tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(),
+             schemaClean.Print());
 }

@@ -12,6 +12,8 @@
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
 TypeVString QZ3IInstance::releaseDirectory = "/usr/ZALqz3/V6.1";
@@ -26,7 +28,8 @@ constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHI
 
 // Characters of a drawn default password: printable, none of them special to a shell or to
 // the account files.
-constexpr const char passwordAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
+constexpr const char passwordAlphabet[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
 constexpr int drawnPasswordLength = 14;  // the longest password the response file accepts
 
 // The authentication values and the items that choose them; a later selected item wins.
@@ -36,8 +39,12 @@ struct TypeAuthentication {
   TypePanelID serverItem;
 };
 constexpr TypeAuthentication authentications[] = {
-    {"CLIENT", 747, 1003},         {"DCS", 749, 1005},         {"DCE", 751, 1007},
-    {"SERVER_ENCRYPT", 753, 1009}, {"DCS_ENCRYPT", 755, 1011}, {"DCE_SERVER_ENCRYPT", 757, 1013},
+    {"CLIENT", Item::InstanceAuthClient, Item::GovernorAuthClient},
+    {"DCS", Item::InstanceAuthDcs, Item::GovernorAuthDcs},
+    {"DCE", Item::InstanceAuthDce, Item::GovernorAuthDce},
+    {"SERVER_ENCRYPT", Item::InstanceAuthServerEncrypt, Item::GovernorAuthServerEncrypt},
+    {"DCS_ENCRYPT", Item::InstanceAuthDcsEncrypt, Item::GovernorAuthDcsEncrypt},
+    {"DCE_SERVER_ENCRYPT", Item::InstanceAuthDceServerEncrypt, Item::GovernorAuthDceServerEncrypt},
 };
 
 // The owner tasks (group, user, password) of each type; 0 = none.
@@ -45,8 +52,16 @@ struct TypeOwnerTasks {
   TypeTaskID group, user, password;
 };
 constexpr TypeOwnerTasks ownerTaskTable[10] = {
-    {0, 0, 0},          {1001, 1000, 1002}, {1009, 1008, 1010}, {1006, 1005, 1007}, {1012, 1011, 1013},
-    {1015, 1014, 1016}, {0, 0, 0},          {0, 0, 0},          {1021, 1020, 1022}, {1018, 1017, 1019},
+    {0, 0, 0},
+    {Task::InstanceGroup, Task::InstanceUser, Task::InstancePassword},
+    {Task::FencedGroup, Task::FencedUser, Task::FencedPassword},
+    {Task::AdminGroup, Task::AdminUser, Task::AdminPassword},
+    {Task::LinkFileManagerGroup, Task::LinkFileManagerUser, Task::LinkFileManagerPassword},
+    {Task::WorkloadGroup, Task::WorkloadUser, Task::WorkloadPassword},
+    {0, 0, 0},
+    {0, 0, 0},
+    {Task::GovernorInstanceGroup, Task::GovernorInstanceUser, Task::GovernorInstancePassword},
+    {Task::GovernorFencedGroup, Task::GovernorFencedUser, Task::GovernorFencedPassword},
 };
 
 // The listing tool of each type, below the release directory; nullptr = none.
@@ -245,16 +260,16 @@ void QZ3IInstance::PrepareSelection(TypePanelID item, TypeSelection kind) {
 }
 
 void QZ3IInstance::ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password) {
-  if (owner.IsNewGroup()) SetTaskStatus(group, 2);
+  if (owner.IsNewGroup()) SetTaskStatus(group, TaskStatus::Run);
   if (owner.IsNewUser()) {
-    SetTaskStatus(user, 2);
-    SetTaskStatus(password, 2);
+    SetTaskStatus(user, TaskStatus::Run);
+    SetTaskStatus(password, TaskStatus::Run);
   }
 }
 
 void QZ3IInstance::itemTask(TypeTaskID task) {
   // Only "to run" has commands for these tasks; any other answer leaves the task alone.
-  if (GetItemTaskStatus(GetReference(task)) == 2) SetTaskStatus(task, 2);
+  if (GetItemTaskStatus(GetReference(task)) == TaskStatus::Run) SetTaskStatus(task, TaskStatus::Run);
 }
 
 void QZ3IInstance::PrepareTasks() {
@@ -267,56 +282,53 @@ void QZ3IInstance::PrepareTasks() {
   switch (instanceType) {
     case INSTANCE_DATABASE:
       if (protocol.IsSelectedTCP()) {
-        if (protocol.IsNewTCP()) SetTaskStatus(1023, 2);
-        SetTaskStatus(1045, 2);
+        if (protocol.IsNewTCP()) SetTaskStatus(Task::InstanceService, TaskStatus::Run);
+        SetTaskStatus(Task::InstanceTcpIp, TaskStatus::Run);
       }
       if (protocol.IsSelectedIPX()) {
-        if (protocol.IsRegisteredIPX()) SetTaskStatus(1029, 2);
-        SetTaskStatus(1046, 2);
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(Task::InstanceIpxRegistration, TaskStatus::Run);
+        SetTaskStatus(Task::InstanceIpxSpx, TaskStatus::Run);
       }
-      if (newTCP(secondProtocol)) SetTaskStatus(1024, 2);
-      itemTask(1004);
-      itemTask(1003);
-      itemTask(1032);
-      SetTaskStatus(1031, 2);
+      if (newTCP(secondProtocol)) SetTaskStatus(Task::InstanceNodeService, TaskStatus::Run);
+      itemTask(Task::SampleDatabase);
+      itemTask(Task::InstanceAutoStart);
+      itemTask(Task::StartInstance);
+      SetTaskStatus(Task::CreateInstance, TaskStatus::Run);
       break;
     case INSTANCE_ADMIN_SERVER:
       if (protocol.IsSelectedIPX()) {
-        if (protocol.IsRegisteredIPX()) SetTaskStatus(1030, 2);
-        SetTaskStatus(1047, 2);
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(Task::AdminIpxRegistration, TaskStatus::Run);
+        SetTaskStatus(Task::AdminIpxSpx, TaskStatus::Run);
       }
-      SetTaskStatus(1034, 2);
-      SetTaskStatus(1033, 2);
+      SetTaskStatus(Task::StartAdminServer, TaskStatus::Run);
+      SetTaskStatus(Task::CreateAdminServer, TaskStatus::Run);
       break;
     case INSTANCE_LINK_FILE_MANAGER:
-      if (newTCP(protocol)) SetTaskStatus(1025, 2);
-      SetTaskStatus(1036, 2);
-      SetTaskStatus(1037, 2);
-      SetTaskStatus(1035, 2);
+      if (newTCP(protocol)) SetTaskStatus(Task::LinkFileManagerService, TaskStatus::Run);
+      SetTaskStatus(Task::SetUpLinkFileManager, TaskStatus::Run);
+      SetTaskStatus(Task::StartLinkFileManager, TaskStatus::Run);
+      SetTaskStatus(Task::CreateLinkFileManager, TaskStatus::Run);
       break;
     case INSTANCE_TLV_USER:
-      if (newTCP(protocol)) SetTaskStatus(1026, 2);
+      if (newTCP(protocol)) SetTaskStatus(Task::WorkloadService, TaskStatus::Run);
       break;
-    case INSTANCE_GV_AGENT:
-      SetTaskStatus(1038, 2);
-      break;
+    case INSTANCE_GV_AGENT: SetTaskStatus(Task::CreateGovernorAgent, TaskStatus::Run); break;
     case INSTANCE_GV_SERVER_USE:
-      SetTaskStatus(1039, 2);
-      SetTaskStatus(1040, 2);
+      SetTaskStatus(Task::CreateGovernorServer, TaskStatus::Run);
+      SetTaskStatus(Task::SetUpGovernorServer, TaskStatus::Run);
       break;
     case INSTANCE_GV_SERVER_NEW:
       if (protocol.IsSelectedTCP()) {
-        if (protocol.IsNewTCP()) SetTaskStatus(1027, 2);
-        SetTaskStatus(1048, 2);
+        if (protocol.IsNewTCP()) SetTaskStatus(Task::GovernorInstanceService, TaskStatus::Run);
+        SetTaskStatus(Task::GovernorInstanceTcpIp, TaskStatus::Run);
       }
-      if (newTCP(secondProtocol)) SetTaskStatus(1028, 2);
-      itemTask(1042);
-      itemTask(1044);
-      SetTaskStatus(1041, 2);
-      SetTaskStatus(1043, 2);
+      if (newTCP(secondProtocol)) SetTaskStatus(Task::GovernorInstanceNodeService, TaskStatus::Run);
+      itemTask(Task::GovernorInstanceAutoStart);
+      itemTask(Task::StartGovernorInstance);
+      SetTaskStatus(Task::CreateGovernorInstance, TaskStatus::Run);
+      SetTaskStatus(Task::CreateGovernorServerOnNewInstance, TaskStatus::Run);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -332,10 +344,10 @@ void QZ3IInstance::PrepareCommands() {
   QZ3ITrace::Integer("instanceType", instanceType);
   const char* r = releaseDirectory.Print();
   TypeVString o = owner.GetUserName();
-  // Each task's own status picks its form: status 10 the undo form, status 2 the create
+  // Each task's own status picks its form: the undo status the undo form, the run status the create
   // form. Most forms take the same arguments (an undo "true" takes none and ignores them);
   // the rows whose undo form takes others are told apart here.
-  auto undo = [](TypeTaskID task) { return GetTaskStatus(task) == 10; };
+  auto undo = [](TypeTaskID task) { return GetTaskStatus(task) == TaskStatus::Undo; };
   // The fenced user of a creation; the start task runs only for an instance with its own.
   auto fenced = [this, &o](TypeTaskID startTask) -> TypeVString {
     if (fencedUser.IsNull()) {
@@ -351,58 +363,57 @@ void QZ3IInstance::PrepareCommands() {
   TypeVString object = protocol.GetObjectName();
   switch (instanceType) {
     case INSTANCE_DATABASE:
-      if (!undo(1031)) {
-        TypeVString user = fenced(1032);
+      if (!undo(Task::CreateInstance)) {
+        TypeVString user = fenced(Task::StartInstance);
         TypeVString auth = authentication();
         QZ3ITrace::String("authentication", auth.Print());
-        SetCommand(1031, r, auth.Print(), user.Print(), o.Print());
+        SetCommand(Task::CreateInstance, r, auth.Print(), user.Print(), o.Print());
       } else {
-        SetCommand(1031);
+        SetCommand(Task::CreateInstance);
       }
-      SetCommand(1003, r, o.Print());
-      SetCommand(1004, o.Print());
-      SetCommand(1032, o.Print());
-      SetCommand(1045, o.Print(), service.Print(), o.Print(), "tcpip");
-      SetCommand(1046, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
+      SetCommand(Task::InstanceAutoStart, r, o.Print());
+      SetCommand(Task::SampleDatabase, o.Print());
+      SetCommand(Task::StartInstance, o.Print());
+      SetCommand(Task::InstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::InstanceIpxSpx, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
                  protocol.IsSelectedTCP() ? "tcpip,ipxspx" : "ipxspx");
-      SetCommand(1029, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::InstanceIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_ADMIN_SERVER:
-      SetCommand(1033, r, o.Print());
-      SetCommand(1034, o.Print());
-      SetCommand(1047, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
-      SetCommand(1030, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::CreateAdminServer, r, o.Print());
+      SetCommand(Task::StartAdminServer, o.Print());
+      SetCommand(Task::AdminIpxSpx, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
+      SetCommand(Task::AdminIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_LINK_FILE_MANAGER:
-      SetCommand(1035, r, port.Print(), o.Print());
-      SetCommand(1036, o.Print());
-      SetCommand(1037, o.Print());
+      SetCommand(Task::CreateLinkFileManager, r, port.Print(), o.Print());
+      SetCommand(Task::SetUpLinkFileManager, o.Print());
+      SetCommand(Task::StartLinkFileManager, o.Print());
       break;
     case INSTANCE_GV_AGENT:
-      if (undo(1038))
-        SetCommand(1038, r, o.Print());
+      if (undo(Task::CreateGovernorAgent))
+        SetCommand(Task::CreateGovernorAgent, r, o.Print());
       else
-        SetCommand(1038, r, tlvServiceName(), o.Print());
+        SetCommand(Task::CreateGovernorAgent, r, tlvServiceName(), o.Print());
       break;
     case INSTANCE_GV_SERVER_NEW:
-      if (undo(1041)) {
-        SetCommand(1041, r, o.Print());
+      if (undo(Task::CreateGovernorInstance)) {
+        SetCommand(Task::CreateGovernorInstance, r, o.Print());
       } else {
-        TypeVString user = fenced(1044);
+        TypeVString user = fenced(Task::StartGovernorInstance);
         TypeVString auth = authentication();
         QZ3ITrace::String("authentication", auth.Print());
-        SetCommand(1041, r, auth.Print(), user.Print(), o.Print());
+        SetCommand(Task::CreateGovernorInstance, r, auth.Print(), user.Print(), o.Print());
       }
-      SetCommand(1042, r, o.Print());
-      SetCommand(1044, o.Print());
-      SetCommand(1048, o.Print(), service.Print(), o.Print(), "tcpip");
-      if (undo(1043))
-        SetCommand(1043, r, o.Print());
+      SetCommand(Task::GovernorInstanceAutoStart, r, o.Print());
+      SetCommand(Task::StartGovernorInstance, o.Print());
+      SetCommand(Task::GovernorInstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      if (undo(Task::CreateGovernorServerOnNewInstance))
+        SetCommand(Task::CreateGovernorServerOnNewInstance, r, o.Print());
       else
-        SetCommand(1043, r, tlvServiceName(), o.Print());
+        SetCommand(Task::CreateGovernorServerOnNewInstance, r, tlvServiceName(), o.Print());
       break;
-    default:
-      break;  // the other types have no commands of their own here
+    default: break;  // the other types have no commands of their own here
   }
 }
 
@@ -452,9 +463,7 @@ int QZ3IInstance::IsExist() {
   int found = 0;
   TypeVString line;
   switch (instanceType) {
-    case INSTANCE_DATABASE:
-      found = QZ3IIO::Size(registryFile) > 1;
-      break;
+    case INSTANCE_DATABASE: found = QZ3IIO::Size(registryFile) > 1; break;
     case INSTANCE_ADMIN_SERVER:
     case INSTANCE_LINK_FILE_MANAGER:
       line.Format(listingTool(instanceType), releaseDirectory.Print());
@@ -466,8 +475,7 @@ int QZ3IInstance::IsExist() {
       found = runDirect(lookups[service >= 0 && service <= 2 ? service : 0]);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   QZ3ITrace::Integer("found", found);
   return found;
@@ -499,8 +507,11 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
   const struct {
     const TypeVString& value;
     const char* key;
-  } fields[] = {{userName, "QZI1652E"}, {userId, "QZI1651E"}, {groupName, "QZI1653E"},
-                {groupId, "QZI1653E"},  {homeDirectory, "QZI1654E"}};
+  } fields[] = {{userName, "QZI1652E"},
+                {userId, "QZI1651E"},
+                {groupName, "QZI1653E"},
+                {groupId, "QZI1653E"},
+                {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only

@@ -15,6 +15,9 @@
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
 
 // The process-wide objects, built in this order before main and destroyed in reverse after it.
 QZ3ILog QZ3IControl::Log;
@@ -28,9 +31,8 @@ QZ3IGVServer QZ3IControl::GVServerUse;
 QZ3IInstance QZ3IControl::GVServerNew;
 QZ3IInstance QZ3IControl::GVServerUDF;
 
-QZ3IInstance* const QZ3IControl::instances[9] = {&Instance, &InstanceUDF, &AdminServer,
-                                                 &FileRef,  &TLV,         &GVAgent,
-                                                 &GVServerUse, &GVServerNew, &GVServerUDF};
+QZ3IInstance* const QZ3IControl::instances[9] = {&Instance, &InstanceUDF, &AdminServer, &FileRef,    &TLV,
+                                                 &GVAgent,  &GVServerUse, &GVServerNew, &GVServerUDF};
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::isCDROMRunning = 0;
@@ -90,17 +92,17 @@ void QZ3IControl::ShutdownSystem() {
 void QZ3IControl::CleanupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::CleanupSystem()");
   product.CleanupInstall();
-  for (TypeTaskID task = 100; task != 0; task = GetTaskNext(task)) {
-    if (GetTaskStatus(task) == -1) SetTaskStatus(task, 10);
+  for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
+    if (GetTaskStatus(task) == TaskStatus::Failed) SetTaskStatus(task, TaskStatus::Undo);
     // A task to be undone starts from its undo form; tasks whose undo is "true" stay so, and
     // the product and instance objects fill in the arguments of the others below.
-    if (GetTaskStatus(task) == 10 && GetMeta(task) <= 0) SetCommand(task);
+    if (GetTaskStatus(task) == TaskStatus::Undo && GetMeta(task) <= 0) SetCommand(task);
   }
   product.PrepareCommands();
   for (QZ3IInstance* o : instances) o->PrepareCommands();
 
   for (TypeTaskID task = GetTaskPrevious(0); task != 0; task = GetTaskPrevious(task)) {
-    if (GetTaskStatus(task) != 10) continue;
+    if (GetTaskStatus(task) != TaskStatus::Undo) continue;
     QZ3ITrace::Integer("cleaning up taskID", task);
     const char* command = GetCommand(task);
     if (!*command) {
@@ -113,9 +115,9 @@ void QZ3IControl::CleanupSystem() {
       shell.Prepare(command, GetCommandArguments(task));
       // Undo steps run one after the other: a background start would leave its child behind.
       TypeExecution type = GetExecuteType(task);
-      shell.Execute(type == 1 ? 2 : type);
+      shell.Execute(type == QZ3IShell::executeBackground ? QZ3IShell::executeWait : type);
     }
-    SetTaskStatus(task, 12);
+    SetTaskStatus(task, TaskStatus::Undone);
   }
 }
 
@@ -193,18 +195,18 @@ int QZ3IControl::Meta(TypeMetaCode code) {
   timer.TimerOn();
   QZ3ITrace::Scope trace("QZ3IControl::Meta()");
   QZ3ITrace::Integer("mcode", code);
-  if (code == -1) return 0;
+  if (code == noMeta) return metaSucceeded;
   const TypeMetaOperation* row = nullptr;
   bool undo = false;
   for (const TypeMetaOperation& r : metaOperation) {
-    if (r.code == code || r.code + 29 == code) {
+    if (r.code == code || r.code + undoOffset == code) {
       row = &r;
       undo = r.code != code;
     }
   }
   if (!row) {
-    SetMessage(-1025, code);
-    return 16;
+    SetMessage(Code::UnknownMetaCode, code);
+    return metaFailed;
   }
   QZ3IInstance& o = *instances[row->instance - 1];
   QZ3ISecurity& owner = o.GetOwner();
@@ -224,7 +226,7 @@ int QZ3IControl::Meta(TypeMetaCode code) {
   QZ3ITrace::String("command", command.Print());
   QZ3ITrace::String("output", output.Print());
   if (command.IsNotNull() || output.IsNotNull()) logBlock(command.Print(), output.Print(), !rc, elapsed);
-  int mc = rc ? 0 : 16;
+  int mc = rc ? metaSucceeded : metaFailed;
   QZ3ITrace::Integer("rc", rc);
   QZ3ITrace::Integer("mc", mc);
   return mc;
@@ -240,8 +242,12 @@ struct Authentication {
   int offset;
   const char* word;
 };
-constexpr Authentication authentications[] = {{2, "CLIENT"}, {0, "SERVER"},          {4, "DCS"},
-                                              {6, "DCE"},    {8, "SERVER_ENCRYPT"}, {10, "DCS_ENCRYPT"},
+constexpr Authentication authentications[] = {{2, "CLIENT"},
+                                              {0, "SERVER"},
+                                              {4, "DCS"},
+                                              {6, "DCE"},
+                                              {8, "SERVER_ENCRYPT"},
+                                              {10, "DCS_ENCRYPT"},
                                               {12, "DCE_SERVER_ENCRYPT"}};
 
 }  // namespace
@@ -297,17 +303,18 @@ void QZ3IControl::ipxBlock(QZ3IProtocol& p) {
 
 void QZ3IControl::authenticationLines(TypePanelID first) {
   for (const Authentication& a : authentications)
-    if (IsSelected(first + a.offset)) report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D_A", a.word)).Print());
+    if (IsSelected(first + a.offset))
+      report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D_A", a.word)).Print());
 }
 
 void QZ3IControl::settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& owner) {
-  if (!IsTaskActive(first, last, 2)) return;
+  if (!IsTaskActive(first, last, TaskStatus::Run)) return;
   if (!owner.IsRegistered()) report.Add("");
   report.Add("L_SUMMARY_UPDATE_DBM");
   if (!owner.IsRegistered()) report.Add("");
   report.Indent();
   for (TypeTaskID task = first; task != 0; task = GetTaskNext(task)) {
-    if (GetTaskStatus(task) == 2) {
+    if (GetTaskStatus(task) == TaskStatus::Run) {
       TypeVString label = GetTaskLabel(task);
       TypeVString value = GetValue(GetReference(task));
       report.Add(label.Print(), value.Print());
@@ -320,20 +327,22 @@ void QZ3IControl::settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& 
 char* QZ3IControl::PrepareSummary() {
   QZ3ITrace::Scope trace("QZ3IControl::PrepareSummary()");
   report.Clear();
-  if (IsTaskActive(100, 1049, 2) || IsTaskActive(100, 1049, 4)) report.Add("L_SUMMARY_INSTALL");
+  if (IsTaskActive(Task::FirstPackage, Task::Links, TaskStatus::Run) ||
+      IsTaskActive(Task::FirstPackage, Task::Links, TaskStatus::Remove))
+    report.Add("L_SUMMARY_INSTALL");
   static constexpr struct {
     TypeStatus status;
     const char* heading;
     const char* links;
-  } packageLists[] = {{2, "L_SUMMARY_TO_BE_INSTALLED", "L_SUMMARY_LN_TO_BE_CREATED"},
-                      {4, "L_SUMMARY_TO_BE_REMOVED", "L_SUMMARY_LN_TO_BE_DROPPED"}};
+  } packageLists[] = {{TaskStatus::Run, "L_SUMMARY_TO_BE_INSTALLED", "L_SUMMARY_LN_TO_BE_CREATED"},
+                      {TaskStatus::Remove, "L_SUMMARY_TO_BE_REMOVED", "L_SUMMARY_LN_TO_BE_DROPPED"}};
   for (const auto& list : packageLists) {
-    if (!IsTaskActive(100, 1049, list.status)) continue;
+    if (!IsTaskActive(Task::FirstPackage, Task::Links, list.status)) continue;
     report.Add(list.heading);
     report.Indent();
-    for (TypeTaskID task = 100; task != 0 && task != 1049; task = GetTaskNext(task))
+    for (TypeTaskID task = Task::FirstPackage; task != 0 && task != Task::Links; task = GetTaskNext(task))
       if (GetTaskStatus(task) == list.status) report.Add(task);
-    if (GetTaskStatus(1049) == list.status) report.Add(list.links);
+    if (GetTaskStatus(Task::Links) == list.status) report.Add(list.links);
     report.Unindent();
   }
 
@@ -365,12 +374,12 @@ char* QZ3IControl::PrepareSummary() {
     userBlock(Instance);
     protocols(Instance);
     ipxBlock(Instance.GetProtocol());
-    if (GetTaskStatus(1003) == 2) report.Add("L_SUMMARY_AUTO_TO_BE_CONFIGURED");
-    if (GetTaskStatus(1004) == 2) report.Add("L_SUMMARY_SAMPLE_TO_BE_CREATED");
+    if (GetTaskStatus(Task::InstanceAutoStart) == TaskStatus::Run) report.Add("L_SUMMARY_AUTO_TO_BE_CONFIGURED");
+    if (GetTaskStatus(Task::SampleDatabase) == TaskStatus::Run) report.Add("L_SUMMARY_SAMPLE_TO_BE_CREATED");
     report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D", Instance.GetOwner().GetUserName())).Print());
-    authenticationLines(745);
+    authenticationLines(Item::InstanceAuthServer);
   }
-  settingBlock(2000, 2114, Instance);
+  settingBlock(Task::InstanceParametersFirst, Task::InstanceRegistryLast, Instance);
   if (Instance.IsRegistered()) report.Unindent();
 
   if (AdminServer.IsRegistered()) {
@@ -380,7 +389,7 @@ char* QZ3IControl::PrepareSummary() {
     ipxBlock(AdminServer.GetProtocol());
     report.Add(TypeVString(ExpandString("L_SUMMARY_TOOL_D", AdminServer.GetOwner().GetUserName())).Print());
   }
-  settingBlock(2115, 2131, AdminServer);
+  settingBlock(Task::AdminParametersFirst, Task::AdminRegistryLast, AdminServer);
   if (AdminServer.IsRegistered()) report.Unindent();
 
   if (FileRef.IsRegistered()) {
@@ -391,7 +400,7 @@ char* QZ3IControl::PrepareSummary() {
     if (p.IsSelectedTCP() && p.IsNewTCP()) tcpBlock(p, "L_SUMMARY_CREATE_TCP");
     report.Add(TypeVString(ExpandString("L_SUMMARY_FILEREF_D", FileRef.GetOwner().GetUserName())).Print());
   }
-  settingBlock(2132, 2223, FileRef);
+  settingBlock(Task::LinkFileManagerParametersFirst, Task::LinkFileManagerRegistryLast, FileRef);
   if (FileRef.IsRegistered()) report.Unindent();
 
   if (TLV.IsRegistered()) {
@@ -438,18 +447,18 @@ char* QZ3IControl::PrepareSummary() {
     report.Indent();
     userBlock(GVServerNew);
     protocols(GVServerNew);
-    if (GetTaskStatus(1042) == 2) report.Add("L_SUMMARY_GVS_NEW_AUTO");
+    if (GetTaskStatus(Task::GovernorInstanceAutoStart) == TaskStatus::Run) report.Add("L_SUMMARY_GVS_NEW_AUTO");
     report.Add(TypeVString(ExpandString("L_SUMMARY_GVS_NEW", GVServerNew.GetOwner().GetUserName())).Print());
-    authenticationLines(1001);
+    authenticationLines(Item::GovernorAuthServer);
     report.Unindent();
   }
 
-  if (IsTaskActive(2224, 2275, 2)) {
+  if (IsTaskActive(Task::GlobalRegistryFirst, Task::GlobalRegistryLast, TaskStatus::Run)) {
     report.Add("");
     report.Add("L_SUMMARY_UPDATE_DBM");
     report.Indent();
-    for (TypeTaskID task = 2224; task != 0; task = GetTaskNext(task)) {
-      if (GetTaskStatus(task) != 2) continue;
+    for (TypeTaskID task = Task::GlobalRegistryFirst; task != 0; task = GetTaskNext(task)) {
+      if (GetTaskStatus(task) != TaskStatus::Run) continue;
       TypeVString label = GetTaskLabel(task);
       TypeVString value = GetValue(GetReference(task));
       report.Add(label.Print(), value.Print());
@@ -490,11 +499,11 @@ char* QZ3IControl::PrepareStatus() {
   QZ3ITrace::Scope trace("QZ3IControl::PrepareStatus()");
   report.Clear();
   report.Add(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
-  if (IsTaskActive(100, 1049)) {
+  if (IsTaskActive(Task::FirstPackage, Task::Links)) {
     report.Add("L_STATUS_INSTALL");
-    for (TypeTaskID task = 100; task != 0; task = GetTaskNext(task)) {
+    for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
       if (IsTaskActive(task)) statusTask(task);
-      if (task == 1049) break;
+      if (task == Task::Links) break;
     }
   }
   bool any = false;
@@ -514,47 +523,47 @@ char* QZ3IControl::PrepareStatus() {
   if (Instance.IsRegistered()) {
     if (InstanceUDF.IsRegistered() && InstanceUDF.GetOwner().IsNewUser()) {
       report.Add("L_SUMMARY_CREATE_U");
-      statusUser(InstanceUDF, 1009, 1008, 1010);
+      statusUser(InstanceUDF, Task::FencedGroup, Task::FencedUser, Task::FencedPassword);
     }
     report.Add("L_SUMMARY_CREATE_I");
-    statusUser(Instance, 1001, 1000, 1002);
-    statusTask(1031);
-    tcp(Instance, 1023, 1045, 1024);
+    statusUser(Instance, Task::InstanceGroup, Task::InstanceUser, Task::InstancePassword);
+    statusTask(Task::CreateInstance);
+    tcp(Instance, Task::InstanceService, Task::InstanceTcpIp, Task::InstanceNodeService);
     if (Instance.GetProtocol().IsSelectedIPX()) {
-      statusTask(1046);
-      if (Instance.GetProtocol().IsRegisteredIPX()) statusTask(1029);
+      statusTask(Task::InstanceIpxSpx);
+      if (Instance.GetProtocol().IsRegisteredIPX()) statusTask(Task::InstanceIpxRegistration);
     }
   }
-  statusSettings(2000, 2114);
+  statusSettings(Task::InstanceParametersFirst, Task::InstanceRegistryLast);
   if (Instance.IsRegistered()) {
-    for (TypeTaskID task : {1003, 1004})
+    for (TypeTaskID task : {Task::InstanceAutoStart, Task::SampleDatabase})
       if (IsTaskActive(task)) statusTask(task);
-    statusTask(1032);
+    statusTask(Task::StartInstance);
   }
 
   if (AdminServer.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_T");
-    statusUser(AdminServer, 1006, 1005, 1007);
-    statusTask(1033);
+    statusUser(AdminServer, Task::AdminGroup, Task::AdminUser, Task::AdminPassword);
+    statusTask(Task::CreateAdminServer);
     if (AdminServer.GetProtocol().IsSelectedIPX()) {
-      statusTask(1047);
-      if (AdminServer.GetProtocol().IsRegisteredIPX()) statusTask(1030);
+      statusTask(Task::AdminIpxSpx);
+      if (AdminServer.GetProtocol().IsRegisteredIPX()) statusTask(Task::AdminIpxRegistration);
     }
   }
-  statusSettings(2115, 2131);
-  if (AdminServer.IsRegistered()) statusTask(1034);
+  statusSettings(Task::AdminParametersFirst, Task::AdminRegistryLast);
+  if (AdminServer.IsRegistered()) statusTask(Task::StartAdminServer);
 
   if (FileRef.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_D");
-    statusUser(FileRef, 1012, 1011, 1013);
-    statusTask(1035);
+    statusUser(FileRef, Task::LinkFileManagerGroup, Task::LinkFileManagerUser, Task::LinkFileManagerPassword);
+    statusTask(Task::CreateLinkFileManager);
     QZ3IProtocol& p = FileRef.GetProtocol();
-    if (p.IsSelectedTCP() && p.IsNewTCP()) statusTask(1025, "L_STATUS_CREATE_TCP");
+    if (p.IsSelectedTCP() && p.IsNewTCP()) statusTask(Task::LinkFileManagerService, "L_STATUS_CREATE_TCP");
   }
-  statusSettings(2132, 2223);
+  statusSettings(Task::LinkFileManagerParametersFirst, Task::LinkFileManagerRegistryLast);
   if (FileRef.IsRegistered()) {
-    statusTask(1036);
-    statusTask(1037);
+    statusTask(Task::SetUpLinkFileManager);
+    statusTask(Task::StartLinkFileManager);
   }
 
   if (TLV.IsRegistered()) {
@@ -563,39 +572,41 @@ char* QZ3IControl::PrepareStatus() {
     bool newService = p.IsSelectedTCP() && p.IsNewTCP();
     if (owner.IsNewUser() || newService) report.Add("L_SUMMARY_CREATE_TLV");
     if (owner.IsNewUser()) {
-      if (owner.IsNewGroup()) statusTask(1015, "L_STATUS_CREATE_GROUP");
-      statusTask(1014, "L_STATUS_CREATE_USER");
+      if (owner.IsNewGroup()) statusTask(Task::WorkloadGroup, "L_STATUS_CREATE_GROUP");
+      statusTask(Task::WorkloadUser, "L_STATUS_CREATE_USER");
     }
-    if (newService) statusTask(1026, "L_STATUS_CREATE_TCP");
+    if (newService) statusTask(Task::WorkloadService, "L_STATUS_CREATE_TCP");
   }
 
   if (GVAgent.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_GVA");
-    statusTask(1038);
+    statusTask(Task::CreateGovernorAgent);
   }
   if (GVServerUse.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_GVS_USE");
-    statusTask(1039);
-    statusTask(1040);
+    statusTask(Task::CreateGovernorServer);
+    statusTask(Task::SetUpGovernorServer);
   }
 
   if (GVServerNew.IsRegistered()) {
     if (GVServerUDF.IsRegistered() && GVServerUDF.GetOwner().IsNewUser()) {
       report.Add("L_SUMMARY_CREATE_GVS_UDF");
-      statusUser(GVServerUDF, 1018, 1017, 1019);
+      statusUser(GVServerUDF, Task::GovernorFencedGroup, Task::GovernorFencedUser, Task::GovernorFencedPassword);
     }
     report.Add("L_SUMMARY_CREATE_GVS_NEW");
-    statusUser(GVServerNew, 1021, 1020, 1022);
-    statusTask(1041);
-    tcp(GVServerNew, 1027, 1048, 1028);
-    if (IsTaskActive(1042)) statusTask(1042);
-    statusTask(1044);
-    statusTask(1043);
+    statusUser(GVServerNew, Task::GovernorInstanceGroup, Task::GovernorInstanceUser,
+               Task::GovernorInstancePassword);
+    statusTask(Task::CreateGovernorInstance);
+    tcp(GVServerNew, Task::GovernorInstanceService, Task::GovernorInstanceTcpIp,
+        Task::GovernorInstanceNodeService);
+    if (IsTaskActive(Task::GovernorInstanceAutoStart)) statusTask(Task::GovernorInstanceAutoStart);
+    statusTask(Task::StartGovernorInstance);
+    statusTask(Task::CreateGovernorServerOnNewInstance);
   }
 
-  if (IsTaskActive(2224, 2275)) {
+  if (IsTaskActive(Task::GlobalRegistryFirst, Task::GlobalRegistryLast)) {
     report.Add("");
-    statusSettings(2224, 2275);
+    statusSettings(Task::GlobalRegistryFirst, Task::GlobalRegistryLast);
   }
   QZ3ITrace::String("report", report.Show());
   return report.Show();

@@ -47,8 +47,12 @@ class QZ3IControl : public QZ3IDefinition {
   static void IncrementErrorCount();
   static int GetErrorCount();
 
-  // Runs the operation of a meta code; 0 on success, 16 on failure.
+  // Runs the operation of a meta code; metaSucceeded or metaFailed.
   int Meta(TypeMetaCode code);
+  static constexpr int metaSucceeded = 0;
+  static constexpr int metaFailed = 16;
+  static constexpr TypeMetaCode noMeta = -1;      // a task without a meta operation
+  static constexpr TypeMetaCode undoOffset = 29;  // an undo code is its create code plus this
 
   char* PrepareSummary();
   char* PrepareStatus();

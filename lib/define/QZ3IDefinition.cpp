@@ -8,13 +8,15 @@
 #include <utility>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IPlatform.h"
 
-int QZ3IDefinition::GetReply() { return GetMessage() == 13385001 ? 1 : 0; }
+int QZ3IDefinition::GetReply() { return GetMessage() == Code::Affirmative ? 1 : 0; }
 
 // Panels, styles, values and dependencies.
 
 std::unique_ptr<TypePanelValue> QZ3IDefinition::panelValue;
-TypePlatform QZ3IDefinition::platformName = 511;
+TypePlatform QZ3IDefinition::platformName = Platform::All;
 int QZ3IDefinition::release = 0;
 int QZ3IDefinition::styleLast = 0;
 int QZ3IDefinition::stylePrevious = 0;
@@ -28,7 +30,10 @@ namespace {
 // no walk goes further than the dependency table is long.
 constexpr int walkLimit = QZ3IDefinition::dependencyRows;
 
-bool isFramed(TypeStyle s) { return s == 10 || s == 20 || s == 80 || s == 90; }
+bool isFramed(TypeStyle s) {
+  using D = QZ3IDefinition;
+  return s == D::STYLE_WINDOW || s == D::STYLE_DIALOG || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX;
+}
 
 bool isBracketed(TypeStyle s) {
   int a = std::abs(s);
@@ -166,7 +171,7 @@ TypePanelID QZ3IDefinition::GetPrevious(TypePanelID id) {
 int QZ3IDefinition::GetOXLMargin(TypePanelID id) {
   if (id == 0) return 0;
   TypeStyle s = GetStyle(id);
-  if (s == 10 || s == 20) return GetXOffset(id);
+  if (s == STYLE_WINDOW || s == STYLE_DIALOG) return GetXOffset(id);
   if (isFramed(s) || isBracketed(s) || isBare(s)) return GetOXLMargin(GetParent(id)) + GetXOffset(id);
   return 0;
 }
@@ -174,7 +179,7 @@ int QZ3IDefinition::GetOXLMargin(TypePanelID id) {
 int QZ3IDefinition::GetOYTMargin(TypePanelID id) {
   if (id == 0) return 0;
   TypeStyle s = GetStyle(id);
-  if (s == 10 || s == 20) return GetYOffset(id);
+  if (s == STYLE_WINDOW || s == STYLE_DIALOG) return GetYOffset(id);
   if (isFramed(s) || isBracketed(s) || isBare(s)) return GetOYTMargin(GetParent(id)) + GetYOffset(id);
   return 0;
 }

@@ -33,8 +33,8 @@ constexpr TypePanelID ProductGovernorServer = 44;
 constexpr TypePanelID ProductDevKit = 46;
 
 // Components and language owners that the implied selections read and set.
-constexpr TypePanelID MessageLanguages = 50;     // owner of the message languages
-constexpr TypePanelID DocumentLanguages = 53;    // owner of the library and help languages
+constexpr TypePanelID MessageLanguages = 50;   // owner of the message languages
+constexpr TypePanelID DocumentLanguages = 53;  // owner of the library and help languages
 constexpr TypePanelID Jdbc = 62;
 constexpr TypePanelID ControlCentre = 64;
 constexpr TypePanelID ClientEnabler = 72;

@@ -330,7 +330,7 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   EXPECT_EQ(Code::ShutDown, 7);
   EXPECT_EQ(Code::Unwind, 6);
   EXPECT_EQ(Code::Leave, 10);
-  EXPECT_EQ(Code::NextTask, 1346 * 10000 + 5004);  // a step of the progress dialog
+  EXPECT_EQ(Code::NextTask, 1346 * 10000 + 5004);     // a step of the progress dialog
   EXPECT_EQ(Code::Affirmative, 1338 * 10000 + 5001);  // a reply of the OK/Cancel dialog
   // The platform mask on Linux is one bit of the mask of every platform.
   EXPECT_EQ(Platform::All & Platform::Linux, Platform::Linux);
