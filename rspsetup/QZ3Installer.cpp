@@ -56,17 +56,6 @@ constexpr Product products[] = {
     {"DVK", Item::ProductDevKit},
 };
 
-// The authentication radio boxes of the database instance, by the value that selects them.
-constexpr Product authentications[] = {
-    {"SERVER", Item::InstanceAuthServer},
-    {"CLIENT", Item::InstanceAuthClient},
-    {"DCS", Item::InstanceAuthDcs},
-    {"DCE", Item::InstanceAuthDce},
-    {"SERVER_ENCRYPT", Item::InstanceAuthServerEncrypt},
-    {"DCS_ENCRYPT", Item::InstanceAuthDcsEncrypt},
-    {"DCE_SERVER_ENCRYPT", Item::InstanceAuthDceServerEncrypt},
-};
-
 constexpr const TypeOwnerItems& instanceOwner = Item::InstanceOwner;
 constexpr const TypeOwnerItems& fencedUser = Item::FencedUser;
 constexpr const TypeOwnerItems& adminOwner = Item::AdminOwner;
@@ -400,8 +389,9 @@ void QZ3Installer::initializeSystem() {
 
   // 5. Authentication.
   each("QZ3.AUTHENTICATION", [&](const keyword& k) {
-    for (const Product& a : authentications)
-      if (ResponseFile::strcmp_ci(k.getValue(), a.value) == 0) SelectApplyValue(a.item);
+    const TypeInstanceObject& row = *QZ3IInstance::locateInstanceObject(QZ3IInstance::INSTANCE_DATABASE);
+    for (int i = 0; i < authenticationCount; ++i)
+      if (ResponseFile::strcmp_ci(k.getValue(), authenticationValues[i]) == 0) SelectApplyValue(row.authentication[i]);
     return 1;
   });
 
@@ -605,15 +595,13 @@ void QZ3Installer::verifySystem() {
     SetMessage(shutDown);
     return;
   }
-  QZ3IInstance* const objects[] = {&Instance, &InstanceUDF, &AdminServer, &FileRef,    &TLV,
-                                   &GVAgent,  &GVServerUse, &GVServerNew, &GVServerUDF};
   CommitValue();
   ResetTaskProperty();
   product.PrepareTasks();
-  for (QZ3IInstance* o : objects) o->PrepareTasks();
+  for (QZ3IInstance* o : instances) o->PrepareTasks();
   prepareTasks();
   product.PrepareCommands();
-  for (QZ3IInstance* o : objects) o->PrepareCommands();
+  for (QZ3IInstance* o : instances) o->PrepareCommands();
   SetMessage(nextTask);
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();

@@ -12,7 +12,6 @@
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
-#include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
@@ -31,38 +30,6 @@ constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHI
 constexpr const char passwordAlphabet[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
 constexpr int drawnPasswordLength = 14;  // the longest password the response file accepts
-
-// The authentication values and the items that choose them; a later selected item wins.
-struct TypeAuthentication {
-  const char* value;
-  TypePanelID databaseItem;
-  TypePanelID serverItem;
-};
-constexpr TypeAuthentication authentications[] = {
-    {"CLIENT", Item::InstanceAuthClient, Item::GovernorAuthClient},
-    {"DCS", Item::InstanceAuthDcs, Item::GovernorAuthDcs},
-    {"DCE", Item::InstanceAuthDce, Item::GovernorAuthDce},
-    {"SERVER_ENCRYPT", Item::InstanceAuthServerEncrypt, Item::GovernorAuthServerEncrypt},
-    {"DCS_ENCRYPT", Item::InstanceAuthDcsEncrypt, Item::GovernorAuthDcsEncrypt},
-    {"DCE_SERVER_ENCRYPT", Item::InstanceAuthDceServerEncrypt, Item::GovernorAuthDceServerEncrypt},
-};
-
-// The owner tasks (group, user, password) of each type; 0 = none.
-struct TypeOwnerTasks {
-  TypeTaskID group, user, password;
-};
-constexpr TypeOwnerTasks ownerTaskTable[10] = {
-    {0, 0, 0},
-    {Task::InstanceGroup, Task::InstanceUser, Task::InstancePassword},
-    {Task::FencedGroup, Task::FencedUser, Task::FencedPassword},
-    {Task::AdminGroup, Task::AdminUser, Task::AdminPassword},
-    {Task::LinkFileManagerGroup, Task::LinkFileManagerUser, Task::LinkFileManagerPassword},
-    {Task::WorkloadGroup, Task::WorkloadUser, Task::WorkloadPassword},
-    {0, 0, 0},
-    {0, 0, 0},
-    {Task::GovernorInstanceGroup, Task::GovernorInstanceUser, Task::GovernorInstancePassword},
-    {Task::GovernorFencedGroup, Task::GovernorFencedUser, Task::GovernorFencedPassword},
-};
 
 // The listing tool of each type, below the release directory; nullptr = none.
 const char* listingTool(TypeInstance type) {
@@ -259,11 +226,12 @@ void QZ3IInstance::PrepareSelection(TypePanelID item, TypeSelection kind) {
     walk(DEP_OPTIONAL, clear);
 }
 
-void QZ3IInstance::ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password) {
-  if (owner.IsNewGroup()) SetTaskStatus(group, TaskStatus::Run);
+void QZ3IInstance::ownerTasks(const TypeInstanceObject& row) {
+  if (!row.group.task) return;
+  if (owner.IsNewGroup()) SetTaskStatus(row.group.task, TaskStatus::Run);
   if (owner.IsNewUser()) {
-    SetTaskStatus(user, TaskStatus::Run);
-    SetTaskStatus(password, TaskStatus::Run);
+    SetTaskStatus(row.user.task, TaskStatus::Run);
+    SetTaskStatus(row.password.task, TaskStatus::Run);
   }
 }
 
@@ -275,9 +243,9 @@ void QZ3IInstance::itemTask(TypeTaskID task) {
 void QZ3IInstance::PrepareTasks() {
   QZ3ITrace::Scope scope("QZ3IInstance::PrepareTasks()");
   QZ3ITrace::Integer("instanceType", instanceType);
-  if (!IsRegistered() || instanceType < 1 || instanceType > 9) return;
-  const TypeOwnerTasks& tasks = ownerTaskTable[instanceType];
-  if (tasks.group) ownerTasks(tasks.group, tasks.user, tasks.password);
+  const TypeInstanceObject* row = locateInstanceObject(instanceType);
+  if (!IsRegistered() || !row) return;
+  ownerTasks(*row);
   auto newTCP = [](QZ3IProtocol& p) { return p.IsSelectedTCP() && p.IsNewTCP(); };
   switch (instanceType) {
     case INSTANCE_DATABASE:
@@ -334,8 +302,9 @@ void QZ3IInstance::PrepareTasks() {
 
 const char* QZ3IInstance::authentication() {
   const char* chosen = "SERVER";
-  for (const TypeAuthentication& row : authentications)
-    if (IsSelected(instanceType == INSTANCE_GV_SERVER_NEW ? row.serverItem : row.databaseItem)) chosen = row.value;
+  const TypeInstanceObject* row = locateInstanceObject(instanceType);
+  for (int i = 0; row && i < authenticationCount; ++i)
+    if (row->authentication[i] && IsSelected(row->authentication[i])) chosen = authenticationValues[i];
   return chosen;
 }
 

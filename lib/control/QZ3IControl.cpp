@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITimer.h"
@@ -31,8 +32,14 @@ QZ3IGVServer QZ3IControl::GVServerUse;
 QZ3IInstance QZ3IControl::GVServerNew;
 QZ3IInstance QZ3IControl::GVServerUDF;
 
-QZ3IInstance* const QZ3IControl::instances[9] = {&Instance, &InstanceUDF, &AdminServer, &FileRef,    &TLV,
-                                                 &GVAgent,  &GVServerUse, &GVServerNew, &GVServerUDF};
+QZ3IInstance* const QZ3IControl::instances[QZ3IInstance::instanceObjectRows] = {
+    &Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent, &GVServerUse, &GVServerNew, &GVServerUDF};
+
+const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
+  int i = 0;
+  while (i + 1 < QZ3IInstance::instanceObjectRows && instances[i] != &o) ++i;
+  return QZ3IInstance::instanceObject[i];
+}
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::isCDROMRunning = 0;
@@ -66,7 +73,7 @@ void QZ3IControl::InitializeSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::InitializeSystem()");
   ResetTaskProperty();
   ClearPanelValue();
-  for (int i = 0; i < 9; ++i) instances[i]->Initialize(i + 1);
+  for (const TypeInstanceObject& row : QZ3IInstance::instanceObject) GetInstance(row.type).Initialize(row.type);
   QZ3ISecurity::ResetRunGroups();
 }
 
@@ -236,19 +243,9 @@ int QZ3IControl::Meta(TypeMetaCode code) {
 
 namespace {
 
-// The authentication radio boxes of an object, from its first item (the "SERVER" box), in
-// the order the reports list them.
-struct Authentication {
-  int offset;
-  const char* word;
-};
-constexpr Authentication authentications[] = {{2, "CLIENT"},
-                                              {0, "SERVER"},
-                                              {4, "DCS"},
-                                              {6, "DCE"},
-                                              {8, "SERVER_ENCRYPT"},
-                                              {10, "DCS_ENCRYPT"},
-                                              {12, "DCE_SERVER_ENCRYPT"}};
+// The authentication values in the order the reports list them: "CLIENT" first.
+constexpr int reportedAuthentications[] = {1, 0, 2, 3, 4, 5, 6};
+static_assert(std::size(reportedAuthentications) == authenticationCount);
 
 }  // namespace
 
@@ -301,10 +298,11 @@ void QZ3IControl::ipxBlock(QZ3IProtocol& p) {
   report.Add("L_SUMMARY_DBM_IPX");
 }
 
-void QZ3IControl::authenticationLines(TypePanelID first) {
-  for (const Authentication& a : authentications)
-    if (IsSelected(first + a.offset))
-      report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D_A", a.word)).Print());
+void QZ3IControl::authenticationLines(QZ3IInstance& o) {
+  const TypeInstanceObject& row = objectRow(o);
+  for (int i : reportedAuthentications)
+    if (row.authentication[i] && IsSelected(row.authentication[i]))
+      report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D_A", authenticationValues[i])).Print());
 }
 
 void QZ3IControl::settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& owner) {
@@ -377,7 +375,7 @@ char* QZ3IControl::PrepareSummary() {
     if (GetTaskStatus(Task::InstanceAutoStart) == TaskStatus::Run) report.Add("L_SUMMARY_AUTO_TO_BE_CONFIGURED");
     if (GetTaskStatus(Task::SampleDatabase) == TaskStatus::Run) report.Add("L_SUMMARY_SAMPLE_TO_BE_CREATED");
     report.Add(TypeVString(ExpandString("L_SUMMARY_INSTANCE_D", Instance.GetOwner().GetUserName())).Print());
-    authenticationLines(Item::InstanceAuthServer);
+    authenticationLines(Instance);
   }
   settingBlock(Task::InstanceParametersFirst, Task::InstanceRegistryLast, Instance);
   if (Instance.IsRegistered()) report.Unindent();
@@ -449,7 +447,7 @@ char* QZ3IControl::PrepareSummary() {
     protocols(GVServerNew);
     if (GetTaskStatus(Task::GovernorInstanceAutoStart) == TaskStatus::Run) report.Add("L_SUMMARY_GVS_NEW_AUTO");
     report.Add(TypeVString(ExpandString("L_SUMMARY_GVS_NEW", GVServerNew.GetOwner().GetUserName())).Print());
-    authenticationLines(Item::GovernorAuthServer);
+    authenticationLines(GVServerNew);
     report.Unindent();
   }
 
@@ -476,12 +474,13 @@ void QZ3IControl::statusTask(TypeTaskID task, const char* key) {
     report.Add(task);
 }
 
-void QZ3IControl::statusUser(QZ3IInstance& o, TypeTaskID group, TypeTaskID user, TypeTaskID password) {
+void QZ3IControl::statusUser(QZ3IInstance& o) {
   QZ3ISecurity& owner = o.GetOwner();
+  const TypeInstanceObject& row = objectRow(o);
   if (!owner.IsNewUser()) return;
-  if (owner.IsNewGroup()) statusTask(group, "L_STATUS_CREATE_GROUP");
-  statusTask(user, "L_STATUS_CREATE_USER");
-  statusTask(password, "L_STATUS_CREATE_PASSWORD");
+  if (owner.IsNewGroup()) statusTask(row.group.task, "L_STATUS_CREATE_GROUP");
+  statusTask(row.user.task, "L_STATUS_CREATE_USER");
+  statusTask(row.password.task, "L_STATUS_CREATE_PASSWORD");
 }
 
 void QZ3IControl::statusSettings(TypeTaskID first, TypeTaskID last) {
@@ -510,25 +509,26 @@ char* QZ3IControl::PrepareStatus() {
   for (QZ3IInstance* o : instances) any = any || o->IsRegistered();
   if (any) report.Add("L_STATUS_CREATE");
 
-  auto tcp = [this](QZ3IInstance& o, TypeTaskID service, TypeTaskID configuration, TypeTaskID fcm) {
+  auto tcp = [this](QZ3IInstance& o, TypeTaskID configuration) {
+    const TypeInstanceObject& row = objectRow(o);
     QZ3IProtocol& p = o.GetProtocol();
     if (p.IsSelectedTCP()) {
-      if (p.IsNewTCP()) statusTask(service, "L_STATUS_CREATE_TCP");
+      if (p.IsNewTCP()) statusTask(row.service.task, "L_STATUS_CREATE_TCP");
       statusTask(configuration);
     }
     QZ3IProtocol& second = o.GetSecondProtocol();
-    if (second.IsSelectedTCP() && second.IsNewTCP()) statusTask(fcm, "L_STATUS_CREATE_TCP_FCM");
+    if (second.IsSelectedTCP() && second.IsNewTCP()) statusTask(row.secondService.task, "L_STATUS_CREATE_TCP_FCM");
   };
 
   if (Instance.IsRegistered()) {
     if (InstanceUDF.IsRegistered() && InstanceUDF.GetOwner().IsNewUser()) {
       report.Add("L_SUMMARY_CREATE_U");
-      statusUser(InstanceUDF, Task::FencedGroup, Task::FencedUser, Task::FencedPassword);
+      statusUser(InstanceUDF);
     }
     report.Add("L_SUMMARY_CREATE_I");
-    statusUser(Instance, Task::InstanceGroup, Task::InstanceUser, Task::InstancePassword);
+    statusUser(Instance);
     statusTask(Task::CreateInstance);
-    tcp(Instance, Task::InstanceService, Task::InstanceTcpIp, Task::InstanceNodeService);
+    tcp(Instance, Task::InstanceTcpIp);
     if (Instance.GetProtocol().IsSelectedIPX()) {
       statusTask(Task::InstanceIpxSpx);
       if (Instance.GetProtocol().IsRegisteredIPX()) statusTask(Task::InstanceIpxRegistration);
@@ -543,7 +543,7 @@ char* QZ3IControl::PrepareStatus() {
 
   if (AdminServer.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_T");
-    statusUser(AdminServer, Task::AdminGroup, Task::AdminUser, Task::AdminPassword);
+    statusUser(AdminServer);
     statusTask(Task::CreateAdminServer);
     if (AdminServer.GetProtocol().IsSelectedIPX()) {
       statusTask(Task::AdminIpxSpx);
@@ -555,7 +555,7 @@ char* QZ3IControl::PrepareStatus() {
 
   if (FileRef.IsRegistered()) {
     report.Add("L_SUMMARY_CREATE_D");
-    statusUser(FileRef, Task::LinkFileManagerGroup, Task::LinkFileManagerUser, Task::LinkFileManagerPassword);
+    statusUser(FileRef);
     statusTask(Task::CreateLinkFileManager);
     QZ3IProtocol& p = FileRef.GetProtocol();
     if (p.IsSelectedTCP() && p.IsNewTCP()) statusTask(Task::LinkFileManagerService, "L_STATUS_CREATE_TCP");
@@ -572,10 +572,11 @@ char* QZ3IControl::PrepareStatus() {
     bool newService = p.IsSelectedTCP() && p.IsNewTCP();
     if (owner.IsNewUser() || newService) report.Add("L_SUMMARY_CREATE_TLV");
     if (owner.IsNewUser()) {
-      if (owner.IsNewGroup()) statusTask(Task::WorkloadGroup, "L_STATUS_CREATE_GROUP");
-      statusTask(Task::WorkloadUser, "L_STATUS_CREATE_USER");
+      const TypeInstanceObject& row = objectRow(TLV);
+      if (owner.IsNewGroup()) statusTask(row.group.task, "L_STATUS_CREATE_GROUP");
+      statusTask(row.user.task, "L_STATUS_CREATE_USER");
     }
-    if (newService) statusTask(Task::WorkloadService, "L_STATUS_CREATE_TCP");
+    if (newService) statusTask(objectRow(TLV).service.task, "L_STATUS_CREATE_TCP");
   }
 
   if (GVAgent.IsRegistered()) {
@@ -591,14 +592,12 @@ char* QZ3IControl::PrepareStatus() {
   if (GVServerNew.IsRegistered()) {
     if (GVServerUDF.IsRegistered() && GVServerUDF.GetOwner().IsNewUser()) {
       report.Add("L_SUMMARY_CREATE_GVS_UDF");
-      statusUser(GVServerUDF, Task::GovernorFencedGroup, Task::GovernorFencedUser, Task::GovernorFencedPassword);
+      statusUser(GVServerUDF);
     }
     report.Add("L_SUMMARY_CREATE_GVS_NEW");
-    statusUser(GVServerNew, Task::GovernorInstanceGroup, Task::GovernorInstanceUser,
-               Task::GovernorInstancePassword);
+    statusUser(GVServerNew);
     statusTask(Task::CreateGovernorInstance);
-    tcp(GVServerNew, Task::GovernorInstanceService, Task::GovernorInstanceTcpIp,
-        Task::GovernorInstanceNodeService);
+    tcp(GVServerNew, Task::GovernorInstanceTcpIp);
     if (IsTaskActive(Task::GovernorInstanceAutoStart)) statusTask(Task::GovernorInstanceAutoStart);
     statusTask(Task::StartGovernorInstance);
     statusTask(Task::CreateGovernorServerOnNewInstance);

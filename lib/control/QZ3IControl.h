@@ -78,18 +78,26 @@ class QZ3IControl : public QZ3IDefinition {
   QZ3IProduct product;
   QZ3IReport report;
 
- private:
+ protected:
   // The nine instance objects in the order of their types.
-  static QZ3IInstance* const instances[9];
+  static QZ3IInstance* const instances[QZ3IInstance::instanceObjectRows];
+
+ public:
+  // The instance object of `type` (1 to 9).
+  static QZ3IInstance& GetInstance(TypeInstance type) { return *instances[type - 1]; }
+  // The row of the per-object table of one of the nine objects.
+  static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
+
+ private:
 
   void logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed);
   void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);
   void tcpBlock(QZ3IProtocol& p, const char* heading);
   void ipxBlock(QZ3IProtocol& p);
-  void authenticationLines(TypePanelID first);
+  void authenticationLines(QZ3IInstance& o);
   void settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& owner);
-  void statusUser(QZ3IInstance& o, TypeTaskID group, TypeTaskID user, TypeTaskID password);
+  void statusUser(QZ3IInstance& o);
   void statusSettings(TypeTaskID first, TypeTaskID last);
   void statusTask(TypeTaskID task, const char* key = nullptr);
 
