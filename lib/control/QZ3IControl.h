@@ -100,6 +100,16 @@ class QZ3IControl : public QZ3IDefinition {
   void statusUser(QZ3IInstance& o);
   void statusSettings(TypeTaskID first, TypeTaskID last);
   void statusTask(TypeTaskID task, const char* key = nullptr);
+  // The parts of the summary and of the status report, in their order.
+  void summaryPackages();
+  void summaryProtocols(QZ3IInstance& o);
+  void summaryDatabase();
+  void summaryServers();
+  void summaryGovernor();
+  void statusTcp(QZ3IInstance& o, TypeTaskID configuration);
+  void statusDatabase();
+  void statusServers();
+  void statusGovernor();
 
   static int totalErrors;
   static int isCDROMRunning;
