@@ -20,58 +20,12 @@ QZ3IShell QZ3Installer::command;
 
 namespace {
 
-// The codes of this program's loop: the interactive program draws its window on Code::Draw,
-// this one verifies and plans.
-constexpr TypeMessageCode bootUp = Code::BootUp;
-constexpr TypeMessageCode verify = Code::Draw;
-constexpr TypeMessageCode startUp = Code::Start;
-constexpr TypeMessageCode shutDown = Code::ShutDown;
-constexpr TypeMessageCode leave = Code::Leave;
-constexpr TypeMessageCode nextTask = Code::NextTask;
-
 // The heading keys of the notice titles; any other title is its own heading key.
 struct Heading {
   const char* title;
   const char* key;
 };
 constexpr Heading headings[] = {{"L_ERROR", "QZI1270E"}, {"L_WARNING", "QZI1278W"}, {"L_NOTICE", "QZI1279I"}};
-
-// The products that a "PROD" value selects, by their product items.
-struct Product {
-  const char* value;
-  TypePanelID item;
-};
-constexpr Product products[] = {
-    {"CLIENT_RUNTIME", Item::ProductClient},
-    {"CLIENT_ADMIN", Item::ProductClient},
-    {"SERVER_DESKTOP", Item::ProductServerDesktop},
-    {"GATEWAY_SINGLE", Item::ProductGatewaySingle},
-    {"SERVER_TEAM", Item::ProductServerTeam},
-    {"SERVER_SITE", Item::ProductServerSite},
-    {"GATEWAY_MULTI", Item::ProductGatewayMulti},
-    {"SERVER_CLUSTER", Item::ProductServerCluster},
-    {"LINK_FILE_MANAGER", Item::ProductLinkFileManager},
-    {"GOVERNOR_SERVER", Item::ProductGovernorServer},
-    {"GOVERNOR_AGENT", Item::ProductGovernorAgent},
-    {"DVK", Item::ProductDevKit},
-};
-
-constexpr const TypeOwnerItems& instanceOwner = Item::InstanceOwner;
-constexpr const TypeOwnerItems& fencedUser = Item::FencedUser;
-constexpr const TypeOwnerItems& adminOwner = Item::AdminOwner;
-constexpr const TypeOwnerItems& fileRefOwner = Item::LinkFileManagerOwner;
-
-// The fields of a query-governor server: any of them given asks for the server.
-constexpr TypePanelID governorServerFields[] = {Item::GovernorDatabase,       Item::GovernorNodeGroup,
-                                                Item::GovernorNodeNumber,     Item::GovernorTableSpace,
-                                                Item::GovernorTableSpacePath, Item::GovernorResultTableSpace,
-                                                Item::GovernorDmsSize};
-
-std::string upper(const char* text) {
-  std::string s = text ? text : "";
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The setting tasks by the owner and the kind of their command. Configuration parameters take
 // their value quoted; registry variables take it as it is.
@@ -102,13 +56,30 @@ int isPassedAsWords(TypeResponseCode code) {
   return code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH") ? 1 : 0;
 }
 
+}  // namespace
+
 // Registers a protocol set-up under its object's name once: registering again would drop the
 // protocols already selected on it.
-void registerProtocol(QZ3IProtocol& protocol, const char* name) {
+void QZ3Installer::registerProtocol(QZ3IProtocol& protocol, const char* name) {
   if (!protocol.IsRegistered()) protocol.Register(name);
 }
 
-}  // namespace
+int QZ3Installer::isGovernorServer() {
+  // Any of the server's fields given asks for the server rather than the agent.
+  static constexpr TypePanelID fields[] = {Item::GovernorDatabase,       Item::GovernorNodeGroup,
+                                           Item::GovernorNodeNumber,     Item::GovernorTableSpace,
+                                           Item::GovernorTableSpacePath, Item::GovernorResultTableSpace,
+                                           Item::GovernorDmsSize};
+  for (TypePanelID item : fields)
+    if (TypeVString(GetValue(item)).IsNotNull()) return 1;
+  return 0;
+}
+
+std::string QZ3Installer::upper(const char* text) {
+  std::string s = text ? text : "";
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 QZ3Installer::QZ3Installer() {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
@@ -308,303 +279,6 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
-}
-
-void QZ3Installer::initializeSystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::initializeSystem()");
-  ResponseFile file(responseFile, true);
-  if (!readResponseFile(file)) {
-    IncrementErrorCount();
-    SetMessage(shutDown);
-    return;
-  }
-  // Only keywords that passed their rules are applied.
-  auto each = [&file](const char* name, auto act) {
-    for (int i = file.getKeywordIndex(name, 0); i >= 0; i = file.getKeywordIndex(name, i + 1)) {
-      keyword* k = file.getKeyword(i);
-      if (k->getStatus() == keyword::statusValid && k->getValue() && !act(*k)) break;
-    }
-  };
-
-  // 1. Installation source: a directory, always ending in "/" for the package file names.
-  int sourceGiven = 0;
-  each("INSTALL_SOURCE_PATH", [&](const keyword& k) {
-    std::string path = k.getValue();
-    if (!path.empty() && path.back() != '/') path += '/';
-    QZ3ITrace::String("source", path.c_str());
-    SetDefaultValue(Item::SourcePath, path.c_str());
-    sourceGiven = 1;
-    return 1;
-  });
-  if (!sourceGiven && !IsCDROMRunning()) {
-    displayMessage("", "QZI1540E");
-    IncrementErrorCount();
-  }
-
-  // 2. Products, required parts only.
-  each("PROD", [&](const keyword& k) {
-    for (const Product& p : products) {
-      if (ResponseFile::strcmp_ci(k.getValue(), p.value) != 0) continue;
-      QZ3ITrace::String("Product selected", p.value);
-      product.PrepareSelection(p.item, 2);
-    }
-    return 1;
-  });
-
-  // 3. Components; the first unknown one ends their handling.
-  each("COMP", [&](const keyword& k) {
-    TypePackageCode package = GetResponsePackage(upper(k.getValue()).c_str());
-    if (package == 0) {
-      QZ3ITrace::String("Invalid component", k.getValue());
-      SetResponseStatus(101, -2);
-      SetResponseLineNumber(101, k.getLineNumber());
-      displayMessage("QZI1261E", responseLine(file, k.getLineNumber(), 0).Print());
-      IncrementErrorCount();
-      return 0;
-    }
-    QZ3ITrace::Integer("Component selected", package);
-    SelectApplyValue(GetReference(GetPackageTask(package)));
-    return 1;
-  });
-
-  // 4. Database instance and its protocols.
-  TypeVString owner = GetValue(instanceOwner.name);
-  setItem(Item::CreateInstance, owner.IsNotNull());
-  setItem(instanceOwner.uidMayBeEmpty, TypeVString(GetValue(instanceOwner.uid)).IsNull());
-  setItem(instanceOwner.gidMayBeGenerated, TypeVString(GetValue(instanceOwner.gid)).IsNull());
-  QZ3IProtocol& main = Instance.GetProtocol();
-  int tcp = TypeVString(GetValue(Item::InstanceService)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
-  if (tcp) {
-    registerProtocol(main, owner.Print());
-    main.SelectTCP();
-  }
-  setItem(Item::InstanceUsesTcpIp, tcp);
-  int ipx = TypeVString(GetValue(Item::InstanceIpx.socket)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
-  if (ipx) {
-    registerProtocol(main, owner.Print());
-    main.SelectIPX();
-    setItem(Item::InstanceIpx.registerIPX, TypeVString(GetValue(Item::InstanceIpx.user)).IsNotNull());
-  }
-  setItem(Item::InstanceUsesIpxSpx, ipx);
-
-  // 5. Authentication.
-  each("QZ3.AUTHENTICATION", [&](const keyword& k) {
-    const TypeInstanceObject& row = *QZ3IInstance::locateInstanceObject(QZ3IInstance::INSTANCE_DATABASE);
-    for (int i = 0; i < authenticationCount; ++i)
-      if (ResponseFile::strcmp_ci(k.getValue(), authenticationValues[i]) == 0) SelectApplyValue(row.authentication[i]);
-    return 1;
-  });
-
-  // 6. Fenced user.
-  setItem(fencedUser.uidMayBeEmpty, TypeVString(GetValue(fencedUser.uid)).IsNull());
-  setItem(fencedUser.gidMayBeGenerated, TypeVString(GetValue(fencedUser.gid)).IsNull());
-
-  // 7. Administration server.
-  TypeVString admin = GetValue(adminOwner.name);
-  setItem(Item::CreateAdminServer, admin.IsNotNull());
-  setItem(adminOwner.uidMayBeEmpty, TypeVString(GetValue(adminOwner.uid)).IsNull());
-  setItem(adminOwner.gidMayBeGenerated, TypeVString(GetValue(adminOwner.gid)).IsNull());
-  int adminIPX = TypeVString(GetValue(Item::AdminIpx.socket)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
-  if (adminIPX) {
-    registerProtocol(AdminServer.GetProtocol(), admin.Print());
-    AdminServer.GetProtocol().SelectIPX();
-    setItem(Item::AdminIpx.registerIPX, TypeVString(GetValue(Item::AdminIpx.user)).IsNotNull());
-  }
-  setItem(Item::AdminUsesIpxSpx, adminIPX);
-
-  // 8. Link-file manager.
-  TypeVString fileRef = GetValue(fileRefOwner.name);
-  setItem(Item::CreateLinkFileManager, fileRef.IsNotNull());
-  setItem(fileRefOwner.uidMayBeEmpty, TypeVString(GetValue(fileRefOwner.uid)).IsNull());
-  setItem(fileRefOwner.gidMayBeGenerated, TypeVString(GetValue(fileRefOwner.gid)).IsNull());
-  int fileRefTCP = TypeVString(GetValue(Item::LinkFileManagerService)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
-  if (fileRefTCP) {
-    registerProtocol(FileRef.GetProtocol(), fileRef.Print());
-    FileRef.GetProtocol().SelectTCP();
-  }
-  setItem(Item::LinkFileManagerUsesTcpIp, fileRefTCP);
-
-  // 9. Query governor: the server when any server field is given, else the agent.
-  TypeVString governor = GetValue(Item::GovernorUser);
-  int server = 0;
-  for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
-  setItem(Item::GovernorAgent, governor.IsNotNull() && !server);
-  setItem(Item::GovernorServer, governor.IsNotNull() && server);
-  setItem(Item::GovernorOnExistingInstance, governor.IsNotNull() && server);
-  if (governor.IsNotNull() && TypeVString(GetValue(Item::GovernorService)).IsNotNull() &&
-      QZ3IProtocol::IsTCPRunning()) {
-    registerProtocol(TLV.GetProtocol(), governor.Print());
-    TLV.GetProtocol().SelectTCP();
-  }
-
-  QZ3ITrace::Integer("errors", GetErrorCount());
-  SetMessage(GetErrorCount() == 0 ? verify : shutDown);
-}
-
-void QZ3Installer::setItem(TypePanelID item, int on) {
-  if (on)
-    SelectApplyValue(item);
-  else
-    ClearApplyValue(item);
-}
-
-void QZ3Installer::verified(int passed, const char* message, int notice) {
-  if (!passed) {
-    IncrementErrorCount();
-    displayMessage("L_ERROR", message);
-  } else if (notice && message && *message) {
-    displayMessage("L_NOTICE", message);
-  }
-}
-
-int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner) {
-  const TypeOwnerItems& items = owner;
-  TypeVString user = GetValue(items.name), uid = GetValue(items.uid), group = GetValue(items.group),
-              gid = GetValue(items.gid), home = GetValue(items.home), password = GetValue(items.password);
-  QZ3ITrace::String("user", user.Print());
-  QZ3ITrace::Secret("password", password.Print());
-  // The response file gives the password once; it stands for its repetition too.
-  int passed =
-      object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty), group.Print(), gid.Print(),
-                        IsSelected(items.gidMayBeGenerated), home.Print(), password.Print(), password.Print());
-  verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1);
-  return passed;
-}
-
-int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port) {
-  int passed = protocol.VerifyTCP(service, port);
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
-  return passed;
-}
-
-int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
-  TypeVString s = GetValue(items.socket), f = GetValue(items.server), o = GetValue(items.object),
-              u = GetValue(items.user), p = GetValue(items.password);
-  int passed =
-      protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(items.registerIPX), u.Print(), p.Print());
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
-  return passed;
-}
-
-int QZ3Installer::collides(const TypeVString& name, std::initializer_list<const TypeVString*> others) {
-  for (const TypeVString* other : others) {
-    if (other->IsNotNull() && name == *other) {
-      IncrementErrorCount();
-      displayMessage("L_ERROR", "QZI1657E");
-      return 1;
-    }
-  }
-  return 0;
-}
-
-void QZ3Installer::verifySystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::verifySystem()");
-  TypeVString owner = GetValue(instanceOwner.name);
-  TypeVString admin = GetValue(adminOwner.name);
-  TypeVString fileRef = GetValue(fileRefOwner.name);
-  TypeVString governor = GetValue(Item::GovernorUser);
-  QZ3ITrace::String("owner", owner.Print());
-  QZ3ITrace::String("admin", admin.Print());
-  QZ3ITrace::String("fileRef", fileRef.Print());
-  QZ3ITrace::String("governor", governor.Print());
-
-  // The group IDs that the response file gives: an ID proposed for another group never
-  // equals one, and an owner naming such a group without an ID takes it.
-  for (const TypeOwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
-    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group)).Print(), TypeVString(GetValue(o.gid)).Print());
-
-  // 1. Database instance, its protocols and its fenced user.
-  if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner) &&
-      product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
-    QZ3IProtocol& main = Instance.GetProtocol();
-    TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-    verifyTCP(main, service.Print(), port.Print());
-    verifyIPX(main, Item::InstanceIpx);
-    if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
-      QZ3IProtocol& nodes = Instance.GetSecondProtocol();
-      registerProtocol(nodes, owner.Print());
-      nodes.SelectTCP();
-      TypeVString nodeService, nodePort = GetValue(Item::InstanceNodePort);
-      nodeService.Format("QZ3_%s", owner.Print());
-      if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull())
-        nodePort.Format("%d", TypeVString(main.GetPortNumber()).AsInteger() + 10000);
-      nodes.AssignServiceName(nodeService.Print());
-      nodes.AssignPortNumber(nodePort.Print());
-      verifyTCP(nodes, nodeService.Print(), nodePort.Print());
-    }
-    // A fenced user that is the instance owner is the owner's own account: what the response
-    // file leaves empty for it is the owner's. An existing owner's password was ignored once
-    // already, and is not given again to be ignored a second time.
-    if (TypeVString(GetValue(fencedUser.name)) == owner) {
-      for (auto [mine, its] :
-           {std::pair{instanceOwner.uid, fencedUser.uid}, std::pair{instanceOwner.group, fencedUser.group},
-            std::pair{instanceOwner.gid, fencedUser.gid}, std::pair{instanceOwner.home, fencedUser.home},
-            std::pair{instanceOwner.password, fencedUser.password}}) {
-        if (its == fencedUser.password && !Instance.GetOwner().IsNewUser()) continue;
-        if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
-      }
-    }
-    if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser)) {
-      TypeVString fenced = InstanceUDF.GetOwner().GetUserName();
-      Instance.RegisterUDF(fenced.Print());
-      if (fenced == owner) {
-        displayMessage("L_WARNING", "QZI1750W");
-        InstanceUDF.GetOwner().ExistOverride();
-      }
-    }
-  }
-
-  // 2. Administration server.
-  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, adminOwner) &&
-      verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx)) {
-    displayMessage("L_NOTICE",
-                   TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
-  }
-
-  // 3. Link-file manager.
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) && verifyOwner(FileRef, fileRefOwner)) {
-    TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(Item::LinkFileManagerPort);
-    verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
-  }
-
-  // 4. Query governor: its workload user, then the server or the agent, then its service.
-  if (governor.IsNotNull() && !collides(governor, {&admin, &fileRef})) {
-    int passed = TLV.VerifyName("tlv", "tlvgrp");
-    verified(passed, TypeVString(TLV.GetVerifyMessage()).Print(), 1);
-    int server = 0;
-    for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
-    if (server) {
-      TypeVString group = GetValue(Item::GovernorNodeGroup), number = GetValue(Item::GovernorNodeNumber),
-                  database = GetValue(Item::GovernorDatabase), space = GetValue(Item::GovernorTableSpace),
-                  result = GetValue(Item::GovernorResultTableSpace), path = GetValue(Item::GovernorTableSpacePath),
-                  dms = GetValue(Item::GovernorDmsSize);
-      passed = GVServerUse.VerifyName(governor.Print(), group.Print(), number.Print(), database.Print(),
-                                      space.Print(), result.Print(), path.Print(), dms.Print());
-      verified(passed, TypeVString(GVServerUse.GetVerifyMessage()).Print(), 1);
-    } else {
-      passed = GVAgent.VerifyName(governor.Print(), 0);
-      verified(passed, TypeVString(GVAgent.GetVerifyMessage()).Print(), 1);
-    }
-    TypeVString service = GetValue(Item::GovernorService), port = GetValue(Item::GovernorPort);
-    verifyTCP(TLV.GetProtocol(), service.Print(), port.Print());
-  }
-
-  // 5. Planning.
-  QZ3ITrace::Integer("errors", GetErrorCount());
-  if (GetErrorCount() != 0) {
-    SetMessage(shutDown);
-    return;
-  }
-  CommitValue();
-  ResetTaskProperty();
-  product.PrepareTasks();
-  for (QZ3IInstance* o : instances) o->PrepareTasks();
-  prepareTasks();
-  product.PrepareCommands();
-  for (QZ3IInstance* o : instances) o->PrepareCommands();
-  SetMessage(nextTask);
-  Log.Log(TypeVString(PrepareSummary()).Print());
-  ruleBlock();
 }
 
 void QZ3Installer::PrepareSettingStatuses() {

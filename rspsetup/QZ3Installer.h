@@ -3,9 +3,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 
 class ResponseFile;
@@ -33,13 +35,44 @@ class QZ3Installer : public QZ3IControl {
   static void PrepareSettingStatuses();
 
  private:
+  // The codes of this program's loop: on Code::Draw the interactive program draws its window,
+  // this one verifies and plans.
+  static constexpr TypeMessageCode bootUp = Code::BootUp;
+  static constexpr TypeMessageCode verify = Code::Draw;
+  static constexpr TypeMessageCode startUp = Code::Start;
+  static constexpr TypeMessageCode shutDown = Code::ShutDown;
+  static constexpr TypeMessageCode leave = Code::Leave;
+  static constexpr TypeMessageCode nextTask = Code::NextTask;
+
+  // Registers a protocol set-up under its object's name once.
+  static void registerProtocol(QZ3IProtocol& protocol, const char* name);
+  // 1 when the response file asks for a query-governor server rather than the agent.
+  int isGovernorServer();
+  static std::string upper(const char* text);
+
   void handleEvent();
   // The caller's checks and the lock, then the system prepared and the response file applied.
   void start();
   // 1 when the response file could be read.
   int prepareSystem();
+  // The second reading of the response file: its values set on the items, one step a part.
   void initializeSystem();
+  void setInstallationSource(ResponseFile& file);
+  void selectProducts(ResponseFile& file);
+  void selectComponents(ResponseFile& file);
+  void setDatabaseInstance();
+  void setAuthentication(ResponseFile& file);
+  void setFencedUser();
+  void setAdministrationServer();
+  void setLinkFileManager();
+  void setQueryGovernor();
+  // Owners, names and ports verified, one step an object, then the tasks planned.
   void verifySystem();
+  void verifyDatabaseInstance(const TypeVString& owner);
+  void verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin);
+  void verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin, const TypeVString& fileRef);
+  void verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin, const TypeVString& fileRef);
+  void planTasks();
   void prepareTasks();
   void executeCommand();
   // Writes one notice to the log: the heading of `title`, then `label` as a key's text or,

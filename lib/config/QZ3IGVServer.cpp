@@ -33,7 +33,6 @@ int QZ3IGVServer::XGVServerExists() {
 int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* number, const char* db,
                              const char* space, const char* resultSpace, const char* path, const char* dms) {
   QZ3ITrace::Scope scope("QZ3IGVServer::VerifyName(,,,,,,,)");
-  message = "";
   nodeGroup = group;
   nodeNumber = number;
   database = db;
@@ -52,11 +51,7 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
 
   TypeVString userName = user;
   int result = 0;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-  } else {
+  if (verifyUserGiven(userName) && verifyUserSafe(userName)) {
     owner.Register(userName.Print());
     if (owner.IsNewUser()) {
       message = "QZI1101E";
@@ -86,9 +81,7 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
       }
     }
   }
-  QZ3ITrace::String("message", message.Print());
-  QZ3ITrace::Integer("result", result);
-  return result;
+  return verified(result);
 }
 
 void QZ3IGVServer::PrepareCommands() {

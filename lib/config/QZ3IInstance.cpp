@@ -456,22 +456,12 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,,,,,,,,)");
   TypeVString userName = user, userId = uid, groupName = group, groupId = gid, homeDirectory = home;
   TypeVString first = password, second = passwordAgain;
-  message = "";
+  if (!verifyUserGiven(userName)) return verified(0);
   int result = 1;
   auto fail = [&](const char* key) {
     message = key;
     result = 0;
   };
-  auto failEmpty = [&](const char* label) {
-    setNotNull(label);
-    result = 0;
-  };
-
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    QZ3ITrace::String("message", message.Print());
-    return 0;
-  }
   // Values that reach command lines are refused before anything runs.
   const struct {
     const TypeVString& value;
@@ -484,11 +474,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
-  if (!result) {
-    QZ3ITrace::String("message", message.Print());
-    QZ3ITrace::Integer("result", result);
-    return 0;
-  }
+  if (!result) return verified(0);
 
   // IDs are numbers: written with leading zeros they name the same ID, and they go on in the
   // form the account tools read.
@@ -510,72 +496,82 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
       else if (groupId.IsNotNull() && groupId != owner.GetGID())
         fail("QZI1653E");
     }
-  } else {
-    if (first.IsNull() && second.IsNull()) {
-      first = second = GetDefaultPassword();
-      message = ExpandString("L_DEFAULT_PASSWORD");
-    }
-    if (first == second)
-      owner.SetPassword(first.Print());
-    else
-      fail("QZI1655E");
-    if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
-    if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
-    if (userId.IsNull()) {
-      if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
-    } else {
-      owner.SetUID(userId.Print());
-      if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
-    }
-    if (userName.Strlen() > nameLimit) fail("QZI1652E");
-    if (groupName.IsNull()) {
-      failEmpty("MSP_I_L_GNAME");
-    } else {
-      owner.RegisterGroup(groupName.Print());
-      if (groupId.IsNull()) {
-        // An existing group keeps its own ID; only a new one is given the next free ID.
-        if (!gidMayBeGenerated)
-          failEmpty("MSP_I_L_GID");
-        else if (owner.IsNewGroup()) {
-          // The ID the run plans for this group (another owner's, or given for it), or else
-          // the next free one.
-          if (QZ3ISystem::SecurityGroup() == 0)
-            owner.PlanGroup("");
-          else
-            fail("QZI1720E");
-        }
-      } else if (!owner.IsNewGroup()) {
-        if (groupId != owner.GetGID()) fail("QZI1653E");
-      } else {
-        if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
-        owner.SetGID(groupId.Print());
-        if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
-          fail("QZI1653E");
-      }
-      if (groupName.Strlen() > nameLimit) fail("QZI1653E");
-    }
+  } else if (!verifyNewOwner(userName, userId, uidMayBeEmpty, groupName, groupId, gidMayBeGenerated, homeDirectory,
+                             first, second)) {
+    result = 0;
   }
   if (IsExist(userName.Print())) fail("QZI1657E");
 
   traceOwner();
-  QZ3ITrace::String("message", message.Print());
   QZ3ITrace::Integer("isNewUser", owner.IsNewUser());
-  QZ3ITrace::Integer("result", result);
+  return verified(result);
+}
+
+// The checks of an owner that does not exist yet: password, IDs, names and group.
+int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString& userId, int uidMayBeEmpty,
+                                 const TypeVString& groupName, const TypeVString& groupId, int gidMayBeGenerated,
+                                 const TypeVString& homeDirectory, TypeVString first, TypeVString second) {
+  int result = 1;
+  auto fail = [&](const char* key) {
+    message = key;
+    result = 0;
+  };
+  auto failEmpty = [&](const char* label) {
+    setNotNull(label);
+    result = 0;
+  };
+  if (first.IsNull() && second.IsNull()) {
+    first = second = GetDefaultPassword();
+    message = ExpandString("L_DEFAULT_PASSWORD");
+  }
+  if (first == second)
+    owner.SetPassword(first.Print());
+  else
+    fail("QZI1655E");
+  if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
+  if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
+  if (userId.IsNull()) {
+    if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
+  } else {
+    owner.SetUID(userId.Print());
+    if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
+  }
+  if (userName.Strlen() > nameLimit) fail("QZI1652E");
+  if (groupName.IsNull()) {
+    failEmpty("MSP_I_L_GNAME");
+  } else {
+    owner.RegisterGroup(groupName.Print());
+    if (groupId.IsNull()) {
+      // An existing group keeps its own ID; only a new one is given the next free ID.
+      if (!gidMayBeGenerated)
+        failEmpty("MSP_I_L_GID");
+      else if (owner.IsNewGroup()) {
+        // The ID the run plans for this group (another owner's, or given for it), or else
+        // the next free one.
+        if (QZ3ISystem::SecurityGroup() == 0)
+          owner.PlanGroup("");
+        else
+          fail("QZI1720E");
+      }
+    } else if (!owner.IsNewGroup()) {
+      if (groupId != owner.GetGID()) fail("QZI1653E");
+    } else {
+      if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
+      owner.SetGID(groupId.Print());
+      if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
+        fail("QZI1653E");
+    }
+    if (groupName.Strlen() > nameLimit) fail("QZI1653E");
+  }
   return result;
 }
 
 int QZ3IInstance::VerifyName(const char* user, const char* group) {
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
   TypeVString userName = user, groupName = group;
-  message = "";
+  if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    result = 0;
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-    result = 0;
-  } else if (IsUnsafe(groupName.Print())) {
+  if (IsUnsafe(groupName.Print())) {
     message = "QZI1653E";
     result = 0;
   } else {
@@ -599,37 +595,44 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
     }
     traceOwner();
   }
-  QZ3ITrace::String("message", message.Print());
-  QZ3ITrace::Integer("result", result);
-  return result;
+  return verified(result);
 }
 
 int QZ3IInstance::VerifyName(const char* user, int mayBeNew) {
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
   TypeVString userName = user;
-  message = "";
+  if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    result = 0;
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-    result = 0;
-  } else {
-    owner.Register(userName.Print());
-    if (owner.IsNewUser()) {
-      if (!mayBeNew) {
-        message = "QZI1101E";
-        result = 0;
-      } else if (QZ3ISystem::SecurityPasswd() != 0) {
-        message = "QZI1720E";
-        result = 0;
-      } else {
-        owner.SetPassword(GetDefaultPassword());  // a new account never gets an empty password
-      }
+  owner.Register(userName.Print());
+  if (owner.IsNewUser()) {
+    if (!mayBeNew) {
+      message = "QZI1101E";
+      result = 0;
+    } else if (QZ3ISystem::SecurityPasswd() != 0) {
+      message = "QZI1720E";
+      result = 0;
+    } else {
+      owner.SetPassword(GetDefaultPassword());  // a new account never gets an empty password
     }
-    traceOwner();
   }
+  traceOwner();
+  return verified(result);
+}
+
+int QZ3IInstance::verifyUserGiven(const TypeVString& userName) {
+  message = "";
+  if (userName.IsNotNull()) return 1;
+  setNotNull("MSP_I_L_UNAME");
+  return 0;
+}
+
+int QZ3IInstance::verifyUserSafe(const TypeVString& userName) {
+  if (!IsUnsafe(userName.Print())) return 1;
+  message = "QZI1652E";
+  return 0;
+}
+
+int QZ3IInstance::verified(int result) {
   QZ3ITrace::String("message", message.Print());
   QZ3ITrace::Integer("result", result);
   return result;

@@ -118,6 +118,12 @@ class QZ3IInstance : public QZ3IDefinition {
   void setNotNull(const char* label);
   // Traces the owner's fields, the password as asterisks.
   void traceOwner();
+  // The opening the VerifyName forms share: the message cleared and an empty user name
+  // refused; then a user name that could change a command line refused.
+  int verifyUserGiven(const TypeVString& userName);
+  int verifyUserSafe(const TypeVString& userName);
+  // Traces the verification's message and result, and answers the result.
+  int verified(int result);
 
   QZ3IIO file;
   TypeInstance instanceType = 0;
@@ -135,6 +141,9 @@ class QZ3IInstance : public QZ3IDefinition {
   void ownerTasks(const TypeInstanceObject& row);
   // Status 2 for `task` when its reference item asks for it.
   void itemTask(TypeTaskID task);
+  int verifyNewOwner(const TypeVString& userName, const TypeVString& userId, int uidMayBeEmpty,
+                     const TypeVString& groupName, const TypeVString& groupId, int gidMayBeGenerated,
+                     const TypeVString& homeDirectory, TypeVString first, TypeVString second);
 
   static QZ3IInstance* objects[10];
   static TypeVString releaseDirectory;
