@@ -9,6 +9,7 @@
 #include "base/QZ3ITypes.h"
 #include "base/TypeVString.h"
 #include "define/QZ3IDefinition.h"
+#include "base/TypeHandle.h"
 
 class QZ3IShell : public QZ3IDefinition {
  public:
@@ -69,8 +70,8 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString shown;                   // buffer of GetMaskedCommand
   std::vector<std::string> arguments;  // set: run as these instead of the line split at blanks
   int child = -1;
-  int pipeRead = -1;
-  int pipeWrite = -1;
+  TypeDescriptor pipeRead;
+  TypeDescriptor pipeWrite;
   TypeExecution executionType = 0;
   int waitStatus = 0;
 
