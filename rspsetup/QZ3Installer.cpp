@@ -10,17 +10,15 @@
 #include <utility>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
 QZ3IShell QZ3Installer::command;
 
 namespace {
-
-constexpr TypeMessageCode bootUp = 1;
-constexpr TypeMessageCode verify = 2;
-constexpr TypeMessageCode startUp = 4;
-constexpr TypeMessageCode shutDown = 7;
-constexpr TypeMessageCode leave = 10;
 
 // The heading keys of the notice titles; any other title is its own heading key.
 struct Heading {
@@ -28,52 +26,6 @@ struct Heading {
   const char* key;
 };
 constexpr Heading headings[] = {{"L_ERROR", "QZI1270E"}, {"L_WARNING", "QZI1278W"}, {"L_NOTICE", "QZI1279I"}};
-
-// The products that a "PROD" value selects, by their product items.
-struct Product {
-  const char* value;
-  TypePanelID item;
-};
-constexpr Product products[] = {
-    {"CLIENT_RUNTIME", 18}, {"CLIENT_ADMIN", 18},       {"SERVER_DESKTOP", 21},    {"GATEWAY_SINGLE", 24},
-    {"SERVER_TEAM", 27},    {"SERVER_SITE", 30},        {"GATEWAY_MULTI", 33},     {"SERVER_CLUSTER", 36},
-    {"LINK_FILE_MANAGER", 39}, {"GOVERNOR_SERVER", 44}, {"GOVERNOR_AGENT", 42},    {"DVK", 46},
-};
-
-// The authentication radio boxes of the database instance, by the value that selects them.
-constexpr Product authentications[] = {
-    {"SERVER", 745},         {"CLIENT", 747},      {"DCS", 749},
-    {"DCE", 751},            {"SERVER_ENCRYPT", 753}, {"DCS_ENCRYPT", 755},
-    {"DCE_SERVER_ENCRYPT", 757},
-};
-
-// The items of one owner, at fixed distances from its name item.
-struct OwnerItems {
-  TypePanelID name;
-  TypePanelID uid() const { return name + 2; }
-  TypePanelID uidMayBeEmpty() const { return name + 4; }
-  TypePanelID group() const { return name + 6; }
-  TypePanelID gid() const { return name + 8; }
-  TypePanelID gidMayBeGenerated() const { return name + 10; }
-  TypePanelID home() const { return name + 12; }
-  TypePanelID password() const { return name + 14; }
-};
-constexpr OwnerItems instanceOwner{633}, fencedUser{690}, adminOwner{661}, fileRefOwner{717};
-
-// The query-governor items.
-constexpr TypePanelID governorUser = 919;
-constexpr TypePanelID governorDatabase = 921, governorNodeGroup = 923, governorNodeNumber = 925,
-                      governorTableSpace = 927, governorTableSpacePath = 929, governorResultTableSpace = 931,
-                      governorDMSSize = 934;
-constexpr TypePanelID governorServerFields[] = {governorDatabase,      governorNodeGroup,        governorNodeNumber,
-                                                governorTableSpace,    governorTableSpacePath,   governorResultTableSpace,
-                                                governorDMSSize};
-
-std::string upper(const char* text) {
-  std::string s = text ? text : "";
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The setting tasks by the owner and the kind of their command. Configuration parameters take
 // their value quoted; registry variables take it as it is.
@@ -84,13 +36,16 @@ struct SettingRange {
   SettingKind kind;
 };
 const SettingRange settingRanges[] = {
-    {2000, 2067, &QZ3IControl::Instance, SettingKind::Configuration},
-    {2068, 2114, &QZ3IControl::Instance, SettingKind::Registry},
-    {2115, 2126, &QZ3IControl::AdminServer, SettingKind::Configuration},
-    {2127, 2131, &QZ3IControl::AdminServer, SettingKind::Registry},
-    {2132, 2187, &QZ3IControl::FileRef, SettingKind::Configuration},
-    {2188, 2223, &QZ3IControl::FileRef, SettingKind::Registry},
-    {2224, 0, nullptr, SettingKind::Global},
+    {Task::InstanceParametersFirst, Task::InstanceParametersLast, &QZ3IControl::Instance,
+     SettingKind::Configuration},
+    {Task::InstanceRegistryFirst, Task::InstanceRegistryLast, &QZ3IControl::Instance, SettingKind::Registry},
+    {Task::AdminParametersFirst, Task::AdminParametersLast, &QZ3IControl::AdminServer, SettingKind::Configuration},
+    {Task::AdminRegistryFirst, Task::AdminRegistryLast, &QZ3IControl::AdminServer, SettingKind::Registry},
+    {Task::LinkFileManagerParametersFirst, Task::LinkFileManagerParametersLast, &QZ3IControl::FileRef,
+     SettingKind::Configuration},
+    {Task::LinkFileManagerRegistryFirst, Task::LinkFileManagerRegistryLast, &QZ3IControl::FileRef,
+     SettingKind::Registry},
+    {Task::GlobalRegistryFirst, 0, nullptr, SettingKind::Global},
 };
 
 // 1 when the value of `code` becomes part of other words of a command, where a blank or a
@@ -101,13 +56,30 @@ int isPassedAsWords(TypeResponseCode code) {
   return code == QZ3IDefinition::GetResponseCode("INSTALL_SOURCE_PATH") ? 1 : 0;
 }
 
+}  // namespace
+
 // Registers a protocol set-up under its object's name once: registering again would drop the
 // protocols already selected on it.
-void registerProtocol(QZ3IProtocol& protocol, const char* name) {
+void QZ3Installer::registerProtocol(QZ3IProtocol& protocol, const char* name) {
   if (!protocol.IsRegistered()) protocol.Register(name);
 }
 
-}  // namespace
+int QZ3Installer::isGovernorServer() {
+  // Any of the server's fields given asks for the server rather than the agent.
+  static constexpr TypePanelID fields[] = {Item::GovernorDatabase,       Item::GovernorNodeGroup,
+                                           Item::GovernorNodeNumber,     Item::GovernorTableSpace,
+                                           Item::GovernorTableSpacePath, Item::GovernorResultTableSpace,
+                                           Item::GovernorDmsSize};
+  for (TypePanelID item : fields)
+    if (TypeVString(GetValue(item)).IsNotNull()) return 1;
+  return 0;
+}
+
+std::string QZ3Installer::upper(const char* text) {
+  std::string s = text ? text : "";
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 QZ3Installer::QZ3Installer() {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
@@ -126,23 +98,12 @@ void QZ3Installer::handleEvent() {
         Log.EchoOn();
         SetMessage(startUp);
         break;
-      case startUp:
-        start();
-        break;
-      case verify:
-        verifySystem();
-        break;
-      case nextTask:
-        executeCommand();
-        break;
-      case shutDown:
-        shutdown();
-        return;
-      case leave:
-        return;
-      default:
-        SetMessage(-1010, code);
-        break;
+      case startUp: start(); break;
+      case verify: verifySystem(); break;
+      case nextTask: executeCommand(); break;
+      case shutDown: shutdown(); return;
+      case leave: return;
+      default: SetMessage(Code::NotHandled, code); break;
     }
   }
 }
@@ -160,7 +121,8 @@ void QZ3Installer::shutdown() {
     exitStatus = GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
   QZ3ITrace::Integer("exitStatus", exitStatus);
   // The outcome's words, by exit status.
-  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
+  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED",
+                                          "L_EXIT_INCOMPLETE"};
   // Expanded now: the shut-down empties the string table.
   TypeVString last = ExpandString(words[exitStatus]);
   last += " ";
@@ -185,14 +147,14 @@ int QZ3Installer::reportUserError() {
 void QZ3Installer::start() {
   QZ3ITrace::Scope scope("QZ3Installer::start()");
   if (::geteuid() != 0) {
-    displayMessage("", TypeVString(ExpandString(1001)).Print());
+    displayMessage("", TypeVString(ExpandString(Code::NotSuperUser)).Print());
     SetMessage(shutDown);
     return;
   }
   // The lock file is created exclusively: an installer that started at the same moment and
   // took it first counts as running.
   if (IsSystemLocked() || !LockSystem()) {
-    displayMessage("", TypeVString(ExpandString(1002)).Print());
+    displayMessage("", TypeVString(ExpandString(Code::AlreadyRunning)).Print());
     SetMessage(shutDown);
     return;
   }
@@ -263,7 +225,7 @@ int QZ3Installer::prepareSystem() {
   command.IncreasePriority();
 
   TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(12, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
   product.Initialize();
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
@@ -302,8 +264,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   SetResponseLineNumber(code, line);
-  if (k.getStatus() != keyword::statusValid ||
-      (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
+  if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     displayMessage("QZI1261E", responseLine(file, line, reference).Print());
@@ -318,303 +279,6 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
-}
-
-void QZ3Installer::initializeSystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::initializeSystem()");
-  ResponseFile file(responseFile, true);
-  if (!readResponseFile(file)) {
-    IncrementErrorCount();
-    SetMessage(shutDown);
-    return;
-  }
-  // Only keywords that passed their rules are applied.
-  auto each = [&file](const char* name, auto act) {
-    for (int i = file.getKeywordIndex(name, 0); i >= 0; i = file.getKeywordIndex(name, i + 1)) {
-      keyword* k = file.getKeyword(i);
-      if (k->getStatus() == keyword::statusValid && k->getValue() && !act(*k)) break;
-    }
-  };
-
-  // 1. Installation source: a directory, always ending in "/" for the package file names.
-  int sourceGiven = 0;
-  each("INSTALL_SOURCE_PATH", [&](const keyword& k) {
-    std::string path = k.getValue();
-    if (!path.empty() && path.back() != '/') path += '/';
-    QZ3ITrace::String("source", path.c_str());
-    SetDefaultValue(12, path.c_str());
-    sourceGiven = 1;
-    return 1;
-  });
-  if (!sourceGiven && !IsCDROMRunning()) {
-    displayMessage("", "QZI1540E");
-    IncrementErrorCount();
-  }
-
-  // 2. Products, required parts only.
-  each("PROD", [&](const keyword& k) {
-    for (const Product& p : products) {
-      if (ResponseFile::strcmp_ci(k.getValue(), p.value) != 0) continue;
-      QZ3ITrace::String("Product selected", p.value);
-      product.PrepareSelection(p.item, 2);
-    }
-    return 1;
-  });
-
-  // 3. Components; the first unknown one ends their handling.
-  each("COMP", [&](const keyword& k) {
-    TypePackageCode package = GetResponsePackage(upper(k.getValue()).c_str());
-    if (package == 0) {
-      QZ3ITrace::String("Invalid component", k.getValue());
-      SetResponseStatus(101, -2);
-      SetResponseLineNumber(101, k.getLineNumber());
-      displayMessage("QZI1261E", responseLine(file, k.getLineNumber(), 0).Print());
-      IncrementErrorCount();
-      return 0;
-    }
-    QZ3ITrace::Integer("Component selected", package);
-    SelectApplyValue(GetReference(GetPackageTask(package)));
-    return 1;
-  });
-
-  // 4. Database instance and its protocols.
-  TypeVString owner = GetValue(instanceOwner.name);
-  setItem(615, owner.IsNotNull());
-  setItem(637, TypeVString(GetValue(instanceOwner.uid())).IsNull());
-  setItem(643, TypeVString(GetValue(instanceOwner.gid())).IsNull());
-  QZ3IProtocol& main = Instance.GetProtocol();
-  int tcp = TypeVString(GetValue(803)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
-  if (tcp) {
-    registerProtocol(main, owner.Print());
-    main.SelectTCP();
-  }
-  setItem(761, tcp);
-  int ipx = TypeVString(GetValue(838)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
-  if (ipx) {
-    registerProtocol(main, owner.Print());
-    main.SelectIPX();
-    setItem(840, TypeVString(GetValue(846)).IsNotNull());
-  }
-  setItem(765, ipx);
-
-  // 5. Authentication.
-  each("QZ3.AUTHENTICATION", [&](const keyword& k) {
-    for (const Product& a : authentications)
-      if (ResponseFile::strcmp_ci(k.getValue(), a.value) == 0) SelectApplyValue(a.item);
-    return 1;
-  });
-
-  // 6. Fenced user.
-  setItem(fencedUser.uidMayBeEmpty(), TypeVString(GetValue(fencedUser.uid())).IsNull());
-  setItem(fencedUser.gidMayBeGenerated(), TypeVString(GetValue(fencedUser.gid())).IsNull());
-
-  // 7. Administration server.
-  TypeVString admin = GetValue(adminOwner.name);
-  setItem(621, admin.IsNotNull());
-  setItem(adminOwner.uidMayBeEmpty(), TypeVString(GetValue(adminOwner.uid())).IsNull());
-  setItem(adminOwner.gidMayBeGenerated(), TypeVString(GetValue(adminOwner.gid())).IsNull());
-  int adminIPX = TypeVString(GetValue(857)).IsNotNull() && QZ3IProtocol::IsIPXRunning();
-  if (adminIPX) {
-    registerProtocol(AdminServer.GetProtocol(), admin.Print());
-    AdminServer.GetProtocol().SelectIPX();
-    setItem(859, TypeVString(GetValue(865)).IsNotNull());
-  }
-  setItem(783, adminIPX);
-
-  // 8. Link-file manager.
-  TypeVString fileRef = GetValue(fileRefOwner.name);
-  setItem(627, fileRef.IsNotNull());
-  setItem(fileRefOwner.uidMayBeEmpty(), TypeVString(GetValue(fileRefOwner.uid())).IsNull());
-  setItem(fileRefOwner.gidMayBeGenerated(), TypeVString(GetValue(fileRefOwner.gid())).IsNull());
-  int fileRefTCP = TypeVString(GetValue(827)).IsNotNull() && QZ3IProtocol::IsTCPRunning();
-  if (fileRefTCP) {
-    registerProtocol(FileRef.GetProtocol(), fileRef.Print());
-    FileRef.GetProtocol().SelectTCP();
-  }
-  setItem(793, fileRefTCP);
-
-  // 9. Query governor: the server when any server field is given, else the agent.
-  TypeVString governor = GetValue(governorUser);
-  int server = 0;
-  for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
-  setItem(876, governor.IsNotNull() && !server);
-  setItem(878, governor.IsNotNull() && server);
-  setItem(908, governor.IsNotNull() && server);
-  if (governor.IsNotNull() && TypeVString(GetValue(1042)).IsNotNull() && QZ3IProtocol::IsTCPRunning()) {
-    registerProtocol(TLV.GetProtocol(), governor.Print());
-    TLV.GetProtocol().SelectTCP();
-  }
-
-  QZ3ITrace::Integer("errors", GetErrorCount());
-  SetMessage(GetErrorCount() == 0 ? verify : shutDown);
-}
-
-void QZ3Installer::setItem(TypePanelID item, int on) {
-  if (on)
-    SelectApplyValue(item);
-  else
-    ClearApplyValue(item);
-}
-
-void QZ3Installer::verified(int passed, const char* message, int notice) {
-  if (!passed) {
-    IncrementErrorCount();
-    displayMessage("L_ERROR", message);
-  } else if (notice && message && *message) {
-    displayMessage("L_NOTICE", message);
-  }
-}
-
-int QZ3Installer::verifyOwner(QZ3IInstance& object, TypePanelID name) {
-  const OwnerItems items{name};
-  TypeVString user = GetValue(items.name), uid = GetValue(items.uid()), group = GetValue(items.group()),
-              gid = GetValue(items.gid()), home = GetValue(items.home()), password = GetValue(items.password());
-  QZ3ITrace::String("user", user.Print());
-  QZ3ITrace::Secret("password", password.Print());
-  // The response file gives the password once; it stands for its repetition too.
-  int passed = object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty()), group.Print(),
-                                 gid.Print(), IsSelected(items.gidMayBeGenerated()), home.Print(), password.Print(),
-                                 password.Print());
-  verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1);
-  return passed;
-}
-
-int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port) {
-  int passed = protocol.VerifyTCP(service, port);
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
-  return passed;
-}
-
-int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, TypePanelID socket, TypePanelID server, TypePanelID object,
-                            TypePanelID registerIPX, TypePanelID user, TypePanelID password) {
-  TypeVString s = GetValue(socket), f = GetValue(server), o = GetValue(object), u = GetValue(user),
-              p = GetValue(password);
-  int passed = protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(registerIPX), u.Print(), p.Print());
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
-  return passed;
-}
-
-int QZ3Installer::collides(const TypeVString& name, std::initializer_list<const TypeVString*> others) {
-  for (const TypeVString* other : others) {
-    if (other->IsNotNull() && name == *other) {
-      IncrementErrorCount();
-      displayMessage("L_ERROR", "QZI1657E");
-      return 1;
-    }
-  }
-  return 0;
-}
-
-void QZ3Installer::verifySystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::verifySystem()");
-  TypeVString owner = GetValue(instanceOwner.name);
-  TypeVString admin = GetValue(adminOwner.name);
-  TypeVString fileRef = GetValue(fileRefOwner.name);
-  TypeVString governor = GetValue(governorUser);
-  QZ3ITrace::String("owner", owner.Print());
-  QZ3ITrace::String("admin", admin.Print());
-  QZ3ITrace::String("fileRef", fileRef.Print());
-  QZ3ITrace::String("governor", governor.Print());
-
-  // The group IDs that the response file gives: an ID proposed for another group never
-  // equals one, and an owner naming such a group without an ID takes it.
-  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
-    QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group())).Print(), TypeVString(GetValue(o.gid())).Print());
-
-  // 1. Database instance, its protocols and its fenced user.
-  if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner.name) &&
-      product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
-    QZ3IProtocol& main = Instance.GetProtocol();
-    TypeVString service = GetValue(803), port = GetValue(805);
-    verifyTCP(main, service.Print(), port.Print());
-    verifyIPX(main, 838, 842, 844, 840, 846, 848);
-    if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
-      QZ3IProtocol& nodes = Instance.GetSecondProtocol();
-      registerProtocol(nodes, owner.Print());
-      nodes.SelectTCP();
-      TypeVString nodeService, nodePort = GetValue(807);
-      nodeService.Format("QZ3_%s", owner.Print());
-      if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull())
-        nodePort.Format("%d", TypeVString(main.GetPortNumber()).AsInteger() + 10000);
-      nodes.AssignServiceName(nodeService.Print());
-      nodes.AssignPortNumber(nodePort.Print());
-      verifyTCP(nodes, nodeService.Print(), nodePort.Print());
-    }
-    // A fenced user that is the instance owner is the owner's own account: what the response
-    // file leaves empty for it is the owner's. An existing owner's password was ignored once
-    // already, and is not given again to be ignored a second time.
-    if (TypeVString(GetValue(fencedUser.name)) == owner) {
-      for (auto [mine, its] : {std::pair{instanceOwner.uid(), fencedUser.uid()},
-                               std::pair{instanceOwner.group(), fencedUser.group()},
-                               std::pair{instanceOwner.gid(), fencedUser.gid()},
-                               std::pair{instanceOwner.home(), fencedUser.home()},
-                               std::pair{instanceOwner.password(), fencedUser.password()}}) {
-        if (its == fencedUser.password() && !Instance.GetOwner().IsNewUser()) continue;
-        if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
-      }
-    }
-    if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, fencedUser.name)) {
-      TypeVString fenced = InstanceUDF.GetOwner().GetUserName();
-      Instance.RegisterUDF(fenced.Print());
-      if (fenced == owner) {
-        displayMessage("L_WARNING", "QZI1750W");
-        InstanceUDF.GetOwner().ExistOverride();
-      }
-    }
-  }
-
-  // 2. Administration server.
-  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, adminOwner.name) &&
-      verifyIPX(AdminServer.GetProtocol(), 857, 861, 863, 859, 865, 867)) {
-    displayMessage("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
-  }
-
-  // 3. Link-file manager.
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) && verifyOwner(FileRef, fileRefOwner.name)) {
-    TypeVString service = GetValue(827), port = GetValue(1275);
-    verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
-  }
-
-  // 4. Query governor: its workload user, then the server or the agent, then its service.
-  if (governor.IsNotNull() && !collides(governor, {&admin, &fileRef})) {
-    int passed = TLV.VerifyName("tlv", "tlvgrp");
-    verified(passed, TypeVString(TLV.GetVerifyMessage()).Print(), 1);
-    int server = 0;
-    for (TypePanelID item : governorServerFields) server = server || TypeVString(GetValue(item)).IsNotNull();
-    if (server) {
-      TypeVString group = GetValue(governorNodeGroup), number = GetValue(governorNodeNumber),
-                  database = GetValue(governorDatabase), space = GetValue(governorTableSpace),
-                  result = GetValue(governorResultTableSpace), path = GetValue(governorTableSpacePath),
-                  dms = GetValue(governorDMSSize);
-      passed = GVServerUse.VerifyName(governor.Print(), group.Print(), number.Print(), database.Print(),
-                                      space.Print(), result.Print(), path.Print(), dms.Print());
-      verified(passed, TypeVString(GVServerUse.GetVerifyMessage()).Print(), 1);
-    } else {
-      passed = GVAgent.VerifyName(governor.Print(), 0);
-      verified(passed, TypeVString(GVAgent.GetVerifyMessage()).Print(), 1);
-    }
-    TypeVString service = GetValue(1042), port = GetValue(1044);
-    verifyTCP(TLV.GetProtocol(), service.Print(), port.Print());
-  }
-
-  // 5. Planning.
-  QZ3ITrace::Integer("errors", GetErrorCount());
-  if (GetErrorCount() != 0) {
-    SetMessage(shutDown);
-    return;
-  }
-  QZ3IInstance* const objects[] = {&Instance, &InstanceUDF, &AdminServer, &FileRef,    &TLV,
-                                   &GVAgent,  &GVServerUse, &GVServerNew, &GVServerUDF};
-  CommitValue();
-  ResetTaskProperty();
-  product.PrepareTasks();
-  for (QZ3IInstance* o : objects) o->PrepareTasks();
-  prepareTasks();
-  product.PrepareCommands();
-  for (QZ3IInstance* o : objects) o->PrepareCommands();
-  SetMessage(nextTask);
-  Log.Log(TypeVString(PrepareSummary()).Print());
-  ruleBlock();
 }
 
 void QZ3Installer::PrepareSettingStatuses() {
@@ -637,7 +301,7 @@ void QZ3Installer::prepareTasks() {
   for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
-      if (GetTaskStatus(task) == 2) {
+      if (GetTaskStatus(task) == TaskStatus::Run) {
         TypeVString name = GetTaskLabel(task);
         TypeVString value = GetValue(GetReference(task));
         switch (r.kind) {
@@ -678,11 +342,11 @@ void QZ3Installer::executeCommand() {
   }
   if (IsHidden(task)) {
     QZ3ITrace::Integer("Hidden", task);
-    SetTaskStatus(task, 12);
+    SetTaskStatus(task, TaskStatus::Undone);
     SetMessage(nextTask);
     return;
   }
-  TypeMessageCode outcome = 2001;
+  TypeMessageCode outcome = Outcome::Succeeded;
   if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
     command.Prepare(GetCommand(task), GetCommandArguments(task));
@@ -690,23 +354,24 @@ void QZ3Installer::executeCommand() {
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
-    if (meta != 0 && meta != -1 && Meta(meta) == 16) outcome = 2002;
+    if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
   }
   QZ3ITrace::Integer("mc", outcome);
   // A user-level error during the task (an output file that cannot be read) fails it and ends
   // the run, which undoes what the failure rule marks.
   int interrupted = reportUserError();
-  if (outcome == 2001 && !interrupted) {
-    SetTaskStatus(task, 1);
+  if (outcome == Outcome::Succeeded && !interrupted) {
+    SetTaskStatus(task, TaskStatus::Done);
     SetMessage(nextTask);
     return;
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
-  if (outcome == 2003 || interrupted) {
+  if (outcome == Outcome::Killed || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)
-      for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, -2);
+      for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext())
+        SetTaskStatus(later, TaskStatus::Cancelled);
     stopped = 1;
     finishLog();
   } else if (proceed) {

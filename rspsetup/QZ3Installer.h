@@ -3,18 +3,18 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
 
 class ResponseFile;
 class keyword;
 
 class QZ3Installer : public QZ3IControl {
  public:
-  // Runs the next task.
-  static constexpr TypeMessageCode nextTask = 13465004;
-
   // Builds the controller, posts 1 and runs the message loop until the run is over.
   QZ3Installer();
   QZ3Installer(const QZ3Installer&) = delete;
@@ -35,13 +35,44 @@ class QZ3Installer : public QZ3IControl {
   static void PrepareSettingStatuses();
 
  private:
+  // The codes of this program's loop: on Code::Draw the interactive program draws its window,
+  // this one verifies and plans.
+  static constexpr TypeMessageCode bootUp = Code::BootUp;
+  static constexpr TypeMessageCode verify = Code::Draw;
+  static constexpr TypeMessageCode startUp = Code::Start;
+  static constexpr TypeMessageCode shutDown = Code::ShutDown;
+  static constexpr TypeMessageCode leave = Code::Leave;
+  static constexpr TypeMessageCode nextTask = Code::NextTask;
+
+  // Registers a protocol set-up under its object's name once.
+  static void registerProtocol(QZ3IProtocol& protocol, const char* name);
+  // 1 when the response file asks for a query-governor server rather than the agent.
+  int isGovernorServer();
+  static std::string upper(const char* text);
+
   void handleEvent();
   // The caller's checks and the lock, then the system prepared and the response file applied.
   void start();
   // 1 when the response file could be read.
   int prepareSystem();
+  // The second reading of the response file: its values set on the items, one step a part.
   void initializeSystem();
+  void setInstallationSource(ResponseFile& file);
+  void selectProducts(ResponseFile& file);
+  void selectComponents(ResponseFile& file);
+  void setDatabaseInstance();
+  void setAuthentication(ResponseFile& file);
+  void setFencedUser();
+  void setAdministrationServer();
+  void setLinkFileManager();
+  void setQueryGovernor();
+  // Owners, names and ports verified, one step an object, then the tasks planned.
   void verifySystem();
+  void verifyDatabaseInstance(const TypeVString& owner);
+  void verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin);
+  void verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin, const TypeVString& fileRef);
+  void verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin, const TypeVString& fileRef);
+  void planTasks();
   void prepareTasks();
   void executeCommand();
   // Writes one notice to the log: the heading of `title`, then `label` as a key's text or,
@@ -61,11 +92,10 @@ class QZ3Installer : public QZ3IControl {
   // A failed verification counts an error and shows `message`; a passed one shows it as a
   // notice when `notice` is set and there is a message.
   void verified(int passed, const char* message, int notice);
-  // The full owner verification from the items that follow the owner's name item.
-  int verifyOwner(QZ3IInstance& object, TypePanelID name);
+  // The full owner verification from the items of the owner's dialog.
+  int verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner);
   int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port);
-  int verifyIPX(QZ3IProtocol& protocol, TypePanelID socket, TypePanelID server, TypePanelID object,
-                TypePanelID registerIPX, TypePanelID user, TypePanelID password);
+  int verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items);
   // 1 (error counted, "QZI1657E" shown) when `name` equals one of the names given.
   int collides(const TypeVString& name, std::initializer_list<const TypeVString*> others);
   // Writes the status report and ends the log; the run then shuts down.
@@ -76,8 +106,8 @@ class QZ3Installer : public QZ3IControl {
   // Clean-up, shut-down and the last line: the outcome in words and where the log is.
   void shutdown();
 
-  int started = 0;   // the first task has been taken: the system may have changed
-  int stopped = 0;   // a failure or an error ended the run before its last task
-  int logged = 0;    // this run writes the log
+  int started = 0;  // the first task has been taken: the system may have changed
+  int stopped = 0;  // a failure or an error ended the run before its last task
+  int logged = 0;   // this run writes the log
   int exitStatus = exitRefused;
 };

@@ -11,12 +11,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/TypeHandle.h"
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = TypeFile;
 
 int upperByte(char c) { return static_cast<signed char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -31,33 +29,32 @@ ResponseFile::ResponseFile(const char* path, bool trustedOnly) {
   }
   fileName.assign(path, std::min<size_t>(std::strlen(path), 1023));
   // Without waiting: a named pipe planted in the file's place must be refused, not block the run.
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | (trustedOnly ? O_NOFOLLOW | O_NONBLOCK : 0));
-  if (fd < 0) {
+  TypeDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | (trustedOnly ? O_NOFOLLOW | O_NONBLOCK : 0)));
+  if (!fd) {
     refusal = std::strerror(errno);
     status = statusNoFile;
     return;
   }
   if (trustedOnly) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
       refusal = "not a regular file";
     else if (st.st_uid != 0)
       refusal = "not owned by root";
     else if (st.st_mode & (S_IWGRP | S_IWOTH))
       refusal = "writable by others than root";
     if (!refusal.empty()) {
-      ::close(fd);
       status = statusNoFile;
       return;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   }
-  File stream(::fdopen(fd, "r"));
+  File stream(::fdopen(fd.get(), "r"));
   if (!stream) {
-    ::close(fd);
     status = statusNoFile;
     return;
   }
+  fd.release();  // the stream owns it now
   parse(stream.get());
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "define/QZ3IPlatform.h"
 #include "rspsetup/ResponseFile.h"
 
 namespace {
@@ -324,7 +325,7 @@ void keyword::setName(const char* text) {
                {"CTLSRV.", &TypeKeywordEntry::ctlsrvPrefix}};
   for (int i = 0; i < kwTableSize && entry < 0; ++i) {
     const TypeKeywordEntry& e = kwTable[i];
-    if (!(e.platform & 128)) continue;
+    if (!(e.platform & Platform::Linux)) continue;
     if (e.plain && ResponseFile::strcmp_ci(text, e.name) == 0) entry = i;
     for (const auto& f : forms)
       if (entry < 0 && e.*(f.form) && startsWithCi(text, f.prefix) &&

@@ -9,6 +9,7 @@
 
 #include "base/QZ3IFormatter.h"
 #include "define/QZ3IDefinition.h"
+#include "define/QZ3IPlatform.h"
 #include "rspsetup/kwMeaning.h"
 #include "rspsetup/keyword.h"
 
@@ -117,7 +118,7 @@ void PrintMarkdown() {
       "|---|---|---|---|\n");
   for (int i = 0; i < kwTableSize; ++i) {
     const TypeKeywordEntry& e = kwTable[i];
-    if ((e.platform & 128) == 0) continue;
+    if ((e.platform & Platform::Linux) == 0) continue;
     std::printf("| `%s`%s | %s | %s | %s |\n", e.name, e.multiple ? " (several)" : "", Forms(e).c_str(),
                 e.rules ? Rule(e.rules).c_str() : "any value", Rule(e.excludeRules).c_str());
   }

@@ -18,22 +18,6 @@ namespace {
 
 bool isNone(const char* path) { return !path || !*path; }
 
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int get() const { return fd; }
-  int release() { return std::exchange(fd, -1); }
-
- private:
-  int fd;
-};
-
 // The open(2) flags of a stream mode, or -1 for a mode that is none of "r", "w", "a"
 // with optional "+", "b", "e" and "x".
 int modeFlags(const char* mode) {
@@ -55,14 +39,14 @@ int modeFlags(const char* mode) {
 
 }  // namespace
 
-QZ3IIO::TypeFile QZ3IIO::openStream(const char* path, const char* mode) {
+TypeFile QZ3IIO::openStream(const char* path, const char* mode) {
   int flags = modeFlags(mode);
   if (isNone(path) || flags < 0) return nullptr;
   // A file the installer writes may sit in /tmp, where anyone can plant a link to
   // /etc/shadow under its name, or a FIFO that would hang the run.
   bool writes = (flags & O_ACCMODE) != O_RDONLY;
   if (writes) flags |= O_NOFOLLOW | O_NONBLOCK;
-  Descriptor fd(::open(path, flags | O_CLOEXEC, 0666));
+  TypeDescriptor fd(::open(path, flags | O_CLOEXEC, 0666));
   if (fd.get() < 0) return nullptr;
   if (writes && ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) return nullptr;
   std::string streamMode(1, mode[0]);
@@ -87,7 +71,7 @@ int QZ3IIO::OpenOwn(const char* path) {
   QZ3ITrace::String("fname", path);
   file.reset();
   if (isNone(path)) return 0;
-  Descriptor fd(::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  TypeDescriptor fd(::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   struct stat st {};
   bool ours = fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
               st.st_uid == ::geteuid();
@@ -214,7 +198,7 @@ void QZ3IIO::Display(const char* key) {
 int QZ3IIO::IsExist(const char* path) {
   QZ3ITrace::Scope scope("QZ3IIO::IsExist()");
   QZ3ITrace::String("fname", path);
-  int rc = isNone(path) ? 0 : Descriptor(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)).get() >= 0;
+  int rc = isNone(path) ? 0 : TypeDescriptor(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)).get() >= 0;
   QZ3ITrace::Integer("rc", rc);
   return rc;
 }
@@ -238,7 +222,7 @@ long QZ3IIO::Size(const char* path) {
   QZ3ITrace::String("fname", path);
   long rc = -1;
   if (!isNone(path)) {
-    Descriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TypeDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0) rc = static_cast<long>(st.st_size);
   }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/TypeVString.h"
+#include "base/TypeHandle.h"
 #include "define/QZ3IDefinition.h"
 
 class QZ3IIO : public QZ3IDefinition {
@@ -48,11 +49,6 @@ class QZ3IIO : public QZ3IDefinition {
   static void ChangeMode(const char* path, int mode);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  using TypeFile = std::unique_ptr<std::FILE, FileCloser>;
-
   // Opens a stream; writing modes refuse a symbolic link and a FIFO without a reader.
   static TypeFile openStream(const char* path, const char* mode);
 

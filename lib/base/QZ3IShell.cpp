@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IOutcome.h"
 
 TypeVString QZ3IShell::swapFile = "/tmp/.qz3inst.swap";
 int QZ3IShell::isRaised = 0;
@@ -64,22 +66,6 @@ int setBlocking(int fd, int blocking) {
   return ::fcntl(fd, F_SETFL, flags) == 0 ? 1 : 0;
 }
 
-// A descriptor closed when it goes out of scope.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { reset(); }
-  void reset() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -166,26 +152,26 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     SetMessage(-1020);
     return;
   }
-  pipeRead = ends[0];
-  pipeWrite = ends[1];
-  QZ3ITrace::Integer("descriptor[0]", pipeRead);
-  QZ3ITrace::Integer("descriptor[1]", pipeWrite);
+  pipeRead.reset(ends[0]);
+  pipeWrite.reset(ends[1]);
+  QZ3ITrace::Integer("descriptor[0]", pipeRead.get());
+  QZ3ITrace::Integer("descriptor[1]", pipeWrite.get());
 
   // Standard input is a pipe of its own: the parent drains the output pipe while the child
   // runs and would otherwise read the input back before the child does. The input is in
   // it before the child exists, and the child reads an end of file after it.
-  Descriptor inputRead, inputWrite;
+  TypeDescriptor inputRead, inputWrite;
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     SetMessage(-1020);
     return;
   }
-  inputRead.fd = ends[0];
-  inputWrite.fd = ends[1];
+  inputRead.reset(ends[0]);
+  inputWrite.reset(ends[1]);
   size_t written = 0;
   const size_t inputLength = static_cast<size_t>(input.Strlen());
-  if (inputLength > 0 && setBlocking(inputWrite.fd, 0)) {
-    writeAll(inputWrite.fd, input.Print(), inputLength, written);
-    setBlocking(inputWrite.fd, 1);
+  if (inputLength > 0 && setBlocking(inputWrite.get(), 0)) {
+    writeAll(inputWrite.get(), input.Print(), inputLength, written);
+    setBlocking(inputWrite.get(), 1);
   }
 
   std::fflush(stdout);
@@ -196,11 +182,11 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     return;
   }
   if (pid == 0) {
-    if (::dup2(inputRead.fd, STDIN_FILENO) < 0) SetMessage(-1022);
+    if (::dup2(inputRead.get(), STDIN_FILENO) < 0) SetMessage(-1022);
     QZ3ITrace::Log("child re-routed stdin");
-    if (::dup2(pipeWrite, STDOUT_FILENO) < 0) SetMessage(-1022);
+    if (::dup2(pipeWrite.get(), STDOUT_FILENO) < 0) SetMessage(-1022);
     QZ3ITrace::Log("child re-routed stdout");
-    if (::dup2(pipeWrite, STDERR_FILENO) < 0) SetMessage(-1022);
+    if (::dup2(pipeWrite.get(), STDERR_FILENO) < 0) SetMessage(-1022);
     QZ3ITrace::Log("child re-routed stderr");
     // The parent raises the child's priority too, but only once fork returns to it: raised here
     // as well, the command never starts at the normal priority.
@@ -216,14 +202,13 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   QZ3ITrace::Integer("child", child);
 
   inputRead.reset();
-  if (written < inputLength) writeAll(inputWrite.fd, input.Print(), inputLength, written);
+  if (written < inputLength) writeAll(inputWrite.get(), input.Print(), inputLength, written);
   inputWrite.reset();
   input = "";
-  setBlocking(pipeRead, 0);
+  setBlocking(pipeRead.get(), 0);
   // The parent never writes to the output pipe: with its write end closed, the pipe reports
   // a hang-up as soon as the child and its descendants have closed theirs.
-  ::close(pipeWrite);
-  pipeWrite = -1;
+  pipeWrite.reset();
 
   if (::setpriority(PRIO_PROCESS, static_cast<id_t>(child), -60) != 0)
     QZ3ITrace::Integer("setpriority errno", errno);
@@ -255,8 +240,8 @@ void QZ3IShell::waitForChild() {
       SetMessage(-1023);
       return;
     }
-    if (!hungUp && pipeRead >= 0) {
-      pollfd ready{pipeRead, POLLIN, 0};
+    if (!hungUp && pipeRead) {
+      pollfd ready{pipeRead.get(), POLLIN, 0};
       int n = ::poll(&ready, 1, pollMilliseconds);
       if (n > 0 && !(ready.revents & POLLIN)) hungUp = 1;
     } else {
@@ -270,10 +255,10 @@ void QZ3IShell::waitForChild() {
 }
 
 void QZ3IShell::drain() {
-  if (pipeRead < 0) return;
+  if (!pipeRead) return;
   char piece[pieceSize + 1];
   for (;;) {
-    ssize_t n = ::read(pipeRead, piece, pieceSize);
+    ssize_t n = ::read(pipeRead.get(), piece, pieceSize);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     piece[n] = '\0';
@@ -282,9 +267,8 @@ void QZ3IShell::drain() {
 }
 
 void QZ3IShell::closePipe() {
-  if (pipeRead >= 0) ::close(pipeRead);
-  if (pipeWrite >= 0) ::close(pipeWrite);
-  pipeRead = pipeWrite = -1;
+  pipeRead.reset();
+  pipeWrite.reset();
 }
 
 void QZ3IShell::executeShell() {
@@ -312,10 +296,9 @@ int QZ3IShell::createSwapFile() {
   // the shell's ">>" then appends to this very file.
   for (int attempt = 0; attempt < 3; ++attempt) {
     ::unlink(swapFile.Print());
-    int fd = ::open(swapFile.Print(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::fchmod(fd, 0600);
-      ::close(fd);
+    TypeDescriptor fd(::open(swapFile.Print(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd) {
+      ::fchmod(fd.get(), 0600);
       madeSwap = 1;
       return 1;
     }
@@ -336,7 +319,7 @@ void QZ3IShell::Peek() {
   if (wrc == child) {
     waitStatus = status;
     if (!WIFSTOPPED(status)) childAlive = 0;
-    SetMessage(13465005);
+    SetMessage(Code::CommandEnded);
   } else if (wrc < 0 && errno == EINTR) {
     QZ3ITrace::Log("Received interrupt...");
   } else if (wrc != 0) {
@@ -394,29 +377,29 @@ char* QZ3IShell::GetExecuteOutput() {
 }
 
 void QZ3IShell::readSwapFile() {
-  int fd = ::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? ::fdopen(fd, "r") : nullptr);
+  TypeDescriptor fd(::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  TypeFile file(fd ? ::fdopen(fd.get(), "r") : nullptr);
   if (!file) {
-    if (fd >= 0) ::close(fd);
     SetMessage(-3, swapFile);
     return;
   }
+  fd.release();  // the stream owns it now
   char line[pieceSize];
   while (std::fgets(line, sizeof line, file.get())) output += line;
 }
 
 TypeMessageCode QZ3IShell::GetExecuteStatus() {
   QZ3ITrace::Scope scope("QZ3IShell::GetExecuteStatus()");
-  TypeMessageCode mc = 2001;
+  TypeMessageCode mc = Outcome::Succeeded;
   if (WIFSIGNALED(waitStatus))
-    mc = 2003;
+    mc = Outcome::Killed;
   else if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) != 0)
-    mc = 2002;
+    mc = Outcome::Failed;
   QZ3ITrace::Integer("mc", mc);
   return mc;
 }
 
-int QZ3IShell::IsSuccessful() { return GetExecuteStatus() == 2001 ? 1 : 0; }
+int QZ3IShell::IsSuccessful() { return GetExecuteStatus() == Outcome::Succeeded ? 1 : 0; }
 
 int QZ3IShell::GetShellStatus() { return (waitStatus >> 8) & 0xff; }
 

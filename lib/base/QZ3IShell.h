@@ -9,6 +9,7 @@
 #include "base/QZ3ITypes.h"
 #include "base/TypeVString.h"
 #include "define/QZ3IDefinition.h"
+#include "base/TypeHandle.h"
 
 class QZ3IShell : public QZ3IDefinition {
  public:
@@ -16,6 +17,10 @@ class QZ3IShell : public QZ3IDefinition {
   ~QZ3IShell();
   QZ3IShell(const QZ3IShell&) = delete;
   QZ3IShell& operator=(const QZ3IShell&) = delete;
+
+  // Execution types: in the background, waited for, through the Korn shell (3 and 4).
+  static constexpr TypeExecution executeBackground = 1;
+  static constexpr TypeExecution executeWait = 2;
 
   void Prepare(const char* commandLine);
   // A command that runs without a shell (types 1 and 2) as these arguments, each whole, blanks
@@ -62,11 +67,11 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString input;
   TypeVString output;
   TypeVString path;
-  TypeVString shown;  // buffer of GetMaskedCommand
+  TypeVString shown;                   // buffer of GetMaskedCommand
   std::vector<std::string> arguments;  // set: run as these instead of the line split at blanks
   int child = -1;
-  int pipeRead = -1;
-  int pipeWrite = -1;
+  TypeDescriptor pipeRead;
+  TypeDescriptor pipeWrite;
   TypeExecution executionType = 0;
   int waitStatus = 0;
 

@@ -8,6 +8,7 @@
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IPlatform.h"
 
 TypeVString QZ3ISystem::hostString;
 int QZ3ISystem::securityPasswd = 0;
@@ -15,7 +16,7 @@ int QZ3ISystem::securityGroup = 0;
 int QZ3ISystem::securityServices = 0;
 
 namespace {
-constexpr TypePlatform linuxPlatform = 128;
+constexpr TypePlatform linuxPlatform = Platform::Linux;
 }
 
 void QZ3ISystem::Initialize() {

@@ -2,6 +2,7 @@
 #include "config/QZ3IGVServer.h"
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ITask.h"
 
 void QZ3IGVServer::SetSchemaClean(int clean) {
   schemaClean = clean ? " -o" : "";
@@ -32,7 +33,6 @@ int QZ3IGVServer::XGVServerExists() {
 int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* number, const char* db,
                              const char* space, const char* resultSpace, const char* path, const char* dms) {
   QZ3ITrace::Scope scope("QZ3IGVServer::VerifyName(,,,,,,,)");
-  message = "";
   nodeGroup = group;
   nodeNumber = number;
   database = db;
@@ -51,11 +51,7 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
 
   TypeVString userName = user;
   int result = 0;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-  } else {
+  if (verifyUserGiven(userName) && verifyUserSafe(userName)) {
     owner.Register(userName.Print());
     if (owner.IsNewUser()) {
       message = "QZI1101E";
@@ -66,9 +62,9 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
         const char* label;
         int required;
       } fields[] = {
-          {nodeGroup, "GVS_USE_L_NODEGROUP", 1},       {nodeNumber, "GVS_USE_L_NODENUMBER", 1},
-          {database, "GVS_USE_L_DATABASE", 1},         {tableSpace, "GVS_USE_L_TABLESPACE", 1},
-          {resultTableSpace, "GVS_USE_L_RESULT", 1},   {tableSpacePath, "GVS_USE_L_RESULT", 1},
+          {nodeGroup, "GVS_USE_L_NODEGROUP", 1},     {nodeNumber, "GVS_USE_L_NODENUMBER", 1},
+          {database, "GVS_USE_L_DATABASE", 1},       {tableSpace, "GVS_USE_L_TABLESPACE", 1},
+          {resultTableSpace, "GVS_USE_L_RESULT", 1}, {tableSpacePath, "GVS_USE_L_RESULT", 1},
           {dmsSize, "GVS_USE_L_RESULT", 0},
       };
       result = 1;
@@ -85,9 +81,7 @@ int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* nu
       }
     }
   }
-  QZ3ITrace::String("message", message.Print());
-  QZ3ITrace::Integer("result", result);
-  return result;
+  return verified(result);
 }
 
 void QZ3IGVServer::PrepareCommands() {
@@ -98,11 +92,12 @@ void QZ3IGVServer::PrepareCommands() {
   QZ3ITrace::Scope scope("QZ3IGVServer::PrepareCommands()");
   const char* r = GetReleaseDirectory();
   TypeVString o = owner.GetUserName();
-  // Status 10 selects the undo forms: the server is dropped, the set-up has nothing to undo.
-  if (GetTaskStatus(1039) == 10)
-    SetCommand(1039, r, o.Print());
+  // The undo status selects the undo forms: the server is dropped, the set-up has nothing to undo.
+  if (GetTaskStatus(Task::CreateGovernorServer) == TaskStatus::Undo)
+    SetCommand(Task::CreateGovernorServer, r, o.Print());
   else
-    SetCommand(1039, r, tlvServiceName(), o.Print());
-  SetCommand(1040, o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(), tableSpace.Print(),
-             resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(), schemaClean.Print());
+    SetCommand(Task::CreateGovernorServer, r, tlvServiceName(), o.Print());
+  SetCommand(Task::SetUpGovernorServer, o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(),
+             tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(),
+             schemaClean.Print());
 }

@@ -12,6 +12,7 @@
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
 TypeVString QZ3IInstance::releaseDirectory = "/usr/ZALqz3/V6.1";
@@ -26,28 +27,9 @@ constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHI
 
 // Characters of a drawn default password: printable, none of them special to a shell or to
 // the account files.
-constexpr const char passwordAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
+constexpr const char passwordAlphabet[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=@%^#,";
 constexpr int drawnPasswordLength = 14;  // the longest password the response file accepts
-
-// The authentication values and the items that choose them; a later selected item wins.
-struct TypeAuthentication {
-  const char* value;
-  TypePanelID databaseItem;
-  TypePanelID serverItem;
-};
-constexpr TypeAuthentication authentications[] = {
-    {"CLIENT", 747, 1003},         {"DCS", 749, 1005},         {"DCE", 751, 1007},
-    {"SERVER_ENCRYPT", 753, 1009}, {"DCS_ENCRYPT", 755, 1011}, {"DCE_SERVER_ENCRYPT", 757, 1013},
-};
-
-// The owner tasks (group, user, password) of each type; 0 = none.
-struct TypeOwnerTasks {
-  TypeTaskID group, user, password;
-};
-constexpr TypeOwnerTasks ownerTaskTable[10] = {
-    {0, 0, 0},          {1001, 1000, 1002}, {1009, 1008, 1010}, {1006, 1005, 1007}, {1012, 1011, 1013},
-    {1015, 1014, 1016}, {0, 0, 0},          {0, 0, 0},          {1021, 1020, 1022}, {1018, 1017, 1019},
-};
 
 // The listing tool of each type, below the release directory; nullptr = none.
 const char* listingTool(TypeInstance type) {
@@ -244,86 +226,85 @@ void QZ3IInstance::PrepareSelection(TypePanelID item, TypeSelection kind) {
     walk(DEP_OPTIONAL, clear);
 }
 
-void QZ3IInstance::ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password) {
-  if (owner.IsNewGroup()) SetTaskStatus(group, 2);
+void QZ3IInstance::ownerTasks(const TypeInstanceObject& row) {
+  if (!row.group.task) return;
+  if (owner.IsNewGroup()) SetTaskStatus(row.group.task, TaskStatus::Run);
   if (owner.IsNewUser()) {
-    SetTaskStatus(user, 2);
-    SetTaskStatus(password, 2);
+    SetTaskStatus(row.user.task, TaskStatus::Run);
+    SetTaskStatus(row.password.task, TaskStatus::Run);
   }
 }
 
 void QZ3IInstance::itemTask(TypeTaskID task) {
   // Only "to run" has commands for these tasks; any other answer leaves the task alone.
-  if (GetItemTaskStatus(GetReference(task)) == 2) SetTaskStatus(task, 2);
+  if (GetItemTaskStatus(GetReference(task)) == TaskStatus::Run) SetTaskStatus(task, TaskStatus::Run);
 }
 
 void QZ3IInstance::PrepareTasks() {
   QZ3ITrace::Scope scope("QZ3IInstance::PrepareTasks()");
   QZ3ITrace::Integer("instanceType", instanceType);
-  if (!IsRegistered() || instanceType < 1 || instanceType > 9) return;
-  const TypeOwnerTasks& tasks = ownerTaskTable[instanceType];
-  if (tasks.group) ownerTasks(tasks.group, tasks.user, tasks.password);
+  const TypeInstanceObject* row = locateInstanceObject(instanceType);
+  if (!IsRegistered() || !row) return;
+  ownerTasks(*row);
   auto newTCP = [](QZ3IProtocol& p) { return p.IsSelectedTCP() && p.IsNewTCP(); };
   switch (instanceType) {
     case INSTANCE_DATABASE:
       if (protocol.IsSelectedTCP()) {
-        if (protocol.IsNewTCP()) SetTaskStatus(1023, 2);
-        SetTaskStatus(1045, 2);
+        if (protocol.IsNewTCP()) SetTaskStatus(Task::InstanceService, TaskStatus::Run);
+        SetTaskStatus(Task::InstanceTcpIp, TaskStatus::Run);
       }
       if (protocol.IsSelectedIPX()) {
-        if (protocol.IsRegisteredIPX()) SetTaskStatus(1029, 2);
-        SetTaskStatus(1046, 2);
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(Task::InstanceIpxRegistration, TaskStatus::Run);
+        SetTaskStatus(Task::InstanceIpxSpx, TaskStatus::Run);
       }
-      if (newTCP(secondProtocol)) SetTaskStatus(1024, 2);
-      itemTask(1004);
-      itemTask(1003);
-      itemTask(1032);
-      SetTaskStatus(1031, 2);
+      if (newTCP(secondProtocol)) SetTaskStatus(Task::InstanceNodeService, TaskStatus::Run);
+      itemTask(Task::SampleDatabase);
+      itemTask(Task::InstanceAutoStart);
+      itemTask(Task::StartInstance);
+      SetTaskStatus(Task::CreateInstance, TaskStatus::Run);
       break;
     case INSTANCE_ADMIN_SERVER:
       if (protocol.IsSelectedIPX()) {
-        if (protocol.IsRegisteredIPX()) SetTaskStatus(1030, 2);
-        SetTaskStatus(1047, 2);
+        if (protocol.IsRegisteredIPX()) SetTaskStatus(Task::AdminIpxRegistration, TaskStatus::Run);
+        SetTaskStatus(Task::AdminIpxSpx, TaskStatus::Run);
       }
-      SetTaskStatus(1034, 2);
-      SetTaskStatus(1033, 2);
+      SetTaskStatus(Task::StartAdminServer, TaskStatus::Run);
+      SetTaskStatus(Task::CreateAdminServer, TaskStatus::Run);
       break;
     case INSTANCE_LINK_FILE_MANAGER:
-      if (newTCP(protocol)) SetTaskStatus(1025, 2);
-      SetTaskStatus(1036, 2);
-      SetTaskStatus(1037, 2);
-      SetTaskStatus(1035, 2);
+      if (newTCP(protocol)) SetTaskStatus(Task::LinkFileManagerService, TaskStatus::Run);
+      SetTaskStatus(Task::SetUpLinkFileManager, TaskStatus::Run);
+      SetTaskStatus(Task::StartLinkFileManager, TaskStatus::Run);
+      SetTaskStatus(Task::CreateLinkFileManager, TaskStatus::Run);
       break;
     case INSTANCE_TLV_USER:
-      if (newTCP(protocol)) SetTaskStatus(1026, 2);
+      if (newTCP(protocol)) SetTaskStatus(Task::WorkloadService, TaskStatus::Run);
       break;
-    case INSTANCE_GV_AGENT:
-      SetTaskStatus(1038, 2);
-      break;
+    case INSTANCE_GV_AGENT: SetTaskStatus(Task::CreateGovernorAgent, TaskStatus::Run); break;
     case INSTANCE_GV_SERVER_USE:
-      SetTaskStatus(1039, 2);
-      SetTaskStatus(1040, 2);
+      SetTaskStatus(Task::CreateGovernorServer, TaskStatus::Run);
+      SetTaskStatus(Task::SetUpGovernorServer, TaskStatus::Run);
       break;
     case INSTANCE_GV_SERVER_NEW:
       if (protocol.IsSelectedTCP()) {
-        if (protocol.IsNewTCP()) SetTaskStatus(1027, 2);
-        SetTaskStatus(1048, 2);
+        if (protocol.IsNewTCP()) SetTaskStatus(Task::GovernorInstanceService, TaskStatus::Run);
+        SetTaskStatus(Task::GovernorInstanceTcpIp, TaskStatus::Run);
       }
-      if (newTCP(secondProtocol)) SetTaskStatus(1028, 2);
-      itemTask(1042);
-      itemTask(1044);
-      SetTaskStatus(1041, 2);
-      SetTaskStatus(1043, 2);
+      if (newTCP(secondProtocol)) SetTaskStatus(Task::GovernorInstanceNodeService, TaskStatus::Run);
+      itemTask(Task::GovernorInstanceAutoStart);
+      itemTask(Task::StartGovernorInstance);
+      SetTaskStatus(Task::CreateGovernorInstance, TaskStatus::Run);
+      SetTaskStatus(Task::CreateGovernorServerOnNewInstance, TaskStatus::Run);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 const char* QZ3IInstance::authentication() {
   const char* chosen = "SERVER";
-  for (const TypeAuthentication& row : authentications)
-    if (IsSelected(instanceType == INSTANCE_GV_SERVER_NEW ? row.serverItem : row.databaseItem)) chosen = row.value;
+  const TypeInstanceObject* row = locateInstanceObject(instanceType);
+  for (int i = 0; row && i < authenticationCount; ++i)
+    if (row->authentication[i] && IsSelected(row->authentication[i])) chosen = authenticationValues[i];
   return chosen;
 }
 
@@ -332,10 +313,10 @@ void QZ3IInstance::PrepareCommands() {
   QZ3ITrace::Integer("instanceType", instanceType);
   const char* r = releaseDirectory.Print();
   TypeVString o = owner.GetUserName();
-  // Each task's own status picks its form: status 10 the undo form, status 2 the create
+  // Each task's own status picks its form: the undo status the undo form, the run status the create
   // form. Most forms take the same arguments (an undo "true" takes none and ignores them);
   // the rows whose undo form takes others are told apart here.
-  auto undo = [](TypeTaskID task) { return GetTaskStatus(task) == 10; };
+  auto undo = [](TypeTaskID task) { return GetTaskStatus(task) == TaskStatus::Undo; };
   // The fenced user of a creation; the start task runs only for an instance with its own.
   auto fenced = [this, &o](TypeTaskID startTask) -> TypeVString {
     if (fencedUser.IsNull()) {
@@ -351,58 +332,57 @@ void QZ3IInstance::PrepareCommands() {
   TypeVString object = protocol.GetObjectName();
   switch (instanceType) {
     case INSTANCE_DATABASE:
-      if (!undo(1031)) {
-        TypeVString user = fenced(1032);
+      if (!undo(Task::CreateInstance)) {
+        TypeVString user = fenced(Task::StartInstance);
         TypeVString auth = authentication();
         QZ3ITrace::String("authentication", auth.Print());
-        SetCommand(1031, r, auth.Print(), user.Print(), o.Print());
+        SetCommand(Task::CreateInstance, r, auth.Print(), user.Print(), o.Print());
       } else {
-        SetCommand(1031);
+        SetCommand(Task::CreateInstance);
       }
-      SetCommand(1003, r, o.Print());
-      SetCommand(1004, o.Print());
-      SetCommand(1032, o.Print());
-      SetCommand(1045, o.Print(), service.Print(), o.Print(), "tcpip");
-      SetCommand(1046, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
+      SetCommand(Task::InstanceAutoStart, r, o.Print());
+      SetCommand(Task::SampleDatabase, o.Print());
+      SetCommand(Task::StartInstance, o.Print());
+      SetCommand(Task::InstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::InstanceIpxSpx, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
                  protocol.IsSelectedTCP() ? "tcpip,ipxspx" : "ipxspx");
-      SetCommand(1029, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::InstanceIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_ADMIN_SERVER:
-      SetCommand(1033, r, o.Print());
-      SetCommand(1034, o.Print());
-      SetCommand(1047, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
-      SetCommand(1030, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::CreateAdminServer, r, o.Print());
+      SetCommand(Task::StartAdminServer, o.Print());
+      SetCommand(Task::AdminIpxSpx, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
+      SetCommand(Task::AdminIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_LINK_FILE_MANAGER:
-      SetCommand(1035, r, port.Print(), o.Print());
-      SetCommand(1036, o.Print());
-      SetCommand(1037, o.Print());
+      SetCommand(Task::CreateLinkFileManager, r, port.Print(), o.Print());
+      SetCommand(Task::SetUpLinkFileManager, o.Print());
+      SetCommand(Task::StartLinkFileManager, o.Print());
       break;
     case INSTANCE_GV_AGENT:
-      if (undo(1038))
-        SetCommand(1038, r, o.Print());
+      if (undo(Task::CreateGovernorAgent))
+        SetCommand(Task::CreateGovernorAgent, r, o.Print());
       else
-        SetCommand(1038, r, tlvServiceName(), o.Print());
+        SetCommand(Task::CreateGovernorAgent, r, tlvServiceName(), o.Print());
       break;
     case INSTANCE_GV_SERVER_NEW:
-      if (undo(1041)) {
-        SetCommand(1041, r, o.Print());
+      if (undo(Task::CreateGovernorInstance)) {
+        SetCommand(Task::CreateGovernorInstance, r, o.Print());
       } else {
-        TypeVString user = fenced(1044);
+        TypeVString user = fenced(Task::StartGovernorInstance);
         TypeVString auth = authentication();
         QZ3ITrace::String("authentication", auth.Print());
-        SetCommand(1041, r, auth.Print(), user.Print(), o.Print());
+        SetCommand(Task::CreateGovernorInstance, r, auth.Print(), user.Print(), o.Print());
       }
-      SetCommand(1042, r, o.Print());
-      SetCommand(1044, o.Print());
-      SetCommand(1048, o.Print(), service.Print(), o.Print(), "tcpip");
-      if (undo(1043))
-        SetCommand(1043, r, o.Print());
+      SetCommand(Task::GovernorInstanceAutoStart, r, o.Print());
+      SetCommand(Task::StartGovernorInstance, o.Print());
+      SetCommand(Task::GovernorInstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      if (undo(Task::CreateGovernorServerOnNewInstance))
+        SetCommand(Task::CreateGovernorServerOnNewInstance, r, o.Print());
       else
-        SetCommand(1043, r, tlvServiceName(), o.Print());
+        SetCommand(Task::CreateGovernorServerOnNewInstance, r, tlvServiceName(), o.Print());
       break;
-    default:
-      break;  // the other types have no commands of their own here
+    default: break;  // the other types have no commands of their own here
   }
 }
 
@@ -452,9 +432,7 @@ int QZ3IInstance::IsExist() {
   int found = 0;
   TypeVString line;
   switch (instanceType) {
-    case INSTANCE_DATABASE:
-      found = QZ3IIO::Size(registryFile) > 1;
-      break;
+    case INSTANCE_DATABASE: found = QZ3IIO::Size(registryFile) > 1; break;
     case INSTANCE_ADMIN_SERVER:
     case INSTANCE_LINK_FILE_MANAGER:
       line.Format(listingTool(instanceType), releaseDirectory.Print());
@@ -466,8 +444,7 @@ int QZ3IInstance::IsExist() {
       found = runDirect(lookups[service >= 0 && service <= 2 ? service : 0]);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   QZ3ITrace::Integer("found", found);
   return found;
@@ -479,36 +456,25 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,,,,,,,,)");
   TypeVString userName = user, userId = uid, groupName = group, groupId = gid, homeDirectory = home;
   TypeVString first = password, second = passwordAgain;
-  message = "";
+  if (!verifyUserGiven(userName)) return verified(0);
   int result = 1;
   auto fail = [&](const char* key) {
     message = key;
     result = 0;
   };
-  auto failEmpty = [&](const char* label) {
-    setNotNull(label);
-    result = 0;
-  };
-
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    QZ3ITrace::String("message", message.Print());
-    return 0;
-  }
   // Values that reach command lines are refused before anything runs.
   const struct {
     const TypeVString& value;
     const char* key;
-  } fields[] = {{userName, "QZI1652E"}, {userId, "QZI1651E"}, {groupName, "QZI1653E"},
-                {groupId, "QZI1653E"},  {homeDirectory, "QZI1654E"}};
+  } fields[] = {{userName, "QZI1652E"},
+                {userId, "QZI1651E"},
+                {groupName, "QZI1653E"},
+                {groupId, "QZI1653E"},
+                {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
-  if (!result) {
-    QZ3ITrace::String("message", message.Print());
-    QZ3ITrace::Integer("result", result);
-    return 0;
-  }
+  if (!result) return verified(0);
 
   // IDs are numbers: written with leading zeros they name the same ID, and they go on in the
   // form the account tools read.
@@ -530,72 +496,82 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
       else if (groupId.IsNotNull() && groupId != owner.GetGID())
         fail("QZI1653E");
     }
-  } else {
-    if (first.IsNull() && second.IsNull()) {
-      first = second = GetDefaultPassword();
-      message = ExpandString("L_DEFAULT_PASSWORD");
-    }
-    if (first == second)
-      owner.SetPassword(first.Print());
-    else
-      fail("QZI1655E");
-    if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
-    if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
-    if (userId.IsNull()) {
-      if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
-    } else {
-      owner.SetUID(userId.Print());
-      if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
-    }
-    if (userName.Strlen() > nameLimit) fail("QZI1652E");
-    if (groupName.IsNull()) {
-      failEmpty("MSP_I_L_GNAME");
-    } else {
-      owner.RegisterGroup(groupName.Print());
-      if (groupId.IsNull()) {
-        // An existing group keeps its own ID; only a new one is given the next free ID.
-        if (!gidMayBeGenerated)
-          failEmpty("MSP_I_L_GID");
-        else if (owner.IsNewGroup()) {
-          // The ID the run plans for this group (another owner's, or given for it), or else
-          // the next free one.
-          if (QZ3ISystem::SecurityGroup() == 0)
-            owner.PlanGroup("");
-          else
-            fail("QZI1720E");
-        }
-      } else if (!owner.IsNewGroup()) {
-        if (groupId != owner.GetGID()) fail("QZI1653E");
-      } else {
-        if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
-        owner.SetGID(groupId.Print());
-        if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
-          fail("QZI1653E");
-      }
-      if (groupName.Strlen() > nameLimit) fail("QZI1653E");
-    }
+  } else if (!verifyNewOwner(userName, userId, uidMayBeEmpty, groupName, groupId, gidMayBeGenerated, homeDirectory,
+                             first, second)) {
+    result = 0;
   }
   if (IsExist(userName.Print())) fail("QZI1657E");
 
   traceOwner();
-  QZ3ITrace::String("message", message.Print());
   QZ3ITrace::Integer("isNewUser", owner.IsNewUser());
-  QZ3ITrace::Integer("result", result);
+  return verified(result);
+}
+
+// The checks of an owner that does not exist yet: password, IDs, names and group.
+int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString& userId, int uidMayBeEmpty,
+                                 const TypeVString& groupName, const TypeVString& groupId, int gidMayBeGenerated,
+                                 const TypeVString& homeDirectory, TypeVString first, TypeVString second) {
+  int result = 1;
+  auto fail = [&](const char* key) {
+    message = key;
+    result = 0;
+  };
+  auto failEmpty = [&](const char* label) {
+    setNotNull(label);
+    result = 0;
+  };
+  if (first.IsNull() && second.IsNull()) {
+    first = second = GetDefaultPassword();
+    message = ExpandString("L_DEFAULT_PASSWORD");
+  }
+  if (first == second)
+    owner.SetPassword(first.Print());
+  else
+    fail("QZI1655E");
+  if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
+  if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
+  if (userId.IsNull()) {
+    if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
+  } else {
+    owner.SetUID(userId.Print());
+    if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
+  }
+  if (userName.Strlen() > nameLimit) fail("QZI1652E");
+  if (groupName.IsNull()) {
+    failEmpty("MSP_I_L_GNAME");
+  } else {
+    owner.RegisterGroup(groupName.Print());
+    if (groupId.IsNull()) {
+      // An existing group keeps its own ID; only a new one is given the next free ID.
+      if (!gidMayBeGenerated)
+        failEmpty("MSP_I_L_GID");
+      else if (owner.IsNewGroup()) {
+        // The ID the run plans for this group (another owner's, or given for it), or else
+        // the next free one.
+        if (QZ3ISystem::SecurityGroup() == 0)
+          owner.PlanGroup("");
+        else
+          fail("QZI1720E");
+      }
+    } else if (!owner.IsNewGroup()) {
+      if (groupId != owner.GetGID()) fail("QZI1653E");
+    } else {
+      if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
+      owner.SetGID(groupId.Print());
+      if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
+        fail("QZI1653E");
+    }
+    if (groupName.Strlen() > nameLimit) fail("QZI1653E");
+  }
   return result;
 }
 
 int QZ3IInstance::VerifyName(const char* user, const char* group) {
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
   TypeVString userName = user, groupName = group;
-  message = "";
+  if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    result = 0;
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-    result = 0;
-  } else if (IsUnsafe(groupName.Print())) {
+  if (IsUnsafe(groupName.Print())) {
     message = "QZI1653E";
     result = 0;
   } else {
@@ -619,37 +595,44 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
     }
     traceOwner();
   }
-  QZ3ITrace::String("message", message.Print());
-  QZ3ITrace::Integer("result", result);
-  return result;
+  return verified(result);
 }
 
 int QZ3IInstance::VerifyName(const char* user, int mayBeNew) {
   QZ3ITrace::Scope scope("QZ3IInstance::VerifyName(,)");
   TypeVString userName = user;
-  message = "";
+  if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
-  if (userName.IsNull()) {
-    setNotNull("MSP_I_L_UNAME");
-    result = 0;
-  } else if (IsUnsafe(userName.Print())) {
-    message = "QZI1652E";
-    result = 0;
-  } else {
-    owner.Register(userName.Print());
-    if (owner.IsNewUser()) {
-      if (!mayBeNew) {
-        message = "QZI1101E";
-        result = 0;
-      } else if (QZ3ISystem::SecurityPasswd() != 0) {
-        message = "QZI1720E";
-        result = 0;
-      } else {
-        owner.SetPassword(GetDefaultPassword());  // a new account never gets an empty password
-      }
+  owner.Register(userName.Print());
+  if (owner.IsNewUser()) {
+    if (!mayBeNew) {
+      message = "QZI1101E";
+      result = 0;
+    } else if (QZ3ISystem::SecurityPasswd() != 0) {
+      message = "QZI1720E";
+      result = 0;
+    } else {
+      owner.SetPassword(GetDefaultPassword());  // a new account never gets an empty password
     }
-    traceOwner();
   }
+  traceOwner();
+  return verified(result);
+}
+
+int QZ3IInstance::verifyUserGiven(const TypeVString& userName) {
+  message = "";
+  if (userName.IsNotNull()) return 1;
+  setNotNull("MSP_I_L_UNAME");
+  return 0;
+}
+
+int QZ3IInstance::verifyUserSafe(const TypeVString& userName) {
+  if (!IsUnsafe(userName.Print())) return 1;
+  message = "QZI1652E";
+  return 0;
+}
+
+int QZ3IInstance::verified(int result) {
   QZ3ITrace::String("message", message.Print());
   QZ3ITrace::Integer("result", result);
   return result;

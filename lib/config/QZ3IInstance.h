@@ -11,8 +11,38 @@
 #include "config/QZ3ISecurity.h"
 #include "define/QZ3IDefinition.h"
 
+// A task that the installer does itself for an object, and the meta code that does it; task 0
+// for a code without a task, meta 0 for none.
+struct TypeMetaTask {
+  TypeTaskID task;
+  TypeMetaCode meta;
+};
+
+// The authentication values an instance is created with; when several of their items are
+// selected, the later value in this list wins. "SERVER" is the default.
+inline constexpr const char* authenticationValues[] = {
+    "SERVER", "CLIENT", "DCS", "DCE", "SERVER_ENCRYPT", "DCS_ENCRYPT", "DCE_SERVER_ENCRYPT"};
+inline constexpr int authenticationCount = sizeof authenticationValues / sizeof authenticationValues[0];
+
+// One of the nine instance objects: its owner's account tasks and service tasks with their
+// meta codes, and the items that choose its authentication.
+struct TypeInstanceObject {
+  TypeInstance type;
+  const char* name;  // the controller's object
+  TypeMetaTask group, user, password, service, secondService;
+  TypePanelID authentication[authenticationCount];  // by authenticationValues; 0 = none
+};
+
 class QZ3IInstance : public QZ3IDefinition {
  public:
+  static constexpr int instanceObjectRows = 9;
+  // Row i is the object of type i + 1.
+  static const TypeInstanceObject instanceObject[instanceObjectRows];
+  // The row of `type`, or nullptr.
+  static const TypeInstanceObject* locateInstanceObject(TypeInstance type) {
+    return type >= 1 && type <= instanceObjectRows ? &instanceObject[type - 1] : nullptr;
+  }
+
   static constexpr TypeInstance INSTANCE_DATABASE = 1;
   static constexpr TypeInstance INSTANCE_FENCED = 2;
   static constexpr TypeInstance INSTANCE_ADMIN_SERVER = 3;
@@ -88,6 +118,12 @@ class QZ3IInstance : public QZ3IDefinition {
   void setNotNull(const char* label);
   // Traces the owner's fields, the password as asterisks.
   void traceOwner();
+  // The opening the VerifyName forms share: the message cleared and an empty user name
+  // refused; then a user name that could change a command line refused.
+  int verifyUserGiven(const TypeVString& userName);
+  int verifyUserSafe(const TypeVString& userName);
+  // Traces the verification's message and result, and answers the result.
+  int verified(int result);
 
   QZ3IIO file;
   TypeInstance instanceType = 0;
@@ -102,9 +138,12 @@ class QZ3IInstance : public QZ3IDefinition {
   void scanSockets();
   // The authentication chosen on the items of this type; "SERVER" when none is.
   const char* authentication();
-  void ownerTasks(TypeTaskID group, TypeTaskID user, TypeTaskID password);
+  void ownerTasks(const TypeInstanceObject& row);
   // Status 2 for `task` when its reference item asks for it.
   void itemTask(TypeTaskID task);
+  int verifyNewOwner(const TypeVString& userName, const TypeVString& userId, int uidMayBeEmpty,
+                     const TypeVString& groupName, const TypeVString& groupId, int gidMayBeGenerated,
+                     const TypeVString& homeDirectory, TypeVString first, TypeVString second);
 
   static QZ3IInstance* objects[10];
   static TypeVString releaseDirectory;

@@ -3,39 +3,44 @@
 
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 
 TypeVString QZ3IProduct::availablePackageList;
 TypeVString QZ3IProduct::installedPackageList;
 
 namespace {
 
-constexpr TypePanelID sourcePathItem = 12;  // the installation source directory, ending in "/"
+constexpr TypePanelID sourcePathItem = Item::SourcePath;  // ends in "/"
 
 // Items that the implied selections read and set.
-constexpr TypePanelID clientItem = 72;           // client application enabler
-constexpr TypePanelID unicodeItem = 74;          // Unicode conversion support
-constexpr TypePanelID jdbcItem = 62;             // JDBC support
-constexpr TypePanelID controlCentreItem = 64;    // control centre
-constexpr TypePanelID serverRuntimeItem = 177;   // server run-time
-constexpr TypePanelID englishLibraryItem = 525;  // English HTML library
-constexpr TypePanelID messagesItem = 50;         // owner of the message languages
-constexpr TypePanelID documentationItem = 53;    // owner of the library and help languages
-constexpr TypePanelID lastLibraryItem = 568;     // library languages stand before help ones
+constexpr TypePanelID clientItem = Item::ClientEnabler;
+constexpr TypePanelID unicodeItem = Item::UnicodeConversion;
+constexpr TypePanelID jdbcItem = Item::Jdbc;
+constexpr TypePanelID controlCentreItem = Item::ControlCentre;
+constexpr TypePanelID serverRuntimeItem = Item::ServerRuntime;
+constexpr TypePanelID englishLibraryItem = Item::EnglishLibrary;
+constexpr TypePanelID messagesItem = Item::MessageLanguages;
+constexpr TypePanelID documentationItem = Item::DocumentLanguages;
+constexpr TypePanelID lastLibraryItem = Item::LastLibraryLanguage;
 
-constexpr TypeTaskID firstPackageTask = 100;
-constexpr TypeTaskID unicodeTask = 101;
-constexpr TypeTaskID firstInstanceTask = 1009;  // the first task past the package range
-constexpr TypeTaskID linksTask = 1049;
-constexpr TypeTaskID firstDocumentationTask = 1050;
-constexpr TypeTaskID firstHelpTask = 1072;
-constexpr TypeTaskID lastDocumentationTask = 1085;
+constexpr TypeTaskID firstPackageTask = Task::FirstPackage;
+constexpr TypeTaskID unicodeTask = Task::UnicodeConversion;
+constexpr TypeTaskID firstInstanceTask = Task::FencedGroup;  // the first task past the package range
+constexpr TypeTaskID linksTask = Task::Links;
+constexpr TypeTaskID firstDocumentationTask = Task::FirstDocumentation;
+constexpr TypeTaskID firstHelpTask = Task::FirstHelp;
+constexpr TypeTaskID lastDocumentationTask = Task::LastDocumentation;
 
 // The languages of each documentation family that the HTML tools know by a locale, in task
 // order; the family's later languages pass an empty locale.
 constexpr const char* namedLocales[] = {"en_US", "fr_FR", "de_DE", "es_ES", "it_IT", "pt_BR", "ja_JP.ujis"};
 
 // Statuses that call for a command: install, remove, undo.
-bool needsCommand(TypeStatus status) { return status == 2 || status == 4 || status == 10; }
+bool needsCommand(TypeStatus status) {
+  return status == TaskStatus::Run || status == TaskStatus::Remove || status == TaskStatus::Undo;
+}
 
 }  // namespace
 
@@ -132,7 +137,7 @@ void QZ3IProduct::PrepareTasks() {
   for (TypeTaskID task = firstPackageTask; task && task != firstInstanceTask; task = GetTaskNext(task))
     SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
   // Unicode conversion serves only JDBC and the server.
-  if (!IsSelected(jdbcItem) && !IsSelected(serverRuntimeItem)) SetTaskStatus(unicodeTask, 11);
+  if (!IsSelected(jdbcItem) && !IsSelected(serverRuntimeItem)) SetTaskStatus(unicodeTask, TaskStatus::Nothing);
 }
 
 const char* QZ3IProduct::documentationLocale(TypeTaskID task) {
@@ -151,9 +156,9 @@ void QZ3IProduct::PrepareCommands() {
     TypeVString name = GetPackageName(code);
     // A package this platform does not have gets no command: there is nothing to install.
     if (name.IsNull()) continue;
-    if (status == 2)
+    if (status == TaskStatus::Run)
       SetCommand(task, source, name);
-    else if (status == 4 || status == 10)
+    else if (status == TaskStatus::Remove || status == TaskStatus::Undo)
       SetCommand(task, name);
   }
   for (TypeTaskID task = firstDocumentationTask; task <= lastDocumentationTask; ++task)
@@ -179,16 +184,16 @@ int QZ3IProduct::IsSelectedProduct(TypeProductCode code) {
   switch (code) {
     case PRODUCT_CLIENT: selected = IsSelected(clientItem); break;
     case PRODUCT_NO_SERVER_RUNTIME: selected = !IsSelected(serverRuntimeItem); break;
-    case PRODUCT_DEVKIT: selected = IsSelected(443); break;
-    case PRODUCT_SERVER_DESKTOP: selected = IsSelected(113); break;
-    case PRODUCT_GATEWAY_SINGLE: selected = IsSelected(147); break;
-    case PRODUCT_SERVER_TEAM: selected = IsSelected(194); break;
-    case PRODUCT_SERVER_SITE: selected = IsSelected(245); break;
-    case PRODUCT_GATEWAY_MULTI: selected = IsSelected(290); break;
-    case PRODUCT_SERVER_CLUSTER: selected = IsSelected(341); break;
-    case PRODUCT_LINK_FILE_MANAGER: selected = IsSelected(390); break;
-    case PRODUCT_GOVERNOR_SERVER: selected = IsSelected(44); break;
-    case PRODUCT_GOVERNOR_AGENT: selected = IsSelected(42); break;
+    case PRODUCT_DEVKIT: selected = IsSelected(Item::MarkerDevKit); break;
+    case PRODUCT_SERVER_DESKTOP: selected = IsSelected(Item::MarkerServerDesktop); break;
+    case PRODUCT_GATEWAY_SINGLE: selected = IsSelected(Item::MarkerGatewaySingle); break;
+    case PRODUCT_SERVER_TEAM: selected = IsSelected(Item::MarkerServerTeam); break;
+    case PRODUCT_SERVER_SITE: selected = IsSelected(Item::MarkerServerSite); break;
+    case PRODUCT_GATEWAY_MULTI: selected = IsSelected(Item::MarkerGatewayMulti); break;
+    case PRODUCT_SERVER_CLUSTER: selected = IsSelected(Item::MarkerServerCluster); break;
+    case PRODUCT_LINK_FILE_MANAGER: selected = IsSelected(Item::MarkerLinkFileManager); break;
+    case PRODUCT_GOVERNOR_SERVER: selected = IsSelected(Item::ProductGovernorServer); break;
+    case PRODUCT_GOVERNOR_AGENT: selected = IsSelected(Item::ProductGovernorAgent); break;
     case PRODUCT_SERVER_RUNTIME: selected = IsSelected(serverRuntimeItem); break;
     case PRODUCT_ANY_LIBRARY: selected = isAnySelected(documentationItem, Part::Head); break;
     case PRODUCT_ANY_MESSAGES: selected = isAnySelected(messagesItem, Part::All); break;
@@ -221,11 +226,11 @@ TypeMessageCode QZ3IProduct::ExecuteLoggedCommand(QZ3IShell& shell, TypeExecutio
 
   log.Log(shell.GetExecuteOutput());
   TypeMessageCode status = shell.GetExecuteStatus();
-  if (status == 2001)
+  if (status == Outcome::Succeeded)
     log.Log(ExpandString("L_LOG_TERMINATE_SUCCESS"));
-  else if (status == 2002)
+  else if (status == Outcome::Failed)
     log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", shell.GetShellStatus()));
-  else if (status == 2003)
+  else if (status == Outcome::Killed)
     log.Log(ExpandString("L_LOG_TERMINATE_BY_USER"));
   int minutes = TypeVString(elapsed.Token(':')).AsInteger();
   int seconds = elapsed.AsInteger();

@@ -18,16 +18,14 @@
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
+#include "base/TypeHandle.h"
 
 int QZ3ISecurity::minGID = 100;
 int QZ3ISecurity::writeFaultAfter = -1;
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = TypeFile;
 
 // Holds the system's account-file lock (the one the account tools take) for a scope.
 class AccountLock {
@@ -292,14 +290,14 @@ int QZ3ISecurity::rewriteAccountFile(const char* path, int (*put)(const void*, s
   // file is never missing or half written, and keeps its owner, group and mode.
   std::string fresh = std::string(path) + "+";
   ::unlink(fresh.c_str());
-  int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return 0;
-  File out(::fdopen(fd, "w"));
+  TypeDescriptor created(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!created) return 0;
+  File out(::fdopen(created.get(), "w"));
   if (!out) {
-    ::close(fd);
     ::unlink(fresh.c_str());
     return 0;
   }
+  int fd = created.release();  // the stream owns it now
   bool ok = true;
   int lines = 0;
   char* text = nullptr;
@@ -336,11 +334,12 @@ int QZ3ISecurity::rewriteAccountFile(const char* path, int (*put)(const void*, s
     ::unlink(fresh.c_str());
     return 0;
   }
-  int dir = ::open("/etc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // The rename is durable once the directory that holds the file is synced.
+  std::string directory = path;
+  std::string::size_type slash = directory.rfind('/');
+  directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
+  TypeDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.get());
   return 1;
 }
 

@@ -47,8 +47,12 @@ class QZ3IControl : public QZ3IDefinition {
   static void IncrementErrorCount();
   static int GetErrorCount();
 
-  // Runs the operation of a meta code; 0 on success, 16 on failure.
+  // Runs the operation of a meta code; metaSucceeded or metaFailed.
   int Meta(TypeMetaCode code);
+  static constexpr int metaSucceeded = 0;
+  static constexpr int metaFailed = 16;
+  static constexpr TypeMetaCode noMeta = -1;      // a task without a meta operation
+  static constexpr TypeMetaCode undoOffset = 29;  // an undo code is its create code plus this
 
   char* PrepareSummary();
   char* PrepareStatus();
@@ -74,20 +78,38 @@ class QZ3IControl : public QZ3IDefinition {
   QZ3IProduct product;
   QZ3IReport report;
 
- private:
+ protected:
   // The nine instance objects in the order of their types.
-  static QZ3IInstance* const instances[9];
+  static QZ3IInstance* const instances[QZ3IInstance::instanceObjectRows];
+
+ public:
+  // The instance object of `type` (1 to 9).
+  static QZ3IInstance& GetInstance(TypeInstance type) { return *instances[type - 1]; }
+  // The row of the per-object table of one of the nine objects.
+  static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
+
+ private:
 
   void logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed);
   void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);
   void tcpBlock(QZ3IProtocol& p, const char* heading);
   void ipxBlock(QZ3IProtocol& p);
-  void authenticationLines(TypePanelID first);
+  void authenticationLines(QZ3IInstance& o);
   void settingBlock(TypeTaskID first, TypeTaskID last, QZ3IInstance& owner);
-  void statusUser(QZ3IInstance& o, TypeTaskID group, TypeTaskID user, TypeTaskID password);
+  void statusUser(QZ3IInstance& o);
   void statusSettings(TypeTaskID first, TypeTaskID last);
   void statusTask(TypeTaskID task, const char* key = nullptr);
+  // The parts of the summary and of the status report, in their order.
+  void summaryPackages();
+  void summaryProtocols(QZ3IInstance& o);
+  void summaryDatabase();
+  void summaryServers();
+  void summaryGovernor();
+  void statusTcp(QZ3IInstance& o, TypeTaskID configuration);
+  void statusDatabase();
+  void statusServers();
+  void statusGovernor();
 
   static int totalErrors;
   static int isCDROMRunning;
