@@ -61,15 +61,20 @@ class TmuxPane {
       : server(name + "-" + std::to_string(::getpid())), results(std::move(resultDir)), opts(std::move(options)) {
     Run({"rm", "-rf", results});
     Run({"mkdir", "-p", results});
-    std::string line = "exec env";
-    for (const std::string& setting : opts.environment) line += " " + Quote(setting);
-    for (const std::string& word : command) line += " " + Quote(word);
-    if (opts.privateTmp) {
-      // A fresh /tmp for the program; afterwards its trace is kept beside the captures.
+    std::string program = "exec env";
+    for (const std::string& setting : opts.environment) program += " " + Quote(setting);
+    for (const std::string& word : command) program += " " + Quote(word);
+    // A shell around the program keeps its trace beside the captures, then its exit status (more
+    // dependable than the pane's, which tmux may miss under load), whole at once.
+    std::string line = "sh -c " + Quote("(" + program + "); s=$?; cp " + Quote(opts.trace) + " " +
+                                        Quote(results + "/trace") + " 2>/dev/null; echo $s >" +
+                                        Quote(results + "/status.new") + "; mv " + Quote(results + "/status.new") +
+                                        " " + Quote(results + "/status") + "; exit $s");
+    if (opts.privateTmp)
       line = "exec unshare --mount --propagation private sh -c " +
-             Quote("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; (" + line + "); s=$?; cp " +
-                   Quote(opts.trace) + " " + Quote(results + "/trace") + " 2>/dev/null; exit $s");
-    }
+             Quote("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; exec " + line);
+    else
+      line = "exec " + line;
     std::vector<std::string> start = {"start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
                                       "set", "-g", "status", "off", ";", "set", "-g", "remain-on-exit", "on", ";",
                                       "new-session", "-d", "-s", "pane", "-x", std::to_string(opts.columns),
@@ -191,20 +196,20 @@ class TmuxPane {
     return false;
   }
 
-  // Waits for the program to end; its exit status, or -1 after the time-out.
+  // Waits for the program to end; its exit status (128 + the signal that ended it), or -1 after
+  // the time-out.
   int ExitStatus() {
-    std::string status;
+    int status = -1;
     if (!WaitUntil("the program to end", [&](const std::string&) {
-          status = Display("#{pane_dead} #{pane_dead_status}");
-          // The status may show a moment after the pane is marked dead.
-          return status.rfind("1 ", 0) == 0 && status.size() > 2;
+          std::ifstream(results + "/status") >> status;
+          return status >= 0;
         }))
       return -1;
-    return std::atoi(status.c_str() + 2);
+    return status;
   }
 
-  // The program's process: the last of the pane's line of processes (below the private /tmp's
-  // shell); 0 once the pane is dead.
+  // The program's process: the last of the pane's line of processes (below the shell that
+  // waits for it); 0 once the pane is dead.
   pid_t ProgramPid() {
     std::string pid = Display("#{?pane_dead,0,#{pane_pid}}");
     pid_t p = pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
@@ -224,7 +229,7 @@ class TmuxPane {
     if (pid_t p = ProgramPid()) trace = Run({"tail", "-n", "40", "/proc/" + std::to_string(p) + "/root" + opts.trace}).output;
     else trace = Run({"tail", "-n", "40", results + "/trace"}).output;
     std::vector<std::string> state = {"tmux", "-L", server, "-f", "/dev/null", "display", "-p", "-t", "pane",
-                                      "dead #{pane_dead}, status #{pane_dead_status}, pid #{pane_pid}"};
+                                      "dead #{pane_dead}, status #{pane_dead_status}, signal #{pane_dead_signal}, pid #{pane_pid}"};
     std::ostringstream text;
     text << "== " << reason << "\n== pane: " << Run(state, true).output << "== screen (" << results << ")\n"
          << screen << "== trace tail\n" << trace;
