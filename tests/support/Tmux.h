@@ -54,11 +54,11 @@ class TmuxPane {
     std::string text;
   };
 
-  // Starts COMMAND (a program and its arguments, no shell) in a pane of the given size on the
-  // tmux server NAME (made unique per process). RESULTDIR is emptied and made.
+  // Starts COMMAND (a program and its arguments, no shell) in a pane of the given size on a
+  // tmux server of its own, named after NAME. RESULTDIR is emptied and made.
   TmuxPane(const std::string& name, const std::vector<std::string>& command, std::string resultDir,
            Options options = {})
-      : server(name + "-" + std::to_string(::getpid())), results(std::move(resultDir)), opts(std::move(options)) {
+      : server(name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++panes())), results(std::move(resultDir)), opts(std::move(options)) {
     Run({"rm", "-rf", results});
     Run({"mkdir", "-p", results});
     std::string program = "exec env";
@@ -284,6 +284,13 @@ class TmuxPane {
     std::string out = Tmux({"display", "-p", "-t", "pane", format}).output;
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+  }
+
+  // Panes made by this process: each has a server of its own, so that one never meets the
+  // server of the one before it while that is still going away.
+  static int& panes() {
+    static int made = 0;
+    return made;
   }
 
   std::string server, results;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,6 +233,7 @@ struct Stack {
   std::string dialog;              // the one closed
   const char* shown;               // a text of the dialog
 };
+void PrintTo(const Stack& c, std::ostream* out) { *out << c.name; }
 class DialogRestore : public Terminal, public ::testing::WithParamInterface<Stack> {};
 
 TEST_P(DialogRestore, ClosingADialogRestoresTheCharactersUnderIt) {
@@ -285,6 +287,7 @@ struct Idle {
   const char* name;
   std::vector<std::string> args;
 };
+void PrintTo(const Idle& c, std::ostream* out) { *out << c.name; }
 class IdleLoop : public Terminal, public ::testing::WithParamInterface<Idle> {};
 
 TEST_P(IdleLoop, ReadsAboutSevenTimesASecondWithoutSpinning) {
