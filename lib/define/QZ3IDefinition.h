@@ -433,7 +433,7 @@ class QZ3IDefinition : public QZ3IMessage {
   };
 
   static constexpr int eventRows = 13610;
-  static constexpr int eventDefaultRows = 27;
+  static constexpr int eventDefaultRows = 28;
   static constexpr int eventClassRows = 6;
 
   // The code of `key` on `panel`: its first matching row, else its style's default; 0 when

@@ -38,6 +38,7 @@ const QZ3IDefinition::TypeEventDefault QZ3IDefinition::eventDefault[eventDefault
     {  349, {     0,      0,      0,      0,     27,  0}},  // keypad Page Up
     {  351, {     0,      0,      0,      0,     26,  0}},  // keypad End
     {  352, {     0,      0,      0,      0,     28,  0}},  // keypad Page Down
+    {  353, {    41,     41,     41,     41,     41,  0}},  // Shift-Tab
     {  360, {     0,      0,      0,      0,     26,  0}},  // End
     {20000, {     0,      0,      0,      0,      0,  2}},  // opening of a window
 };

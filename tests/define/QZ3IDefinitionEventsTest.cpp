@@ -51,20 +51,23 @@ TEST_F(EventLookUp, DefaultsByStyle) {
       // Buttons: navigation and repaint; Enter and space only through a row.
       {button, 9, 42}, {button, 258, 42}, {button, 259, 41}, {button, 260, 41}, {button, 261, 42},
       {button, 12, 15}, {button, 269, 15}, {button, 32, 0}, {button, 8, 0}, {button, 262, 0},
-      {button, 338, 0},
+      {button, 338, 0}, {button, 353, 41},
       // Check and radio boxes toggle and select themselves.
       {checkBox, 10, 31}, {checkBox, 32, 31}, {checkBox, 9, 42}, {checkBox, 259, 41}, {checkBox, 127, 0},
       {radioBox, 10, 32}, {radioBox, 32, 32}, {radioBox, 261, 42}, {radioBox, 260, 41}, {radioBox, 330, 0},
+      {checkBox, 353, 41}, {radioBox, 353, 41},
       // Input boxes edit; Enter moves on; no class rows, so no character is taken.
       {inputBox, 8, 53}, {inputBox, 263, 53}, {inputBox, 127, 52}, {inputBox, 330, 52}, {inputBox, 10, 42},
       {inputBox, 9, 42}, {inputBox, 12, 15}, {inputBox, 32, 0}, {inputBox, 'a', 0}, {inputBox, 360, 0},
       {maskedBox, 263, 53}, {maskedBox, 330, 52}, {maskedBox, 10, 42}, {maskedBox, 258, 42},
+      {inputBox, 353, 41}, {maskedBox, 353, 41},
       // Text boxes scroll.
       {textBox, 259, 23}, {textBox, 258, 24}, {textBox, 262, 25}, {textBox, 348, 25}, {textBox, 360, 26},
       {textBox, 351, 26}, {textBox, 339, 27}, {textBox, 349, 27}, {textBox, 338, 28}, {textBox, 352, 28},
-      {textBox, 260, 41}, {textBox, 261, 42}, {textBox, 9, 42}, {textBox, 10, 0}, {textBox, 32, 0},
+      {textBox, 260, 41}, {textBox, 261, 42}, {textBox, 9, 42}, {textBox, 353, 41}, {textBox, 10, 0}, {textBox, 32, 0},
       // Windows and dialogs answer only the opening.
       {plainDialog, 20000, 2}, {plainDialog, 9, 0}, {plainDialog, 265, 0}, {mainWindow, 258, 0},
+      {mainWindow, 353, 0},
       // Labels and the empty panel give nothing, whatever the key.
       {label, 9, 0}, {label, 10, 0}, {label, 20000, 0}, {0, 9, 0}, {0, 265, 0},
       // Keys that no style knows.
@@ -89,7 +92,7 @@ TEST_F(EventLookUp, DisabledControlsBehaveLikeButtons) {
   for (TypePanelID id : {checkBox, radioBox, inputBox, maskedBox, button}) {
     D::SetParent(id, mainWindow);
     expectAll({{id, 10, id == button ? 5002 : 0},
-               {id, 32, 0}, {id, 8, 0}, {id, 330, 0}, {id, 9, 42}, {id, 259, 41}, {id, 12, 15},
+               {id, 32, 0}, {id, 8, 0}, {id, 330, 0}, {id, 9, 42}, {id, 353, 41}, {id, 259, 41}, {id, 12, 15},
                {id, 265, 5003},
                {id, 267, 5002}});
   }
@@ -124,8 +127,9 @@ TEST_F(EventLookUp, CharacterClassesOfInputBoxes) {
       {12, 'a', 54}, {12, 'Z', 54}, {12, '_', 54}, {12, '0', 54}, {12, '9', 54}, {12, '-', 54}, {12, '.', 54},
       {12, '/', 54}, {12, '!', 0}, {12, ',', 0}, {12, '$', 0}, {12, 32, 0}, {12, 330, 52}, {12, 338, 0},
       {12, 263, 53}, {12, 9, 42},
-      // Keys of 256 and more are no characters, even where their low byte would be one.
-      {12, 256 + 'a', 0}, {12, 512 + '1', 0}, {12, 200, 0},
+      // Keys of 256 and more are no characters, even where their low byte would be one; 256 + 'a'
+      // is Shift-Tab, which moves back.
+      {12, 256 + 'a', 41}, {12, 256 + 'b', 0}, {12, 512 + '1', 0}, {12, 200, 0},
       // Digits alone.
       {635, '7', 54}, {635, 'a', 0}, {635, '-', 0},
       // Letters, digits, ".,:;" and "=+-&@#$*".

@@ -179,12 +179,23 @@ TEST(EventMapping, TellingRows) {
 }
 
 TEST(EventDefault, OneRowAKeyInKeyOrder) {
-  ASSERT_EQ(std::size(D::eventDefault), 27u);
+  ASSERT_EQ(std::size(D::eventDefault), 28u);
   for (std::size_t i = 1; i < std::size(D::eventDefault); ++i)
     EXPECT_LT(D::eventDefault[i - 1].keyCode, D::eventDefault[i].keyCode) << i;
   EXPECT_EQ(D::eventDefault[0].keyCode, 8);
-  EXPECT_EQ(D::eventDefault[26].keyCode, 20000);
-  EXPECT_EQ(D::eventDefault[26].mc, (std::array<TypeMessageCode, 6>{0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(D::eventDefault[27].keyCode, 20000);
+  EXPECT_EQ(D::eventDefault[27].mc, (std::array<TypeMessageCode, 6>{0, 0, 0, 0, 0, 2}));
+  // Shift-Tab (KEY_BTAB) goes back where Tab goes on, on every control.
+  const D::TypeEventDefault* tab = nullptr;
+  const D::TypeEventDefault* backTab = nullptr;
+  for (const D::TypeEventDefault& d : D::eventDefault) {
+    if (d.keyCode == 9) tab = &d;
+    if (d.keyCode == 353) backTab = &d;
+  }
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(backTab, nullptr);
+  EXPECT_EQ(tab->mc, (std::array<TypeMessageCode, 6>{42, 42, 42, 42, 42, 0}));
+  EXPECT_EQ(backTab->mc, (std::array<TypeMessageCode, 6>{41, 41, 41, 41, 41, 0}));
   // Only the function keys of the window are sent on, from every control column.
   std::map<int, int> sentOn;
   for (const D::TypeEventDefault& d : D::eventDefault)

@@ -334,6 +334,11 @@ TEST_F(QZ3IScreenTest, TabMovesTheFocusOverDisabledPanels) {
   screen.HandleEvent();
   EXPECT_EQ(screen.getFocus(), 2);
   S::ClearMessage();
+  // Shift-Tab goes back as Tab goes on.
+  Type(std::string(tab) + "\033[Z" + f3);
+  screen.HandleEvent();
+  EXPECT_EQ(screen.getFocus(), 2);
+  S::ClearMessage();
 }
 
 TEST_F(QZ3IScreenTest, FirstFocusAndARingWithoutEnabledPanels) {

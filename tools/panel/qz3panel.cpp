@@ -10,6 +10,7 @@
 // key of the box's contents (numbered sample lines without it). -r runs as if a command were
 // running: the idle loop turns the busy indicator. Every other code a key gives is shown on the
 // bottom row as "code N", so that a reviewer sees what the application would be asked to do.
+// With QZ3ITRC set, the trace goes to "/tmp/qz3setup.trc" as the installer's does.
 #include <unistd.h>
 
 #include <climits>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 
@@ -135,9 +137,11 @@ int main(int argc, char** argv) {
     requests.push_back(r);
   }
   if (requests.empty()) return usage();
+  QZ3ITrace::Start("/tmp/qz3setup.trc");  // as the installer traces: only when QZ3ITRC is set
   findTexts();
   QZ3ICatalog::LoadStringTable();
   if (running) S::SetCommandModeOn();
   run(requests, 0);
+  QZ3ITrace::Stop();
   return 0;
 }

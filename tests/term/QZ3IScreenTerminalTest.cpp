@@ -1,0 +1,344 @@
+// The screen in a real terminal: qz3panel in an 80 x 24 tmux pane, driven by keys and read back
+// from the screen as a person sees it (the focused panel in reverse video).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "define/QZ3ICatalog.h"
+#include "screen/QZ3IScreen.h"
+#include "support/Tmux.h"
+
+namespace {
+
+using S = QZ3IScreen;
+
+class Terminal : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("QZ3IRCX", QZ3_BIN_DIR "/qz3inst.rcx", 1);
+    ::setenv("QZ3ICAT", QZ3_BIN_DIR "/qz3inst.cat", 1);
+    ::unsetenv("LANG");
+    QZ3ICatalog::LoadStringTable();
+  }
+  void SetUp() override {
+    const char* sandbox = std::getenv("QZ3_SANDBOX");
+    if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs tmux: sandbox only (QZ3_SANDBOX=1)";
+    saved.assign(std::begin(S::panelProperty), std::end(S::panelProperty));
+  }
+  void TearDown() override {
+    if (!saved.empty()) std::copy(saved.begin(), saved.end(), std::begin(S::panelProperty));
+  }
+
+  // qz3panel with ARGS in a pane, traced; its captures under term/CASE of the tests' directory.
+  std::unique_ptr<TmuxPane> Viewer(std::vector<std::string> args, TmuxPane::Options options = {}) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '.');
+    args.insert(args.begin(), QZ3_BIN_DIR "/qz3panel");
+    options.environment.push_back("QZ3ITRC=1");
+    char cwd[4096];
+    auto pane = std::make_unique<TmuxPane>("qz3term", args, std::string(getcwd(cwd, sizeof cwd)) + "/term/" + name,
+                                           options);
+    EXPECT_TRUE(pane->Started());
+    return pane;
+  }
+
+  // Window WINDOW laid out here as the viewer lays it out on 80 x 24.
+  static void Layout(TypePanelID window) {
+    S::SetTerminalSize(80, 24);
+    S screen;
+    screen.align(window);
+  }
+  static std::string Label(TypePanelID panel) {
+    S screen;
+    return screen.GetLabel(panel);
+  }
+  // Row Y of a capture, COLUMNS wide (the capture drops trailing blanks).
+  static std::string Row(const std::string& screen, int y) {
+    std::istringstream rows(screen);
+    std::string row;
+    for (int i = 0; i <= y; ++i) std::getline(rows, row);
+    row.resize(80, ' ');
+    return row;
+  }
+  static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+  std::vector<TypePanelProperty> saved;
+};
+
+}  // namespace
+
+// Every button of the main menu shows its label between brackets where the layout puts the
+// button, and every label's text starts at its panel's inner corner.
+TEST_F(Terminal, MainMenuShowsItsButtonsWhereTheLayoutPutsThem) {
+  auto pane = Viewer({"1"});
+  ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
+  std::string screen = pane->Capture();
+  Layout(1);
+  int buttons = 0;
+  for (TypePanelID q = S::GetNext(1); q != 0; q = S::GetNext(q)) {
+    std::string row = Row(screen, S::GetOYTMargin(q));
+    std::string label = Label(q);
+    if (S::GetStyle(q) == S::STYLE_BUTTON) {
+      ++buttons;
+      std::string drawn = row.substr(S::GetOXLMargin(q), S::GetOWidth(q));
+      EXPECT_EQ(drawn.front(), '[') << "button " << q << ": " << drawn;
+      EXPECT_EQ(drawn.back(), ']') << "button " << q << ": " << drawn;
+      EXPECT_TRUE(Has(drawn, " " + label + " ")) << "button " << q << ": " << drawn;
+    } else if (S::GetStyle(q) == S::STYLE_LABEL && !label.empty()) {
+      std::string first = label.substr(0, label.find(' '));
+      EXPECT_EQ(Row(screen, S::GetIYTMargin(q)).substr(S::GetIXLMargin(q), first.size()), first) << "label " << q;
+    }
+  }
+  EXPECT_EQ(buttons, 5);
+  EXPECT_TRUE(Has(Row(screen, 0), "QZ3 Installer")) << "the title on the top frame";
+}
+
+// The ring of the TCP/IP dialog (OK, Cancel, Help, two disabled boxes, Default): Tab, Down and
+// Right go on, Shift-Tab, Up and Left go back, and both pass over the disabled boxes.
+TEST_F(Terminal, FocusGoesAroundTheRingOverDisabledPanels) {
+  auto pane = Viewer({"1", "815"});
+  ASSERT_TRUE(pane->WaitFor("TCP/IP"));
+  const std::vector<std::string> ring = {"OK", "Cancel", "Help", "Default"};
+  auto expectFocus = [&](const std::string& label) {
+    EXPECT_TRUE(pane->WaitUntil("the focus on " + label, [&](const std::string& s) {
+      return Has(TmuxPane::FindHighlight(s).text, label);
+    }, true));
+  };
+  expectFocus("OK");
+  for (const char* key : {"Tab", "Down", "Right"})
+    for (size_t i = 1; i <= ring.size(); ++i) {
+      pane->Keys({key});
+      expectFocus(ring[i % ring.size()]);
+    }
+  for (const char* key : {"BTab", "Up", "Left"})
+    for (size_t i = ring.size() - 1; i + 1 > 0; --i) {
+      pane->Keys({key});
+      expectFocus(ring[i]);
+    }
+  // The disabled boxes are drawn, never highlighted.
+  EXPECT_TRUE(Has(pane->Capture(), "Service name :"));
+}
+
+// The user-name box takes letters, digits and ".,:;=+-&@#$*" only; Backspace takes the last
+// character back; the user-ID box takes digits; the password boxes show an asterisk a character.
+TEST_F(Terminal, InputBoxesTakeTheirCharactersAndMaskPasswords) {
+  auto pane = Viewer({"1", "632"});
+  ASSERT_TRUE(pane->WaitFor("Database instance owner"));
+  ASSERT_TRUE(pane->FocusOn("User name"));
+  pane->Type("qz3 inst!/1");
+  ASSERT_TRUE(pane->WaitFor("User name [qz3inst1 "));
+  pane->Keys({"BSpace", "BSpace"});
+  ASSERT_TRUE(pane->WaitFor("User name [qz3ins "));
+  ASSERT_TRUE(pane->FocusOn("User ID"));
+  pane->Type("12a-3");
+  ASSERT_TRUE(pane->WaitFor("User ID [123 "));
+  ASSERT_TRUE(pane->FocusOn("Verify password"));
+  pane->Type("Pw;Kv#");
+  ASSERT_TRUE(pane->WaitFor("Verify password [****** "));
+  ASSERT_TRUE(pane->FocusOn(" Password"));
+  pane->Type("Pw;Kv#");
+  ASSERT_TRUE(pane->WaitFor(" Password [****** "));
+  pane->Keys({"BSpace"});
+  ASSERT_TRUE(pane->WaitFor(" Password [***** "));
+  std::string screen = pane->Capture();
+  for (const char* part : {"Pw", ";K", "v#"}) EXPECT_FALSE(Has(screen, part)) << part;
+  // Closing ends the viewer; the trace it leaves holds no key of the passwords.
+  pane->Keys({"F3"});
+  pane->Keys({"F3"});
+  EXPECT_EQ(pane->ExitStatus(), 0);
+  std::ifstream trace(pane->ResultDir() + "/trace");
+  std::string traced((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initalize()")) << "the viewer traced";
+  EXPECT_TRUE(Has(traced, "keyCode = (str) '*'"));
+  for (int key : {'P', 'w', ';', 'K', 'v', '#'})
+    EXPECT_FALSE(Has(traced, "keyCode = (int) '" + std::to_string(key) + "'")) << "key " << key << " traced";
+}
+
+// In the instance-properties dialog space ticks and clears a check box, and the radio group of
+// authentication keeps exactly one member chosen.
+TEST_F(Terminal, CheckBoxesToggleAndARadioGroupKeepsOneMember) {
+  auto pane = Viewer({"1", "744"});
+  ASSERT_TRUE(pane->WaitFor("Instance properties"));
+  ASSERT_TRUE(pane->FocusOn("Start the instance"));
+  pane->Keys({"Space"});
+  ASSERT_TRUE(pane->WaitFor("[*] Start the instance"));
+  pane->Keys({"Space"});
+  ASSERT_TRUE(pane->WaitFor("[ ] Start the instance"));
+  auto chosen = [&](const std::string& screen) {
+    std::vector<std::string> marked;
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row);)
+      if (size_t at = row.find("(*) "); at != std::string::npos) marked.push_back(row.substr(at + 4, row.find(':', at) - at - 4));
+    return marked;
+  };
+  for (const char* member : {"CLIENT", "DCE_SERVER_ENCRYPT", "SERVER"}) {
+    ASSERT_TRUE(pane->FocusOn(std::string(") ") + member + ":"));
+    pane->Keys({"Space"});
+    ASSERT_TRUE(pane->WaitFor(std::string("(*) ") + member + ":"));
+    EXPECT_EQ(chosen(pane->Capture()), std::vector<std::string>{member});
+  }
+}
+
+// The help window's text box: the lower marker while lines follow, the upper one once the first
+// line is out of view; End keeps the last page in view without the lower marker, Home goes back.
+TEST_F(Terminal, TextBoxScrollsWithItsMarkers) {
+  auto pane = Viewer({"1328"});
+  ASSERT_TRUE(pane->WaitFor("Sample line 1 of"));
+  Layout(1328);
+  TypePanelID box = 1329;
+  int top = S::GetOYTMargin(box) + 1, bottom = S::GetOYBMargin(box) - 1, right = S::GetIXRMargin(box);
+  S texts;
+  std::string more = texts.ExpandString("L_MORE");
+  ASSERT_EQ(more, "(more)");
+  auto markers = [&](const std::string& s) {
+    auto at = [&](int y) { return Row(s, y).substr(right - more.size() + 1, more.size()) == more; };
+    return std::string(at(top) ? "up" : "") + (at(bottom) ? "down" : "");
+  };
+  std::string screen = pane->Capture();
+  EXPECT_EQ(markers(screen), "down");
+  // The box has the first focus: it has no label to show in reverse, the cursor stands on its
+  // lower right corner.
+  EXPECT_EQ(pane->Focused().text, "");
+  EXPECT_EQ(pane->Cursor(), std::make_pair(S::GetOXRMargin(box), S::GetOYBMargin(box)));
+  pane->Keys({"Down"});
+  ASSERT_TRUE(pane->WaitGone("Sample line 1 of"));
+  EXPECT_EQ(markers(pane->Capture()), "updown");
+  pane->Keys({"End"});
+  ASSERT_TRUE(pane->WaitFor("Sample line 60 of"));
+  screen = pane->Capture();
+  EXPECT_EQ(markers(screen), "up");
+  EXPECT_TRUE(Has(Row(screen, S::GetIYBMargin(box)), "Sample line 60 of")) << "the last page fills the box";
+  pane->Keys({"Home"});
+  ASSERT_TRUE(pane->WaitFor("Sample line 1 of"));
+  EXPECT_EQ(markers(pane->Capture()), "down");
+  pane->Keys({"NPage"});
+  ASSERT_TRUE(pane->WaitGone("Sample line 1 of"));
+  EXPECT_EQ(markers(pane->Capture()), "updown");
+}
+
+// Closing a dialog puts back every character that was under it: the screen is the one without
+// the dialog, for a dialog over a window and for one over another dialog.
+struct Stack {
+  const char* name;
+  std::vector<std::string> under;  // the windows left open
+  std::string dialog;              // the one closed
+  const char* shown;               // a text of the dialog
+};
+void PrintTo(const Stack& c, std::ostream* out) { *out << c.name; }
+class DialogRestore : public Terminal, public ::testing::WithParamInterface<Stack> {};
+
+TEST_P(DialogRestore, ClosingADialogRestoresTheCharactersUnderIt) {
+  const Stack& c = GetParam();
+  std::string expected;
+  {
+    auto plain = Viewer(c.under);
+    ASSERT_TRUE(plain->WaitUntil("the windows", [](const std::string& s) { return s.find('+') != std::string::npos; }));
+    std::string before;
+    // Drawing is done once the screen stops changing between two polls.
+    ASSERT_TRUE(plain->WaitUntil("a still screen", [&](const std::string& s) {
+      bool still = s == before;
+      before = s;
+      return still;
+    }));
+    expected = before;
+  }
+  std::vector<std::string> all = c.under;
+  all.push_back(c.dialog);
+  auto pane = Viewer(all);
+  ASSERT_TRUE(pane->WaitFor(c.shown));
+  pane->Keys({"F3"});
+  ASSERT_TRUE(pane->WaitGone(c.shown));
+  EXPECT_EQ(pane->Capture(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, DialogRestore,
+                         ::testing::Values(Stack{"OwnerOverMainMenu", {"1"}, "632", "Database instance owner"},
+                                           Stack{"PropertiesOverOwner", {"1", "632"}, "744", "Instance properties"},
+                                           Stack{"TcpipOverProducts", {"17"}, "815", "Service name"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal of 79 columns the viewer ends, and once full-screen mode is left the pending
+// error stands on the terminal behind "Internal error: ".
+TEST_F(Terminal, NarrowTerminalEndsWithThePendingError) {
+  TmuxPane::Options narrow;
+  narrow.columns = 79;
+  auto pane = Viewer({"1"}, narrow);
+  EXPECT_EQ(pane->ExitStatus(), 0);
+  std::string screen = pane->Capture();
+  EXPECT_TRUE(Has(screen, "Internal error: QZI1520E")) << screen;
+  EXPECT_FALSE(Has(screen, "QZ3 Installer")) << "the message stands on the plain screen:\n" << screen;
+  std::ifstream trace(pane->ResultDir() + "/trace");
+  std::string traced((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initalize()")) << "the window was opened first";
+}
+
+// An idle key loop reads about seven times a second (each read a pause and a wait of the read
+// timeout: two sleeps), and takes next to no CPU; while a command runs, the busy indicator turns.
+struct Idle {
+  const char* name;
+  std::vector<std::string> args;
+};
+void PrintTo(const Idle& c, std::ostream* out) { *out << c.name; }
+class IdleLoop : public Terminal, public ::testing::WithParamInterface<Idle> {};
+
+TEST_P(IdleLoop, ReadsAboutSevenTimesASecondWithoutSpinning) {
+  auto pane = Viewer(GetParam().args);
+  ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
+  pid_t pid = pane->ProgramPid();
+  ASSERT_GT(pid, 0);
+  auto sample = [&](long& cpuTicks, long& sleeps) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string f;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+      if (i == 14) utime = std::stol(f);
+      if (i == 15) stime = std::stol(f);
+    }
+    cpuTicks = utime + stime;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sleeps = std::stol(line.substr(24));
+  };
+  Layout(1);
+  int x = S::GetIXRMargin(1), y = S::GetOYTMargin(1);
+  std::string indicators;
+  auto indicator = [&](const std::string& s) { return Row(s, y)[x]; };
+  long cpu0 = 0, sleeps0 = 0, cpu1 = 0, sleeps1 = 0;
+  sample(cpu0, sleeps0);
+  TmuxPane::Clock::time_point start = TmuxPane::Clock::now();
+  while (TmuxPane::Clock::now() - start < std::chrono::seconds(3)) {
+    char c = indicator(pane->Capture());
+    if (indicators.empty() || indicators.back() != c) indicators += c;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  sample(cpu1, sleeps1);
+  double seconds = std::chrono::duration<double>(TmuxPane::Clock::now() - start).count();
+  double reads = (sleeps1 - sleeps0) / 2.0 / seconds;
+  long cpuMs = (cpu1 - cpu0) * 1000 / ::sysconf(_SC_CLK_TCK);
+  EXPECT_GE(reads, 5.0) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
+  EXPECT_LE(reads, 9.0) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
+  EXPECT_LE(cpuMs, 60) << "CPU time over " << seconds << " idle seconds";
+  if (GetParam().args.front() == "-r") {
+    // About one turn a second: each idle pass of seven reads turns it once.
+    EXPECT_GE(indicators.size(), 3u) << indicators;
+    EXPECT_LE(indicators.size(), 5u) << indicators;
+    for (char c : indicators) EXPECT_TRUE(c == '|' || c == '/' || c == '-' || c == '\\') << indicators;
+  } else {
+    EXPECT_EQ(indicators, "-") << "nothing turns on the frame";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IdleLoop,
+                         ::testing::Values(Idle{"Waiting", {"1"}}, Idle{"CommandRunning", {"-r", "1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
