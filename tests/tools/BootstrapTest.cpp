@@ -62,6 +62,12 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"diff", "diffutils", "tools/demo"},
       {"/etc/services", "netbase", "libprotocfg, the product's tools"},
       {"shellcheck", "shellcheck", "tools/check"},
+      {"/usr/sbin/sshd", "openssh-server", "tools/testhosts"},
+      {"ssh", "openssh-client", "tools/testhosts, Ansible"},
+      {"ssh-keygen", "openssh-client", "tools/testhosts"},
+      {"nsenter", "util-linux", "tools/testhosts"},
+      {"ansible-playbook", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
+      {"ansible-vault", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))
