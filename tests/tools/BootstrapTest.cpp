@@ -66,6 +66,12 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"groff", "groff-base", "tests/tools (the manual pages)"},
       {"clang++", "clang", "tools/fuzz"},
       {"/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a", "libclang-rt-14-dev", "tools/fuzz"},
+      {"/usr/sbin/sshd", "openssh-server", "tools/testhosts"},
+      {"ssh", "openssh-client", "tools/testhosts, Ansible"},
+      {"ssh-keygen", "openssh-client", "tools/testhosts"},
+      {"nsenter", "util-linux", "tools/testhosts"},
+      {"ansible-playbook", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
+      {"ansible-vault", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))
