@@ -1,0 +1,119 @@
+// The panel items that the planning, verification and report code reads and sets, by name.
+// A test holds each name against its row of panelProperty.
+#pragma once
+
+#include "base/QZ3ITypes.h"
+
+// The items of one owner dialog, in the order the dialog lays them out.
+struct TypeOwnerItems {
+  TypePanelID name, uid, uidMayBeEmpty, group, gid, gidMayBeGenerated, home, password;
+};
+
+// The IPX/SPX items of one object.
+struct TypeIpxItems {
+  TypePanelID socket, registerIPX, server, object, user, password;
+};
+
+namespace Item {
+
+// Installation source: the medium's package directory, ending in "/".
+constexpr TypePanelID SourcePath = 12;
+
+// Product check boxes of the install window.
+constexpr TypePanelID ProductClient = 18;
+constexpr TypePanelID ProductServerDesktop = 21;
+constexpr TypePanelID ProductGatewaySingle = 24;
+constexpr TypePanelID ProductServerTeam = 27;
+constexpr TypePanelID ProductServerSite = 30;
+constexpr TypePanelID ProductGatewayMulti = 33;
+constexpr TypePanelID ProductServerCluster = 36;
+constexpr TypePanelID ProductLinkFileManager = 39;
+constexpr TypePanelID ProductGovernorAgent = 42;
+constexpr TypePanelID ProductGovernorServer = 44;
+constexpr TypePanelID ProductDevKit = 46;
+
+// Components and language owners that the implied selections read and set.
+constexpr TypePanelID MessageLanguages = 50;     // owner of the message languages
+constexpr TypePanelID DocumentLanguages = 53;    // owner of the library and help languages
+constexpr TypePanelID Jdbc = 62;
+constexpr TypePanelID ControlCentre = 64;
+constexpr TypePanelID ClientEnabler = 72;
+constexpr TypePanelID UnicodeConversion = 74;
+constexpr TypePanelID ServerRuntime = 177;
+constexpr TypePanelID EnglishLibrary = 525;
+constexpr TypePanelID LastLibraryLanguage = 568;  // library languages stand before help ones
+
+// The hidden markers of the products that stand for a product's selection.
+constexpr TypePanelID MarkerServerDesktop = 113;
+constexpr TypePanelID MarkerGatewaySingle = 147;
+constexpr TypePanelID MarkerServerTeam = 194;
+constexpr TypePanelID MarkerServerSite = 245;
+constexpr TypePanelID MarkerGatewayMulti = 290;
+constexpr TypePanelID MarkerServerCluster = 341;
+constexpr TypePanelID MarkerLinkFileManager = 390;
+constexpr TypePanelID MarkerDevKit = 443;
+
+// The create window's choices.
+constexpr TypePanelID CreateInstance = 615;
+constexpr TypePanelID CreateAdminServer = 621;
+constexpr TypePanelID CreateLinkFileManager = 627;
+
+// Owner dialogs.
+constexpr TypeOwnerItems InstanceOwner{633, 635, 637, 639, 641, 643, 645, 647};
+constexpr TypeOwnerItems AdminOwner{661, 663, 665, 667, 669, 671, 673, 675};
+constexpr TypeOwnerItems FencedUser{690, 692, 694, 696, 698, 700, 702, 704};
+constexpr TypeOwnerItems LinkFileManagerOwner{717, 719, 721, 723, 725, 727, 729, 731};
+constexpr TypeOwnerItems GovernorInstanceOwner{946, 948, 950, 952, 954, 956, 958, 960};
+constexpr TypeOwnerItems GovernorFencedUser{974, 976, 978, 980, 982, 984, 986, 988};
+
+// Authentication radio boxes of the database instance.
+constexpr TypePanelID InstanceAuthServer = 745;
+constexpr TypePanelID InstanceAuthClient = 747;
+constexpr TypePanelID InstanceAuthDcs = 749;
+constexpr TypePanelID InstanceAuthDce = 751;
+constexpr TypePanelID InstanceAuthServerEncrypt = 753;
+constexpr TypePanelID InstanceAuthDcsEncrypt = 755;
+constexpr TypePanelID InstanceAuthDceServerEncrypt = 757;
+// ... and of the new query-governor server instance.
+constexpr TypePanelID GovernorAuthServer = 1001;
+constexpr TypePanelID GovernorAuthClient = 1003;
+constexpr TypePanelID GovernorAuthDcs = 1005;
+constexpr TypePanelID GovernorAuthDce = 1007;
+constexpr TypePanelID GovernorAuthServerEncrypt = 1009;
+constexpr TypePanelID GovernorAuthDcsEncrypt = 1011;
+constexpr TypePanelID GovernorAuthDceServerEncrypt = 1013;
+
+// Database instance properties and protocols.
+constexpr TypePanelID InstanceUsesTcpIp = 761;
+constexpr TypePanelID InstanceUsesIpxSpx = 765;
+constexpr TypePanelID InstanceAutoStart = 769;
+constexpr TypePanelID InstanceSampleDatabase = 771;
+constexpr TypePanelID InstanceService = 803;
+constexpr TypePanelID InstancePort = 805;
+constexpr TypePanelID InstanceNodePort = 807;
+constexpr TypeIpxItems InstanceIpx{838, 840, 842, 844, 846, 848};
+
+// Administration server and link-file manager protocols.
+constexpr TypePanelID AdminUsesIpxSpx = 783;
+constexpr TypeIpxItems AdminIpx{857, 859, 861, 863, 865, 867};
+constexpr TypePanelID LinkFileManagerUsesTcpIp = 793;
+constexpr TypePanelID LinkFileManagerService = 827;
+constexpr TypePanelID LinkFileManagerPort = 1275;
+
+// Query governor: agent or server, on an existing or a new instance, and the server's fields.
+constexpr TypePanelID GovernorAgent = 876;
+constexpr TypePanelID GovernorServer = 878;
+constexpr TypePanelID GovernorOnExistingInstance = 908;
+constexpr TypePanelID GovernorOnNewInstance = 910;
+constexpr TypePanelID GovernorUser = 919;
+constexpr TypePanelID GovernorDatabase = 921;
+constexpr TypePanelID GovernorNodeGroup = 923;
+constexpr TypePanelID GovernorNodeNumber = 925;
+constexpr TypePanelID GovernorTableSpace = 927;
+constexpr TypePanelID GovernorTableSpacePath = 929;
+constexpr TypePanelID GovernorResultTableSpace = 931;
+constexpr TypePanelID GovernorDmsSize = 934;
+constexpr TypePanelID GovernorService = 1042;
+constexpr TypePanelID GovernorPort = 1044;
+
+}  // namespace Item

@@ -1,0 +1,340 @@
+// The names of items, tasks, codes and platform bits against the rows they stand for: a name
+// that points at another row fails here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "define/QZ3ICode.h"
+#include "define/QZ3IDefinition.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3IPlatform.h"
+#include "define/QZ3ITask.h"
+
+using D = QZ3IDefinition;
+
+namespace {
+
+// An item: its style, the label key it shows (its own, or its associated label's; "" for
+// none), and the response keyword that fills it ("" for none).
+struct ItemCase {
+  const char* name;
+  TypePanelID id;
+  TypeStyle style;
+  const char* label;
+  const char* keyword;
+};
+
+std::string shownLabel(TypePanelID id) {
+  const char* own = D::panelProperty[id].label;
+  if (own && *own) return own;
+  TypePanelID associate = D::panelProperty[id].associate;
+  return associate ? D::panelProperty[associate].label : "";
+}
+
+void expectItem(const ItemCase& c) {
+  SCOPED_TRACE(c.name);
+  ASSERT_GT(c.id, 0);
+  ASSERT_LT(c.id, D::panelRows);
+  EXPECT_EQ(D::panelProperty[c.id].panelID, c.id);
+  EXPECT_EQ(D::panelProperty[c.id].style, c.style);
+  EXPECT_EQ(shownLabel(c.id), c.label);
+  if (*c.keyword) {
+    EXPECT_EQ(D::GetResponseReference(D::GetResponseCode(c.keyword)), c.id);
+  }
+}
+
+#define ITEM(n, style, label, keyword) \
+  ItemCase { #n, Item::n, style, label, keyword }
+
+constexpr int check = 40, input = 50, masked = 55, radio = 60, label = 70;
+
+}  // namespace
+
+TEST(Names, ItemsStandForTheirRows) {
+  const ItemCase cases[] = {
+      ITEM(SourcePath, input, "", ""),
+      ITEM(ProductClient, check, "MI_L_RTX", ""),
+      ITEM(ProductServerDesktop, check, "MI_L_DSK", ""),
+      ITEM(ProductGatewaySingle, check, "MI_L_GSG", ""),
+      ITEM(ProductServerTeam, check, "MI_L_TMS", ""),
+      ITEM(ProductServerSite, check, "MI_L_SSV", ""),
+      ITEM(ProductGatewayMulti, check, "MI_L_GML", ""),
+      ITEM(ProductServerCluster, check, "MI_L_CLX", ""),
+      ITEM(ProductLinkFileManager, check, "MI_L_FXS", ""),
+      ITEM(ProductGovernorAgent, check, "MI_L_GVA", ""),
+      ITEM(ProductGovernorServer, check, "MI_L_GVS", ""),
+      ITEM(ProductDevKit, check, "MI_L_DVK", ""),
+      ITEM(MessageLanguages, check, "", ""),
+      ITEM(DocumentLanguages, check, "", ""),
+      ITEM(Jdbc, check, "P_JDBC", ""),
+      ITEM(ControlCentre, check, "P_QZ3KPQ", ""),
+      ITEM(ClientEnabler, check, "", ""),
+      ITEM(UnicodeConversion, check, "P_QZ3CONVUCS", ""),
+      ITEM(ServerRuntime, check, "", ""),
+      ITEM(EnglishLibrary, check, "en_US", ""),
+      ITEM(LastLibraryLanguage, label, "", ""),
+      ITEM(MarkerServerDesktop, check, "", ""),
+      ITEM(MarkerGatewaySingle, check, "", ""),
+      ITEM(MarkerServerTeam, check, "", ""),
+      ITEM(MarkerServerSite, check, "", ""),
+      ITEM(MarkerGatewayMulti, check, "", ""),
+      ITEM(MarkerServerCluster, check, "", ""),
+      ITEM(MarkerLinkFileManager, check, "", ""),
+      ITEM(MarkerDevKit, check, "", ""),
+      ITEM(CreateInstance, radio, "MS_I", ""),
+      ITEM(CreateAdminServer, radio, "MS_T", ""),
+      ITEM(CreateLinkFileManager, radio, "MS_D", ""),
+      ITEM(InstanceAuthServer, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthClient, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthDcs, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthDce, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthServerEncrypt, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthDcsEncrypt, radio, "MSPP_I", ""),
+      ITEM(InstanceAuthDceServerEncrypt, radio, "MSPP_I", ""),
+      ITEM(GovernorAuthServer, radio, "MSPP_I_L_SERVER", ""),
+      ITEM(GovernorAuthClient, radio, "MSPP_I_L_CLIENT", ""),
+      ITEM(GovernorAuthDcs, radio, "MSPP_I_L_DCS", ""),
+      ITEM(GovernorAuthDce, radio, "MSPP_I_L_DCE", ""),
+      ITEM(GovernorAuthServerEncrypt, radio, "MSPP_I_L_SERVER_ENCRYPT", ""),
+      ITEM(GovernorAuthDcsEncrypt, radio, "MSPP_I_L_DCS_ENCRYPT", ""),
+      ITEM(GovernorAuthDceServerEncrypt, radio, "MSPP_I_L_DCE_SERVER_ENCRYPT", ""),
+      ITEM(InstanceUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(InstanceUsesIpxSpx, check, "MSPPI_I_D", ""),
+      ITEM(InstanceAutoStart, check, "MSPP_I_L_AUTO", "QZ3.AUTOSTART"),
+      ITEM(InstanceSampleDatabase, check, "MSPP_I_L_SAMPLE", "QZ3.SAMPLE"),
+      ITEM(InstanceService, input, "MSPPT_I_L_SERVICE", "QZ3.SVCENAME"),
+      ITEM(InstancePort, input, "MSPPT_I_L_PORTNUM", "QZ3.PORT_NUMBER"),
+      ITEM(InstanceNodePort, input, "MSPPT_I_L_PORTNUM_FCM", "QZ3.FCM_PORT_NUMBER"),
+      ITEM(AdminUsesIpxSpx, check, "MSPPI_I_D", ""),
+      ITEM(LinkFileManagerUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(LinkFileManagerService, input, "MSPPT_I_L_SERVICE", "RVKT.SVCENAME"),
+      ITEM(LinkFileManagerPort, input, "RVKT_RVKT_PORT", "RVKT.RVKT_PORT"),
+      ITEM(GovernorAgent, radio, "XGV_L_AGENT", ""),
+      ITEM(GovernorServer, radio, "XGV_L_SERVER", ""),
+      ITEM(GovernorOnExistingInstance, radio, "GVS_L_USE", ""),
+      ITEM(GovernorOnNewInstance, radio, "GVS_L_NEW", ""),
+      ITEM(GovernorUser, input, "MSP_I_L_UNAME", "XGV.USER_NAME"),
+      ITEM(GovernorDatabase, input, "GVS_USE_L_DATABASE", "XGV.DATABASE"),
+      ITEM(GovernorNodeGroup, input, "GVS_USE_L_NODEGROUP", "XGV.NODE_GROUP"),
+      ITEM(GovernorNodeNumber, input, "GVS_USE_L_NODENUMBER", "XGV.NODE_NUMBER"),
+      ITEM(GovernorTableSpace, input, "GVS_USE_L_TABLESPACE", "XGV.TABLESPACE"),
+      ITEM(GovernorTableSpacePath, input, "GVS_USE_L_PATHNAME", "XGV.TABLESPACE_PATH"),
+      ITEM(GovernorResultTableSpace, input, "GVS_USE_L_RESULT", "XGV.RESULT_TABLESPACE"),
+      ITEM(GovernorDmsSize, input, "GVS_USE_L_DMS", "XGV.DMS_SIZE"),
+      ITEM(GovernorService, input, "MSPPT_I_L_SERVICE", "XGV.SVCENAME"),
+      ITEM(GovernorPort, input, "MSPPT_I_L_PORTNUM", "XGV.PORT_NUMBER"),
+  };
+  for (const ItemCase& c : cases) expectItem(c);
+}
+
+TEST(Names, OwnerDialogsStandForTheirRows) {
+  // The owner's keywords tell the dialogs apart; the fields share their labels.
+  const struct {
+    const char* name;
+    TypeOwnerItems items;
+    const char* prefix;  // of the response keywords; "" where the response file has none
+  } owners[] = {
+      {"InstanceOwner", Item::InstanceOwner, "QZ3."},
+      {"AdminOwner", Item::AdminOwner, "ADMIN."},
+      {"FencedUser", Item::FencedUser, "UDF."},
+      {"LinkFileManagerOwner", Item::LinkFileManagerOwner, "RVKT."},
+      {"GovernorInstanceOwner", Item::GovernorInstanceOwner, ""},
+      {"GovernorFencedUser", Item::GovernorFencedUser, ""},
+  };
+  for (const auto& o : owners) {
+    const TypeOwnerItems& i = o.items;
+    std::string p = o.prefix;
+    auto kw = [&p](const char* word) { return p.empty() ? std::string() : p + word; };
+    const struct {
+      const char* field;
+      TypePanelID id;
+      TypeStyle style;
+      const char* label;
+      std::string keyword;
+    } fields[] = {
+        {"name", i.name, input, "MSP_I_L_UNAME", kw("USER_NAME")},
+        {"uid", i.uid, input, "MSP_I_L_UID", ""},
+        {"uidMayBeEmpty", i.uidMayBeEmpty, check, "MSP_I_L_USEUID", ""},
+        {"group", i.group, input, "MSP_I_L_GNAME", ""},
+        {"gid", i.gid, input, "MSP_I_L_GID", ""},
+        {"gidMayBeGenerated", i.gidMayBeGenerated, check, "MSP_I_L_USEGID", ""},
+        {"home", i.home, input, "MSP_I_L_HOME", ""},
+        {"password", i.password, masked, "MSP_I_L_PASS", ""},
+    };
+    for (const auto& f : fields)
+      expectItem({(std::string(o.name) + "." + f.field).c_str(), f.id, f.style, f.label, f.keyword.c_str()});
+  }
+}
+
+TEST(Names, IpxItemsStandForTheirRows) {
+  const struct {
+    const char* name;
+    TypeIpxItems items;
+    std::string prefix;
+  } blocks[] = {{"InstanceIpx", Item::InstanceIpx, "QZ3."}, {"AdminIpx", Item::AdminIpx, "ADMIN."}};
+  for (const auto& b : blocks) {
+    const TypeIpxItems& i = b.items;
+    const std::string socket = b.prefix + "IPX_SOCKET", server = b.prefix + "FILESERVER",
+                      object = b.prefix + "OBJECTNAME", user = b.prefix + "NETWARE_ID",
+                      password = b.prefix + "NETWARE_PWD";
+    std::string n = b.name;
+    expectItem({(n + ".socket").c_str(), i.socket, input, "MSPPI_I_L_SOCKET", socket.c_str()});
+    expectItem({(n + ".registerIPX").c_str(), i.registerIPX, check, "MSPPI_I_L_REGISTER", ""});
+    expectItem({(n + ".server").c_str(), i.server, input, "MSPPI_I_L_SERVER", server.c_str()});
+    expectItem({(n + ".object").c_str(), i.object, input, "MSPPI_I_L_OBJECT", object.c_str()});
+    expectItem({(n + ".user").c_str(), i.user, input, "MSPPI_I_L_UNAME", user.c_str()});
+    expectItem({(n + ".password").c_str(), i.password, masked, "MSPPI_I_L_PASS", password.c_str()});
+  }
+}
+
+namespace {
+
+// A task: its label key and the item that decides it (0 for none).
+struct TaskCase {
+  const char* name;
+  TypeTaskID id;
+  const char* label;
+  TypePanelID reference;
+};
+
+#define TASK(n, label, reference) \
+  TaskCase { #n, Task::n, label, reference }
+
+}  // namespace
+
+TEST(Names, TasksStandForTheirRows) {
+  const TaskCase cases[] = {
+      TASK(FirstPackage, "P_RTX", Item::ClientEnabler),
+      TASK(UnicodeConversion, "P_QZ3CONVUCS", Item::UnicodeConversion),
+      TASK(Links, "L_SUMMARY_LN", 430),
+      TASK(InstanceGroup, "MSP_I_L_GNAME", Item::InstanceOwner.group),
+      TASK(InstanceUser, "MSP_I_L_UNAME", Item::InstanceOwner.name),
+      TASK(InstancePassword, "", Item::InstanceOwner.password),
+      TASK(FencedGroup, "MSP_I_L_GNAME", Item::FencedUser.group),
+      TASK(FencedUser, "MSP_I_L_UNAME", Item::FencedUser.name),
+      TASK(FencedPassword, "", Item::FencedUser.password),
+      TASK(AdminGroup, "MSP_I_L_GNAME", Item::AdminOwner.group),
+      TASK(AdminUser, "MSP_I_L_UNAME", Item::AdminOwner.name),
+      TASK(AdminPassword, "", Item::AdminOwner.password),
+      TASK(LinkFileManagerGroup, "MSP_I_L_GNAME", Item::LinkFileManagerOwner.group),
+      TASK(LinkFileManagerUser, "MSP_I_L_UNAME", Item::LinkFileManagerOwner.name),
+      TASK(LinkFileManagerPassword, "", Item::LinkFileManagerOwner.password),
+      TASK(WorkloadGroup, "MSP_I_L_GNAME", 0),
+      TASK(WorkloadUser, "MSP_I_L_UNAME", 0),
+      TASK(WorkloadPassword, "", 0),
+      TASK(GovernorFencedGroup, "MSP_I_L_GNAME", Item::GovernorFencedUser.group),
+      TASK(GovernorFencedUser, "MSP_I_L_UNAME", Item::GovernorFencedUser.name),
+      TASK(GovernorFencedPassword, "", Item::GovernorFencedUser.password),
+      TASK(GovernorInstanceGroup, "MSP_I_L_GNAME", Item::GovernorInstanceOwner.group),
+      TASK(GovernorInstanceUser, "MSP_I_L_UNAME", Item::GovernorInstanceOwner.name),
+      TASK(GovernorInstancePassword, "", Item::GovernorInstanceOwner.password),
+      TASK(InstanceService, "", Item::InstanceService),
+      TASK(InstanceNodeService, "", Item::InstanceNodePort),
+      TASK(LinkFileManagerService, "", Item::LinkFileManagerService),
+      TASK(WorkloadService, "", 0),
+      TASK(GovernorInstanceService, "", 1030),
+      TASK(GovernorInstanceNodeService, "", 1033),
+      TASK(CreateInstance, "L_SUMMARY_INSTANCE", Item::CreateInstance),
+      TASK(InstanceTcpIp, "L_SUMMARY_DBM_TCP", Item::InstanceUsesTcpIp),
+      TASK(InstanceIpxSpx, "L_SUMMARY_DBM_IPX", Item::InstanceUsesIpxSpx),
+      TASK(InstanceIpxRegistration, "MSPPI_I_L_REGISTER", Item::InstanceIpx.registerIPX),
+      TASK(InstanceAutoStart, "L_SUMMARY_AUTO", Item::InstanceAutoStart),
+      TASK(SampleDatabase, "L_SUMMARY_SAMPLE", Item::InstanceSampleDatabase),
+      TASK(StartInstance, "L_SUMMARY_INSTANCE_START", Item::InstanceAutoStart),
+      TASK(CreateAdminServer, "L_SUMMARY_TOOL", Item::CreateAdminServer),
+      TASK(AdminIpxSpx, "L_SUMMARY_DBM_IPX", Item::AdminUsesIpxSpx),
+      TASK(AdminIpxRegistration, "MSPPI_I_L_REGISTER", Item::AdminIpx.registerIPX),
+      TASK(StartAdminServer, "L_SUMMARY_TOOL_START", Item::CreateAdminServer),
+      TASK(CreateLinkFileManager, "L_SUMMARY_FILEREF", Item::CreateLinkFileManager),
+      TASK(SetUpLinkFileManager, "L_SUMMARY_FILEREF_SETUP", Item::CreateLinkFileManager),
+      TASK(StartLinkFileManager, "L_SUMMARY_FILEREF_START", Item::CreateLinkFileManager),
+      TASK(CreateGovernorAgent, "L_SUMMARY_GVA_T", Item::ProductGovernorAgent),
+      TASK(CreateGovernorServer, "L_SUMMARY_GVS_T", Item::GovernorOnExistingInstance),
+      TASK(SetUpGovernorServer, "L_SUMMARY_GVS_USE_SETUP", Item::GovernorOnExistingInstance),
+      TASK(CreateGovernorInstance, "L_SUMMARY_GVS_NEW_T", Item::GovernorOnNewInstance),
+      TASK(GovernorInstanceTcpIp, "L_SUMMARY_DBM_TCP", 1019),
+      TASK(GovernorInstanceAutoStart, "L_SUMMARY_GVS_NEW_AUTO", 1021),
+      TASK(StartGovernorInstance, "L_SUMMARY_GVS_NEW_START", 1021),
+      TASK(CreateGovernorServerOnNewInstance, "L_SUMMARY_GVS_T", Item::GovernorOnNewInstance),
+  };
+  for (const TaskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const D::TypeTaskProperty& row = D::taskProperty[D::locateTask(c.id)];
+    EXPECT_EQ(row.taskID, c.id);
+    EXPECT_STREQ(row.label, c.label);
+    EXPECT_EQ(row.reference, c.reference);
+  }
+}
+
+TEST(Names, PackageAndDocumentationRangesEndWhereTheTablesSay) {
+  // The package range opens the table and ends with the links task, which the first task
+  // past it follows; the documentation tasks run from the English library to the last help.
+  EXPECT_EQ(D::taskProperty[1].taskID, Task::FirstPackage);
+  EXPECT_EQ(D::GetTaskNext(Task::Links), Task::FencedGroup);
+  EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstDocumentation)].label, "L_SUMMARY_DOCHTEN");
+  EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp)].label, "L_SUMMARY_DOCWHEN");
+  EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp - 1)].label, "L_SUMMARY_DOCHTNL");
+  EXPECT_STREQ(D::taskProperty[D::locateTask(Task::LastDocumentation)].label, "L_SUMMARY_DOCWHSV");
+}
+
+TEST(Names, SettingRangesAreTheirParameterAndVariableNames) {
+  // Each range's first and last task by the setting it names; ranges follow one another.
+  const struct {
+    TypeTaskID first, last;
+    const char* firstName;
+    const char* lastName;
+  } ranges[] = {
+      {Task::InstanceParametersFirst, Task::InstanceParametersLast, "AGENTPRI", "UDF_MEM_SZ"},
+      {Task::InstanceRegistryFirst, Task::InstanceRegistryLast, "QZ3ACCOUNT", "QZ3_STRIPED_CONTAINERS"},
+      {Task::AdminParametersFirst, Task::AdminParametersLast, "AUTHENTICATION", "TRUST_CLNTAUTH"},
+      {Task::AdminRegistryFirst, Task::AdminRegistryLast, "QZ3CHKPTR", "QZ3PRIORITIES"},
+      {Task::LinkFileManagerParametersFirst, Task::LinkFileManagerParametersLast, "AGENTPRI", "UDF_MEM_SZ"},
+      {Task::LinkFileManagerRegistryFirst, Task::LinkFileManagerRegistryLast, "QZ3ACCOUNT", "RVKT_PORT"},
+      {Task::GlobalRegistryFirst, Task::GlobalRegistryLast, "QZ3ACCOUNT", "QZ3_STRIPED_CONTAINERS"},
+  };
+  TypeTaskID previousLast = Task::InstanceParametersFirst - 1;
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(r.first);
+    EXPECT_EQ(r.first, previousLast + 1);
+    EXPECT_STREQ(D::taskProperty[D::locateTask(r.first)].label, r.firstName);
+    EXPECT_STREQ(D::taskProperty[D::locateTask(r.last)].label, r.lastName);
+    previousLast = r.last;
+  }
+}
+
+TEST(Names, CodesOutcomesAndPlatformBits) {
+  // Each code's text in the message table tells it.
+  const struct {
+    TypeMessageCode code;
+    const char* text;
+  } texts[] = {
+      {Code::NotSuperUser, "QZI1052E"},
+      {Code::AlreadyRunning, "QZI1507E"},
+      {Code::NotHandled, "QZI1501E Message, %d, not handled properly."},
+      {Code::UnknownMetaCode, "QZI1501E Unknown meta code, %d."},
+      {Outcome::Succeeded, "N_TERMINATE_SUCCESS"},
+      {Outcome::Failed, "N_TERMINATE_FAILURE"},
+      {Outcome::Killed, "N_TERMINATE_BY_USER"},
+      {Outcome::Error, "N_TERMINATE_ERROR"},
+  };
+  for (const auto& t : texts) {
+    const TypeMessageRow* row = nullptr;
+    for (const TypeMessageRow& r : D::message)
+      if (!row && r.code == t.code) row = &r;
+    ASSERT_NE(row, nullptr) << t.code;
+    EXPECT_STREQ(row->text, t.text) << t.code;
+  }
+  // The events each program's loop and the screen share.
+  EXPECT_EQ(Code::BootUp, 1);
+  EXPECT_EQ(Code::ShutDown, 7);
+  EXPECT_EQ(Code::Unwind, 6);
+  EXPECT_EQ(Code::Leave, 10);
+  EXPECT_EQ(Code::NextTask, 1346 * 10000 + 5004);  // a step of the progress dialog
+  EXPECT_EQ(Code::Affirmative, 1338 * 10000 + 5001);  // a reply of the OK/Cancel dialog
+  // The platform mask on Linux is one bit of the mask of every platform.
+  EXPECT_EQ(Platform::All & Platform::Linux, Platform::Linux);
+  D::SetPlatform(Platform::Linux);
+  EXPECT_STREQ(D::commandTable[D::locateCommand(101)].format, "/bin/rpm -ivh %s%s-6.1.0-60.i386.rpm");
+  D::SetPlatform(Platform::All);
+}
