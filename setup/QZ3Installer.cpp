@@ -7,6 +7,10 @@
 #include "base/QZ3ITrace.h"
 #include "config/QZ3ISecurity.h"
 #include "screen/QZ3IScreen.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 QZ3IShell QZ3Installer::command;
@@ -66,33 +70,33 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
   if (step == Step::Unhandled) step = createEvent(code, screen);
   if (step == Step::Unhandled) step = runEvent(code, screen);
   if (step == Step::Unhandled) step = helpEvent(code);
-  if (step == Step::Unhandled) SetMessage(errUnhandled, code);  // ends the process
+  if (step == Step::Unhandled) SetMessage(Code::NotHandled, code);  // ends the process
   return step;
 }
 
 QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
   switch (code) {
-    case mcBoot:
+    case Code::BootUp:
       // Booted first: the menu's adaptation asks for packages of the platform that the
       // boot-up determines.
       BootupSystem();
       initScreen();
       return Step::Stay;
-    case mcDraw: screen.Initialize(panelID); return Step::Stay;
-    case mcCleanup: CleanupSystem(); return Step::Stay;
-    case mcScan: prepareSystem(); return Step::Stay;
+    case Code::Draw: screen.Initialize(panelID); return Step::Stay;
+    case Code::CleanUp: CleanupSystem(); return Step::Stay;
+    case Code::Start: prepareSystem(); return Step::Stay;
     case mcPrepareInstall: product.PrepareInstall(Log); return Step::Stay;
-    case mcUnwind: SetMessage(mcUnwind); return Step::Leave;
-    case mcShutdown:
+    case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
+    case Code::ShutDown:
       ShutdownSystem();
       // The shut-down empties the queue: the enclosing loops still have to close.
-      SetMessage(mcUnwind);
+      SetMessage(Code::Unwind);
       return Step::Leave;
     case mcSummary:
       screen.Flush();
       openWindow(panelSummary);
       return Step::Stay;
-    case mcLeave: return Step::Leave;
+    case Code::Leave: return Step::Leave;
     case mcFlush: screen.Flush(); return Step::Stay;
     case mcCommit:
       screen.Flush();
@@ -110,8 +114,8 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
 QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
   switch (code) {
     case mcMainOpen:
-      SetMessage(mcBoot);
-      SetMessage(mcDraw);
+      SetMessage(Code::BootUp);
+      SetMessage(Code::Draw);
       SetMessage(mcCheckCaller);
       return Step::Stay;
     case mcCheckCaller: {
@@ -119,12 +123,12 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
       QZ3ITrace::Integer("uid", uid);
       exitStatus = exitRefused;
       if (uid != 0) {
-        notice("L_ERROR", ExpandString(msgNotRoot));
-        SetMessage(mcLeave);
+        notice("L_ERROR", ExpandString(Code::NotSuperUser));
+        SetMessage(Code::Leave);
       } else if (!TakeLock()) {
         // LockSystem's own answer decides: of two installers started together one runs.
-        notice("L_ERROR", ExpandString(msgLocked));
-        SetMessage(mcLeave);
+        notice("L_ERROR", ExpandString(Code::AlreadyRunning));
+        SetMessage(Code::Leave);
       } else {
         // The run holds the lock: the trace file is now its own.
         QZ3ITrace::Claim();
@@ -136,10 +140,10 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
     case mcScanSystem:
       if (TypeVString(command.GetCurrentPath()).IsNull()) {
         notice("L_NOTICE", ExpandString("L_TERMINATE"));
-        SetMessage(mcShutdown);
+        SetMessage(Code::ShutDown);
         return Step::Stay;
       }
-      wait(mcScan, "L_SCAN_SYSTEM");
+      wait(Code::Start, "L_SCAN_SYSTEM");
       if (isFirstInstall && !userErrorPending()) SetMessage(mcFirstInstall);
       return Step::Stay;
     case mcFirstInstall:
@@ -149,7 +153,7 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
       SetMessage(GetEventMapping(buttonInstall, enterKey));
       return Step::Stay;
     case mcRescan:
-      wait(mcCleanup, "L_CLEANUP_SYSTEM");
+      wait(Code::CleanUp, "L_CLEANUP_SYSTEM");
       SetMessage(mcScanSystem);
       return Step::Stay;
     default: return Step::Unhandled;
@@ -159,7 +163,7 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
 void QZ3Installer::initScreen() {
   QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
   TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(itemMediaDirectory, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
   product.Initialize();
   int agent = product.IsPackageAvailable(pkgGovernorAgent), client = product.IsPackageAvailable(pkgClient);
   if (agent && product.IsPackageAvailable(pkgGovernorServer) &&
@@ -189,11 +193,11 @@ void QZ3Installer::windUp() {
   if (IsRunning()) {
     // As Cancel: the command's processes end, and the run's end undoes what it must.
     command.Kill();
-    SetMessage(mcCommandEnded);
+    SetMessage(Code::CommandEnded);
     return;
   }
   // Whatever a failed or cancelled run left to undo is undone before the shut-down.
   ClearMessage();
-  SetMessage(mcCleanup);
-  SetMessage(mcShutdown);
+  SetMessage(Code::CleanUp);
+  SetMessage(Code::ShutDown);
 }

@@ -2,6 +2,10 @@
 // do-not-create radios, OK to the summary, Cancel, Help. Its owner dialogs are still to come.
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -21,7 +25,7 @@ QZ3Installer::Step QZ3Installer::createEvent(TypeMessageCode code, QZ3IScreen& s
   if (code == event(panelCreate)) {
     for (const RadioPair& p : radioPairs)
       if (!IsSelected(p.create) && !IsSelected(p.none)) SelectDefaultValue(p.none);
-    SetMessage(mcDraw);
+    SetMessage(Code::Draw);
     return Step::Stay;
   }
   for (const RadioPair& p : radioPairs) {

@@ -4,6 +4,10 @@
 #include "base/QZ3ITrace.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -11,13 +15,13 @@ using namespace setup;
 namespace {
 
 // The tasks that install packages from the medium, in table order.
-constexpr TypeTaskID lastMediumTask = taskLibraryLinks;
+constexpr TypeTaskID lastMediumTask = Task::Links;
 
 // The progress dialog's title for a task at its status.
 const char* progressTitle(TypeTaskID task, TypeStatus status) {
   bool configuration = task >= 1000 && task <= 1999;
-  if (status == statusInstall) return configuration ? "L_EXECUTE_CONFIGURING" : "L_EXECUTE_INSTALLING";
-  if (status == statusRemove) return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
+  if (status == TaskStatus::Run) return configuration ? "L_EXECUTE_CONFIGURING" : "L_EXECUTE_INSTALLING";
+  if (status == TaskStatus::Remove) return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
   return "L_EXECUTE";
 }
 
@@ -26,7 +30,7 @@ const char* progressTitle(TypeTaskID task, TypeStatus status) {
 QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& screen) {
   switch (code) {
     case event(panelSummary): {
-      SetMessage(mcDraw);
+      SetMessage(Code::Draw);
       ResetErrorCount();
       ResetTaskProperty();
       product.PrepareTasks();
@@ -36,7 +40,7 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
       TypeVString summary = PrepareSummary();
       SetDefaultValue(textSummary, summary.Print());
       if (summary.IsNull()) {
-        SetMessage(mcLeave);
+        SetMessage(Code::Leave);
         SetMessage(mcSummaryEmpty);
       }
       return Step::Stay;
@@ -44,12 +48,12 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
     case event(1352): SetMessage(mcRunStart); return Step::Stay;
     case mcRunStart: {
       int fromMedium = 0;
-      for (TypeTaskID t = taskFirstPackage; t != 0 && !fromMedium; t = GetTaskNext(t)) {
-        fromMedium = GetTaskStatus(t) == statusInstall;
+      for (TypeTaskID t = Task::FirstPackage; t != 0 && !fromMedium; t = GetTaskNext(t)) {
+        fromMedium = GetTaskStatus(t) == TaskStatus::Run;
         if (t == lastMediumTask) break;
       }
       if (!IsCDROMRunning() && fromMedium) {
-        SetMessage(mcDraw);
+        SetMessage(Code::Draw);
         openWindow(panelMediaDirectory);
       } else {
         SetMessage(mcRunConfirm);
@@ -57,7 +61,7 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
       return Step::Stay;
     }
     case event(buttonMediaOK): {
-      TypeVString directory = screen.GetIBValue(itemMediaDirectory);
+      TypeVString directory = screen.GetIBValue(Item::SourcePath);
       if (directory.IsNull()) {
         TypeVString field = ExpandString("MD_L");
         notice("L_ERROR", ExpandString("L_NOT_NULL", field));
@@ -66,35 +70,35 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
       // The package file names follow the directory at once: it ends in "/".
       if (directory.Str().back() != '/') {
         directory += "/";
-        screen.SetIBValue(itemMediaDirectory, directory.Print());
+        screen.SetIBValue(Item::SourcePath, directory.Print());
       }
       SetMessage(mcCommit);
       SetMessage(mcRunConfirm);
       return Step::Stay;
     }
-    case event(buttonMediaCancel): SetMessage(mcLeave); return Step::Leave;
+    case event(buttonMediaCancel): SetMessage(Code::Leave); return Step::Leave;
     case mcRunConfirm:
       if (!ask("L_WARNING", "L_EXECUTE_CONFIRM")) return Step::Leave;
       startRun();
       return Step::Stay;
-    case mcNextTask: executeCommand(); return Step::Stay;
+    case Code::NextTask: executeCommand(); return Step::Stay;
     default: break;
   }
   switch (code) {
     case event(panelProgress):
-      SetMessage(mcDraw);
+      SetMessage(Code::Draw);
       SetCommandModeOn();
       command.Execute(1);
       return Step::Stay;
-    case mcCommandPoll:
+    case Code::Poll:
       command.Peek();
       Log.Log(command.GetExecuteOutput());
       return Step::Stay;
     case event(buttonProgressCancel):
       command.Kill();
-      SetMessage(mcCommandEnded);
+      SetMessage(Code::CommandEnded);
       return Step::Stay;
-    case mcCommandEnded:
+    case Code::CommandEnded:
       // Once only: a Cancel or a wind-up right after the end may post it a second time.
       if (!IsRunning()) return Step::Stay;
       SetCommandModeOff();
@@ -103,13 +107,13 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
       TypeVString status = PrepareStatus();
       SetDefaultValue(textStatus, status.Print());
       endRun(status);
-      SetMessage(mcDraw);
+      SetMessage(Code::Draw);
       return Step::Stay;
     }
     case event(1355): SetMessage(mcCloseRun); return Step::Leave;
     case event(1357):
       wait(mcPrepareLog, "L_STATUS_PREPARE_LOG");
-      SetMessage(mcDraw);
+      SetMessage(Code::Draw);
       openWindow(panelLog);
       return Step::Stay;
     case mcPrepareLog: SetDefaultValue(textLog, Log.Retrieve()); return Step::Stay;
@@ -138,7 +142,7 @@ void QZ3Installer::startRun() {
   for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
                           static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
     o->PrepareCommands();
-  SetMessage(mcNextTask);
+  SetMessage(Code::NextTask);
 }
 
 void QZ3Installer::endRun(const TypeVString& status) {
@@ -154,14 +158,14 @@ void QZ3Installer::executeCommand() {
   TypeTaskID task = GetTaskNext();
   QZ3ITrace::Integer("taskID", task);
   if (task == 0) {
-    finishRun("L_NOTICE", GetErrorCount() == 0 ? mcSuccess : mcWithErrors);
+    finishRun("L_NOTICE", GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error);
     return;
   }
-  TypeMessageCode outcome = mcSuccess;
+  TypeMessageCode outcome = Outcome::Succeeded;
   if (windingUp) {
     // The terminal has gone or the program is to end: this task and the later ones are
     // cancelled, and what the failure rule marks is undone.
-    outcome = mcCancelled;
+    outcome = Outcome::Killed;
   } else if (IsHidden(task)) {
     QZ3ITrace::Integer("Hidden", task);
     outcome = mcHidden;
@@ -170,7 +174,7 @@ void QZ3Installer::executeCommand() {
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
-    if (meta != 0 && Meta(meta) == 16) outcome = mcFailure;
+    if (meta != 0 && Meta(meta) == 16) outcome = Outcome::Failed;
   }
   QZ3ITrace::Integer("mc", outcome);
   taskEnded(task, outcome);
@@ -197,27 +201,27 @@ void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
     runStopped = 1;
     TypeVString status = PrepareStatus();
     endRun(status);
-    UngetMessage(mcCleanup);
+    UngetMessage(Code::CleanUp);
     return;
   }
   switch (outcome) {
-    case mcSuccess: SetTaskStatus(task, statusDone); SetMessage(mcNextTask); return;
-    case mcHidden: SetTaskStatus(task, statusUndone); SetMessage(mcNextTask); return;
-    case mcFailure:
+    case Outcome::Succeeded: SetTaskStatus(task, TaskStatus::Done); SetMessage(Code::NextTask); return;
+    case mcHidden: SetTaskStatus(task, TaskStatus::Undone); SetMessage(Code::NextTask); return;
+    case Outcome::Failed:
       IncrementErrorCount();
       if (CanProceedFailedTask(task)) {
-        SetMessage(mcNextTask);
+        SetMessage(Code::NextTask);
         return;
       }
       runStopped = 1;
-      finishRun("L_ERROR", mcFailure);
+      finishRun("L_ERROR", Outcome::Failed);
       return;
     default:
       IncrementErrorCount();
       if (CanProceedFailedTask(task))
-        for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, statusCancelled);
+        for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, TaskStatus::Cancelled);
       runStopped = 1;
-      finishRun("L_NOTICE", mcCancelled);
+      finishRun("L_NOTICE", Outcome::Killed);
       return;
   }
 }
@@ -228,8 +232,8 @@ void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {
     // shut-down.
     TypeVString status = PrepareStatus();
     endRun(status);
-    SetMessage(mcCleanup);
-    SetMessage(mcShutdown);
+    SetMessage(Code::CleanUp);
+    SetMessage(Code::ShutDown);
     return;
   }
   TypeVString words = ExpandString(text);

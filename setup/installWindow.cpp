@@ -3,6 +3,10 @@
 #include "base/QZ3ITrace.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -57,7 +61,7 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
       else
         Disable(r.customize);
     }
-    SetMessage(mcDraw);
+    SetMessage(Code::Draw);
     return Step::Stay;
   }
   if (code > 5000 && code < 5000 + panelInstall + 100) {
@@ -77,7 +81,7 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
       if (!isFirstInstall) {
         SetMessage(mcReject);
       } else if (ask("L_NOTICE", "M_B_CLOSE")) {
-        SetMessage(mcShutdown);
+        SetMessage(Code::ShutDown);
         return Step::Leave;
       }
       return Step::Stay;

@@ -2,6 +2,10 @@
 // closing of the window chain after a run, and the notice of an empty summary.
 #include "base/QZ3ITrace.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -19,11 +23,11 @@ QZ3Installer::Step QZ3Installer::menuEvent(TypeMessageCode code) {
     case mcCloseRun:
       // One 10 a window still open above the main menu, innermost first; then the main
       // menu's loop cleans up and scans again.
-      for (; winCloseCount > 0; --winCloseCount) SetMessage(mcLeave);
+      for (; winCloseCount > 0; --winCloseCount) SetMessage(Code::Leave);
       winCloseCount = 0;
-      if (isFirstInstall) SetMessage(mcLeave);
-      SetMessage(mcLeave);
-      SetMessage(mcLeave);
+      if (isFirstInstall) SetMessage(Code::Leave);
+      SetMessage(Code::Leave);
+      SetMessage(Code::Leave);
       SetMessage(mcRescan);
       return Step::Stay;
     case mcSummaryEmpty: notice("L_NOTICE", "L_SUMMARY_EMPTY"); return Step::Stay;
@@ -63,19 +67,19 @@ void QZ3Installer::closeMainMenu() {
     }
     if (stay) return;
   }
-  if (ask("L_NOTICE", "M_B_CLOSE")) SetMessage(mcShutdown);
+  if (ask("L_NOTICE", "M_B_CLOSE")) SetMessage(Code::ShutDown);
 }
 
 void QZ3Installer::openGovernorSetup() {
   winCloseCount = 0;
   TypePanelID window = 0;
-  if (TypeVString(GetCommitValue(boxGovernorServer)) == "YES")
+  if (TypeVString(GetCommitValue(Item::ProductGovernorServer)) == "YES")
     window = panelGovernorChoice;
   else if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
            (!product.IsPackageInstalled(pkgGovernorServer) ||
             !product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER)))
     window = panelGovernorServer;
-  else if (TypeVString(GetCommitValue(boxGovernorAgent)) == "YES")
+  else if (TypeVString(GetCommitValue(Item::ProductGovernorAgent)) == "YES")
     window = panelGovernorAgent;
   else if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_AGENT) &&
            !product.IsPackageInstalled(pkgGovernorAgent))

@@ -3,6 +3,10 @@
 #include "base/QZ3ITrace.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -39,7 +43,7 @@ int QZ3Installer::prepareDialog(TypePanelID panelID) {
   if (panelID == panelHelp) {
     SetLabel(textHelp, title.Print());
     SetDefaultValue(textHelp, LookupString(context.Print()));
-    SetMessage(mcDraw);
+    SetMessage(Code::Draw);
     return 1;
   }
   const MessageDialog* d = findDialog(panelID);
@@ -58,14 +62,14 @@ int QZ3Installer::prepareDialog(TypePanelID panelID) {
     TypeMessageCode job = GetMessage();
     QZ3ITrace::Integer("job", job);
     SetMessage(step(panelWait, 0));
-    SetMessage(mcDraw);
+    SetMessage(Code::Draw);
     SetMessage(step(panelWait, 1));
     SetMessage(job);
-    SetMessage(mcLeave);
+    SetMessage(Code::Leave);
     return 1;
   }
   SetMessage(step(panelID, 0));
-  if (d->drawnAtOnce) SetMessage(mcDraw);
+  if (d->drawnAtOnce) SetMessage(Code::Draw);
   return 1;
 }
 
@@ -79,9 +83,9 @@ QZ3Installer::Step QZ3Installer::dialogEvent(TypeMessageCode code, QZ3IScreen& s
   switch (code) {
     case step(panelWait, 1): screen.Redraw(textWait); return Step::Stay;
     case event(buttonQuestionOK):
-    case event(buttonYes): SetMessage(mcYes); return Step::Leave;
+    case event(buttonYes): SetMessage(Code::Affirmative); return Step::Leave;
     case event(buttonQuestionCancel):
-    case event(buttonNo): SetMessage(mcLeave); return Step::Leave;
+    case event(buttonNo): SetMessage(Code::Leave); return Step::Leave;
     case event(panelWait): return Step::Stay;  // the wait dialog's opening, taken by the loop under it
     default: return Step::Unhandled;
   }
@@ -98,11 +102,11 @@ int QZ3Installer::ask(const char* heading, const char* text) {
   QZ3Installer(panelQuestion, heading, text);
   TypeMessageCode reply = GetMessage();
   // A wind-up or an error during the question unwinds every window: the 6 stays queued.
-  if (reply == mcUnwind) {
-    SetMessage(mcUnwind);
+  if (reply == Code::Unwind) {
+    SetMessage(Code::Unwind);
     return 0;
   }
-  return reply == mcYes ? 1 : 0;
+  return reply == Code::Affirmative ? 1 : 0;
 }
 
 void QZ3Installer::wait(TypeMessageCode job, const char* text) {

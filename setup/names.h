@@ -8,25 +8,19 @@ namespace setup {
 // Keys of the event table that the cases ask for.
 constexpr int openKey = 20000, enterKey = 10;
 
-// Codes of the window loop.
-constexpr TypeMessageCode mcBoot = 1, mcDraw = 2, mcCleanup = 3, mcScan = 4, mcPrepareInstall = 5, mcUnwind = 6,
-                          mcShutdown = 7, mcSummary = 8, mcLeave = 10, mcFlush = 11, mcCommit = 12, mcReject = 13,
+// Codes of the window loop that the event names leave out.
+constexpr TypeMessageCode mcPrepareInstall = 5, mcSummary = 8, mcFlush = 11, mcCommit = 12, mcReject = 13,
                           mcAccept = 14;
 // Start-up stages, and the main window's opening.
 constexpr TypeMessageCode mcMainOpen = 5001, mcCheckCaller = 15000, mcRescan = 15001, mcScanSystem = 15002,
                           mcFirstInstall = 15003;
-// The positive answer of a question dialog.
-constexpr TypeMessageCode mcYes = 13385001;
 // The run.
-constexpr TypeMessageCode mcRunStart = 13465001, mcRunConfirm = 13465002, mcCommandPoll = 13465003,
-                          mcNextTask = 13465004, mcCommandEnded = 13465005;
+constexpr TypeMessageCode mcRunStart = 13465001, mcRunConfirm = 13465002;
 constexpr TypeMessageCode mcSummaryEmpty = 13515000, mcPrepareLog = 13545000, mcCloseRun = 13545001;
-// Outcomes of a task.
-constexpr TypeMessageCode mcSuccess = 2001, mcFailure = 2002, mcCancelled = 2003, mcWithErrors = 2004,
-                          mcHidden = 2005;
-// Messages and internal errors.
-constexpr TypeMessageCode msgNotRoot = 1001, msgLocked = 1002;
-constexpr TypeMessageCode errUnhandled = -1010, errInvalidPanel = -1011;
+// The outcome of a hidden task.
+constexpr TypeMessageCode mcHidden = 2005;
+// A dialog asked for with a panel that is none.
+constexpr TypeMessageCode errInvalidPanel = -1011;
 
 // The code of a step of window `panel`.
 constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * 10000 + 5000 + n; }
@@ -37,16 +31,15 @@ constexpr TypeMessageCode event(TypePanelID panel) { return 5000 + panel; }
 constexpr TypePanelID panelMain = 1, buttonClose = 2, buttonHelp = 3, buttonInstall = 5, buttonCreate = 6,
                       textCreate = 7, buttonSetup = 8, textMenu = 10;
 // The media-directory dialog.
-constexpr TypePanelID panelMediaDirectory = 11, itemMediaDirectory = 12, buttonMediaOK = 14, buttonMediaCancel = 15,
+constexpr TypePanelID panelMediaDirectory = 11, buttonMediaOK = 14, buttonMediaCancel = 15,
                       textMediaDirectory = 16;
 // The install window.
-constexpr TypePanelID panelInstall = 17, boxClient = 18, textClient = 19, boxGovernorAgent = 42,
-                      boxGovernorServer = 44, textGovernorServer = 45, textDetails = 49, buttonMessages = 52,
+constexpr TypePanelID panelInstall = 17, textClient = 19, textGovernorServer = 45, textDetails = 49, buttonMessages = 52,
                       buttonInstallOK = 56, buttonInstallCancel = 57, buttonInstallHelp = 58, textInstallLast = 59;
 // The client dialog's rows that a medium without the control centre drops.
 constexpr TypePanelID dialogClient = 61, boxJDBC = 62, textJDBC = 63, buttonClientSelect = 66;
 // Items the cases test.
-constexpr TypePanelID itemServerRuntime = 177, itemAdminServer = 192, itemControlServer = 204;
+constexpr TypePanelID itemAdminServer = 192, itemControlServer = 204;
 // The create window.
 constexpr TypePanelID panelCreate = 609;
 // The query-governor set-up windows.
@@ -64,10 +57,5 @@ constexpr TypePanelID panelHelp = 1328, textHelp = 1329, panelHelpOnHelp = 1332,
 // Package codes.
 constexpr TypePackageCode pkgClient = 1, pkgControlCentre = 10, pkgControlServer = 11, pkgLinkFile = 15,
                           pkgGovernorAgent = 16, pkgGovernorServer = 17;
-// Tasks.
-constexpr TypeTaskID taskFirstPackage = 100, taskLibraryLinks = 1049;
-// Task statuses.
-constexpr TypeStatus statusDone = 1, statusInstall = 2, statusRemove = 4, statusQuery = 8, statusCancelled = -2,
-                     statusUndone = 12;
 
 }  // namespace setup

@@ -3,6 +3,10 @@
 #include "base/QZ3IIO.h"
 #include "base/QZ3ITrace.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -29,7 +33,7 @@ void QZ3Installer::prepareSystem() {
   InitializeSystem();
   command.IncreasePriority();
   TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(itemMediaDirectory, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
   product.Initialize();
   isFirstInstall = 1;
   winCloseCount = 0;
@@ -77,12 +81,12 @@ void QZ3Installer::prepareSystem() {
 }
 
 void QZ3Installer::checkLibraryLinks() {
-  TypePanelID item = GetReference(taskLibraryLinks);
-  SetTaskStatus(taskLibraryLinks, statusQuery);
-  SetCommand(taskLibraryLinks, releaseDirectory);
-  command.Prepare(GetCommand(taskLibraryLinks), GetCommandArguments(taskLibraryLinks));
+  TypePanelID item = GetReference(Task::Links);
+  SetTaskStatus(Task::Links, TaskStatus::QueryInstalled);
+  SetCommand(Task::Links, releaseDirectory);
+  command.Prepare(GetCommand(Task::Links), GetCommandArguments(Task::Links));
   // A query is waited for: a background start would leave its child to the next command.
-  TypeExecution type = GetExecuteType(taskLibraryLinks);
+  TypeExecution type = GetExecuteType(Task::Links);
   command.Execute(type == 1 ? 2 : type);
   if (command.IsSuccessful()) {
     QZ3ITrace::Log("/usr/lib links found.");
@@ -103,19 +107,19 @@ void QZ3Installer::layoutInstallWindow() {
                      product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
                      !product.IsPackageAvailable(pkgClient);
   if (governorOnly) {
-    SetNext(panelInstall, boxGovernorAgent);
-    SetYOffset(boxGovernorAgent, 6);
-    SetCirculateDown(boxGovernorServer, buttonInstallOK);
+    SetNext(panelInstall, Item::ProductGovernorAgent);
+    SetYOffset(Item::ProductGovernorAgent, 6);
+    SetCirculateDown(Item::ProductGovernorServer, buttonInstallOK);
     SetNext(textGovernorServer, buttonInstallOK);
-    SetCirculateDown(buttonInstallHelp, boxGovernorAgent);
+    SetCirculateDown(buttonInstallHelp, Item::ProductGovernorAgent);
     SetNext(textInstallLast, 0);
     if (!product.IsPackageInstalled(pkgGovernorAgent) && !QZ3IIO::IsExist(governorCreateTool)) isFirstInstall = 1;
     return;
   }
   // The client's row, then every other row whose box can be or is ticked, then messages and
   // documentation.
-  SetNext(panelInstall, boxClient);
-  SetCirculateDown(buttonInstallHelp, boxClient);
+  SetNext(panelInstall, Item::ProductClient);
+  SetCirculateDown(buttonInstallHelp, Item::ProductClient);
   SetNext(textInstallLast, 60);
   TypePanelID last = clientRow.customize;
   for (const Row& r : optionalRows) {

@@ -1,6 +1,10 @@
 // Help: the texts of a window's help keys in the help window, and help on help.
 #include "base/QZ3ITrace.h"
 #include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
 #include "setup/names.h"
 
 using namespace setup;
@@ -20,7 +24,7 @@ QZ3Installer::Step QZ3Installer::helpEvent(TypeMessageCode code) {
     case event(1331): openWindow(panelHelpOnHelp); return Step::Stay;
     case event(panelHelpOnHelp):
       SetDefaultValue(textHelpOnHelp, LookupString("HELP_B_HELP"));
-      SetMessage(mcDraw);
+      SetMessage(Code::Draw);
       return Step::Stay;
     default: return Step::Unhandled;
   }
