@@ -53,7 +53,6 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
         if (t == lastMediumTask) break;
       }
       if (!IsCDROMRunning() && fromMedium) {
-        SetMessage(Code::Draw);
         openWindow(panelMediaDirectory);
       } else {
         SetMessage(mcRunConfirm);
@@ -113,7 +112,6 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
     case event(1355): SetMessage(mcCloseRun); return Step::Leave;
     case event(1357):
       wait(mcPrepareLog, "L_STATUS_PREPARE_LOG");
-      SetMessage(Code::Draw);
       openWindow(panelLog);
       return Step::Stay;
     case mcPrepareLog: SetDefaultValue(textLog, Log.Retrieve()); return Step::Stay;

@@ -21,14 +21,13 @@ struct Button {
 struct MessageDialog {
   TypePanelID dialog, text;
   Button buttons[2];
-  int drawnAtOnce;  // the constructor queues the drawing; else the opening or set-up does
 };
 constexpr MessageDialog messageDialogs[] = {
-    {panelNotice, textNotice, {{buttonNoticeOK, -2, -1}, {0, 0, 0}}, 1},
-    {panelQuestion, textQuestion, {{buttonQuestionOK, 0, -1}, {buttonQuestionCancel, -1, -1}}, 1},
-    {panelYesNo, textYesNo, {{buttonYes, 0, -1}, {buttonNo, -1, -1}}, 1},
-    {panelProgress, textProgress, {{buttonProgressCancel, -2, -1}, {0, 0, 0}}, 0},
-    {panelWait, textWait, {{0, 0, 0}, {0, 0, 0}}, 0},
+    {panelNotice, textNotice, {{buttonNoticeOK, -2, -1}, {0, 0, 0}}},
+    {panelQuestion, textQuestion, {{buttonQuestionOK, 0, -1}, {buttonQuestionCancel, -1, -1}}},
+    {panelYesNo, textYesNo, {{buttonYes, 0, -1}, {buttonNo, -1, -1}}},
+    {panelProgress, textProgress, {{buttonProgressCancel, -2, -1}, {0, 0, 0}}},
+    {panelWait, textWait, {{0, 0, 0}, {0, 0, 0}}},
 };
 
 const MessageDialog* findDialog(TypePanelID panel) {
@@ -43,7 +42,6 @@ int QZ3Installer::prepareDialog(TypePanelID panelID) {
   if (panelID == panelHelp) {
     SetLabel(textHelp, title.Print());
     SetDefaultValue(textHelp, LookupString(context.Print()));
-    SetMessage(Code::Draw);
     return 1;
   }
   const MessageDialog* d = findDialog(panelID);
@@ -68,8 +66,8 @@ int QZ3Installer::prepareDialog(TypePanelID panelID) {
     SetMessage(Code::Leave);
     return 1;
   }
+  // Drawn by the opening code that follows: the dialogs' default one draws.
   SetMessage(step(panelID, 0));
-  if (d->drawnAtOnce) SetMessage(Code::Draw);
   return 1;
 }
 
