@@ -18,10 +18,11 @@ int QZ3Installer::isFirstInstall = 0;
 int QZ3Installer::isTLVInstalled = 0;
 int QZ3Installer::isXGVServer = 0;
 int QZ3Installer::winCloseCount = 0;
-int QZ3Installer::exitStatus = QZ3IControl::exitCompleted;
+int QZ3Installer::exitStatus = QZ3IControl::exitRefused;
 int QZ3Installer::runStarted = 0;
 int QZ3Installer::runStopped = 0;
 int QZ3Installer::runLogged = 0;
+int QZ3Installer::runActive = 0;
 int QZ3Installer::windingUp = 0;
 TypeVString QZ3Installer::lastWords;
 
@@ -88,6 +89,8 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
     case mcPrepareInstall: product.PrepareInstall(Log); return Step::Stay;
     case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
     case Code::ShutDown:
+      // Expanded now: the shut-down empties the string table.
+      if (runStarted) lastWords = LastLine(exitStatus, runLogged);
       ShutdownSystem();
       // The shut-down empties the queue: the enclosing loops still have to close.
       SetMessage(Code::Unwind);
@@ -112,6 +115,10 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
 }
 
 QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
+  // A start-up stage after an error (a terminal too small) does nothing: the queued
+  // shut-down follows.
+  bool stage = code == mcCheckCaller || code == mcScanSystem || code == mcFirstInstall || code == mcRescan;
+  if (stage && userErrorPending()) return Step::Stay;
   switch (code) {
     case mcMainOpen:
       SetMessage(Code::BootUp);
@@ -196,6 +203,8 @@ void QZ3Installer::windUp() {
     SetMessage(Code::CommandEnded);
     return;
   }
+  // Between two tasks the next one is queued: it and the later ones are cancelled there.
+  if (runActive) return;
   // Whatever a failed or cancelled run left to undo is undone before the shut-down.
   ClearMessage();
   SetMessage(Code::CleanUp);

@@ -102,6 +102,7 @@ class QZ3Installer : public QZ3IControl {
   static int runStarted;  // the current run has taken its first task
   static int runStopped;  // it ended before its last task
   static int runLogged;   // it wrote the log
+  static int runActive;   // between the confirmation and the run's status
   static int windingUp;   // the hang-up or termination is being handled
   static TypeVString lastWords;
 };

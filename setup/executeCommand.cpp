@@ -130,6 +130,7 @@ void QZ3Installer::startRun() {
   runStarted = 0;
   runStopped = 0;
   runLogged = 1;
+  runActive = 1;
   Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
   Log.Log();
   Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
@@ -146,8 +147,8 @@ void QZ3Installer::startRun() {
 void QZ3Installer::endRun(const TypeVString& status) {
   Log.Log(status.Print());
   Log.SpoolOff();
+  runActive = 0;
   exitStatus = RunOutcome(runStarted, runStopped);
-  lastWords = LastLine(exitStatus, runLogged);
 }
 
 void QZ3Installer::executeCommand() {
