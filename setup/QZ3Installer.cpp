@@ -70,6 +70,7 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
   if (step == Step::Unhandled) step = installEvent(code, screen);
   if (step == Step::Unhandled) step = createEvent(code, screen);
   if (step == Step::Unhandled) step = runEvent(code, screen);
+  if (step == Step::Unhandled) step = commandEvent(code);
   if (step == Step::Unhandled) step = helpEvent(code);
   if (step == Step::Unhandled) SetMessage(Code::NotHandled, code);  // ends the process
   return step;

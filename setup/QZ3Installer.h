@@ -53,6 +53,8 @@ class QZ3Installer : public QZ3IControl {
   Step installEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step createEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step runEvent(TypeMessageCode code, QZ3IScreen& screen);
+  // The progress, status and log windows.
+  Step commandEvent(TypeMessageCode code);
   Step helpEvent(TypeMessageCode code);
 
   // The main menu fitted to the medium.

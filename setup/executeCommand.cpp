@@ -81,8 +81,11 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
       startRun();
       return Step::Stay;
     case Code::NextTask: executeCommand(); return Step::Stay;
-    default: break;
+    default: return Step::Unhandled;
   }
+}
+
+QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
   switch (code) {
     case event(panelProgress):
       SetMessage(Code::Draw);

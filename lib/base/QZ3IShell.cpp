@@ -84,6 +84,21 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// "pid (name) state ppid ...": the state and the parent of a process; 0 when it is gone. The
+// name may hold blanks and parentheses.
+char processState(const char* pid, int* parent) {
+  std::string statPath = std::string("/proc/") + pid + "/stat";
+  std::unique_ptr<std::FILE, FileCloser> stat(std::fopen(statPath.c_str(), "r"));
+  char line[512];
+  if (!stat || !std::fgets(line, sizeof line, stat.get())) return 0;
+  const char* close = std::strrchr(line, ')');
+  char state = 0;
+  int ppid = 0;
+  if (!close || std::sscanf(close + 1, " %c %d", &state, &ppid) != 2) return 0;
+  if (parent) *parent = ppid;
+  return state;
+}
+
 // The processes below `root`, by the parent links that /proc shows.
 std::vector<pid_t> descendants(pid_t root) {
   std::multimap<pid_t, pid_t> children;
@@ -91,17 +106,8 @@ std::vector<pid_t> descendants(pid_t root) {
   if (!proc) return {};
   while (dirent* entry = ::readdir(proc.get())) {
     pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-    if (pid <= 0) continue;
-    std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
-    std::unique_ptr<std::FILE, FileCloser> stat(std::fopen(statPath.c_str(), "r"));
-    if (!stat) continue;
-    char line[512];
-    if (!std::fgets(line, sizeof line, stat.get())) continue;
-    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-    const char* close = std::strrchr(line, ')');
-    char state = 0;
     int parent = 0;
-    if (close && std::sscanf(close + 1, " %c %d", &state, &parent) == 2) children.emplace(parent, pid);
+    if (pid > 0 && processState(entry->d_name, &parent) != 0) children.emplace(parent, pid);
   }
   std::vector<pid_t> found;
   std::vector<pid_t> open{root};
@@ -137,6 +143,17 @@ void endCommand(pid_t child) {
   for (pid_t pid : stopped) ::kill(pid, SIGKILL);
   ::kill(-child, SIGKILL);
   ::kill(child, SIGKILL);
+  // A killed process takes a moment to end: the command counts as ended once none of it runs
+  // (at most two seconds; a process in an uninterruptible wait ends when that wait does).
+  for (int wait = 0; wait < 200; ++wait) {
+    bool running = false;
+    for (pid_t pid : stopped) {
+      char state = processState(std::to_string(pid).c_str(), nullptr);
+      running = running || (state != 0 && state != 'Z' && state != 'X');
+    }
+    if (!running) break;
+    ::usleep(10000);
+  }
 }
 
 }  // namespace
