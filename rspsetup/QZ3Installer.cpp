@@ -113,21 +113,9 @@ void QZ3Installer::shutdown() {
   reportUserError();
   CleanupSystem();
   reportUserError();
-  if (!started)
-    exitStatus = exitRefused;
-  else if (stopped)
-    exitStatus = exitFailed;
-  else
-    exitStatus = GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
-  QZ3ITrace::Integer("exitStatus", exitStatus);
-  // The outcome's words, by exit status.
-  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED",
-                                          "L_EXIT_INCOMPLETE"};
+  exitStatus = RunOutcome(started, stopped);
   // Expanded now: the shut-down empties the string table.
-  TypeVString last = ExpandString(words[exitStatus]);
-  last += " ";
-  last += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
-  last += "\n";
+  TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();
   ClearMessage();
   std::fputs(last.Print(), stdout);
@@ -151,9 +139,7 @@ void QZ3Installer::start() {
     SetMessage(shutDown);
     return;
   }
-  // The lock file is created exclusively: an installer that started at the same moment and
-  // took it first counts as running.
-  if (IsSystemLocked() || !LockSystem()) {
+  if (!TakeLock()) {
     displayMessage("", TypeVString(ExpandString(Code::AlreadyRunning)).Print());
     SetMessage(shutDown);
     return;

@@ -23,12 +23,7 @@ class QZ3Installer : public QZ3IControl {
   // The shell through which every task command runs.
   static QZ3IShell command;
 
-  // The exit statuses of a run.
-  static constexpr int exitCompleted = 0;   // every task succeeded, or nothing was to be done
-  static constexpr int exitRefused = 1;     // refused before any change
-  static constexpr int exitFailed = 2;      // failed, and what the run had done was undone
-  static constexpr int exitIncomplete = 3;  // completed, but tasks failed that let the run go on
-  // The status of the run, once the constructor has returned.
+  // The status of the run (QZ3IControl's exit statuses), once the constructor has returned.
   int GetExitStatus() const { return exitStatus; }
   // Gives the setting tasks (configuration parameters and registry variables: 2000 to 2223,
   // and 2224 to the end) the statuses their items yield; every other task keeps its own.

@@ -1,11 +1,22 @@
-// qz3setup: the full-screen installer. Its screens are not written yet: without arguments it
-// ends at once; its arguments are answered as qz3rspsetup's are.
+// qz3setup: the full-screen installer. Without arguments it runs the main window until Close;
+// its arguments are answered as qz3rspsetup's are.
+#include <cstdio>
+
+#include "base/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
+#include "setup/QZ3Installer.h"
 
 int main(int argc, char** argv) {
   int handled = QZ3ICommandLine::Handle(
       "qz3setup",
       "Installs QZ3 through full-screen dialogs on a terminal of at least 80 columns and 24 lines.", argc, argv);
   if (handled != QZ3ICommandLine::run) return handled;
-  return 0;
+  // Held in memory until the run holds the lock: the trace file may be another installer's.
+  QZ3ITrace::Defer("/tmp/qz3setup.trc");
+  QZ3Installer::CatchTermination();
+  { QZ3Installer window(1); }  // the main window, until it closes
+  QZ3ITrace::Stop();
+  // Full-screen mode has ended: the outcome of the last run stays on the terminal.
+  std::fputs(QZ3Installer::GetLastLine(), stdout);
+  return QZ3Installer::GetExitStatus();
 }

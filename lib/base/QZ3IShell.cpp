@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,78 @@ int setBlocking(int fd, int blocking) {
 }
 
 
+// "pid (name) state ppid ...": the state and the parent of a process; 0 when it is gone. The
+// name may hold blanks and parentheses.
+char processState(const char* pid, int* parent) {
+  std::string statPath = std::string("/proc/") + pid + "/stat";
+  TypeFile stat(std::fopen(statPath.c_str(), "r"));
+  char line[512];
+  if (!stat || !std::fgets(line, sizeof line, stat.get())) return 0;
+  const char* close = std::strrchr(line, ')');
+  char state = 0;
+  int ppid = 0;
+  if (!close || std::sscanf(close + 1, " %c %d", &state, &ppid) != 2) return 0;
+  if (parent) *parent = ppid;
+  return state;
+}
+
+// The processes below `root`, by the parent links that /proc shows.
+std::vector<pid_t> descendants(pid_t root) {
+  std::multimap<pid_t, pid_t> children;
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+  if (!proc) return {};
+  while (dirent* entry = ::readdir(proc.get())) {
+    pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    int parent = 0;
+    if (pid > 0 && processState(entry->d_name, &parent) != 0) children.emplace(parent, pid);
+  }
+  std::vector<pid_t> found;
+  std::vector<pid_t> open{root};
+  while (!open.empty()) {
+    pid_t at = open.back();
+    open.pop_back();
+    auto [first, last] = children.equal_range(at);
+    for (auto i = first; i != last; ++i) {
+      found.push_back(i->second);
+      open.push_back(i->second);
+    }
+  }
+  return found;
+}
+
+// Ends a command whole: its process group, and every process below it, also those that left
+// the group for a session of their own (su runs the tool so). All are stopped first, so that
+// none starts another one between the look-up and the kill.
+void endCommand(pid_t child) {
+  ::kill(-child, SIGSTOP);
+  ::kill(child, SIGSTOP);
+  std::set<pid_t> stopped;
+  for (int round = 0; round < 16; ++round) {
+    bool fresh = false;
+    for (pid_t pid : descendants(child)) {
+      if (stopped.insert(pid).second) {
+        ::kill(pid, SIGSTOP);
+        fresh = true;
+      }
+    }
+    if (!fresh) break;
+  }
+  for (pid_t pid : stopped) ::kill(pid, SIGKILL);
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
+  // A killed process takes a moment to end: the command counts as ended once none of it runs
+  // (at most two seconds; a process in an uninterruptible wait ends when that wait does).
+  for (int wait = 0; wait < 200; ++wait) {
+    bool running = false;
+    for (pid_t pid : stopped) {
+      char state = processState(std::to_string(pid).c_str(), nullptr);
+      running = running || (state != 0 && state != 'Z' && state != 'X');
+    }
+    if (!running) break;
+    ::usleep(10000);
+  }
+}
+
 }  // namespace
 
 QZ3IShell::~QZ3IShell() {
@@ -74,7 +149,7 @@ QZ3IShell::~QZ3IShell() {
   // A background child never outlives its shell object: it would write into a pipe that
   // nobody reads any more.
   if (childAlive) {
-    ::kill(child, SIGKILL);
+    endCommand(child);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     childAlive = 0;
@@ -182,6 +257,9 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     return;
   }
   if (pid == 0) {
+    // A group of its own: Cancel ends the command and whatever it started, and the terminal's
+    // keys and hang-up reach the installer only.
+    ::setpgid(0, 0);
     if (::dup2(inputRead.get(), STDIN_FILENO) < 0) SetMessage(-1022);
     QZ3ITrace::Log("child re-routed stdin");
     if (::dup2(pipeWrite.get(), STDOUT_FILENO) < 0) SetMessage(-1022);
@@ -199,6 +277,7 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   }
   child = pid;
   childAlive = 1;
+  ::setpgid(child, child);  // also here: a Kill right after the fork finds the group made
   QZ3ITrace::Integer("child", child);
 
   inputRead.reset();
@@ -224,10 +303,11 @@ void QZ3IShell::waitForChild() {
   for (;;) {
     drain();
     int status = 0;
-    pid_t wrc = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+    // A stopped child has not ended: it is waited for until it ends or is killed.
+    pid_t wrc = ::waitpid(child, &status, WNOHANG);
     if (wrc == child) {
       waitStatus = status;
-      if (!WIFSTOPPED(status)) childAlive = 0;
+      childAlive = 0;
       break;
     }
     if (wrc < 0 && errno == EINTR) {
@@ -314,7 +394,8 @@ void QZ3IShell::Peek() {
   drain();
   if (!childAlive) return;
   int status = 0;
-  pid_t wrc = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+  // Only an ended child is reported: a stopped one would read as a success.
+  pid_t wrc = ::waitpid(child, &status, WNOHANG);
   QZ3ITrace::Integer("wrc", wrc);
   if (wrc == child) {
     waitStatus = status;
@@ -334,10 +415,11 @@ void QZ3IShell::Kill() {
   // Only a child not yet reaped is signalled: its process ID may already belong to
   // another process.
   if (!childAlive) return;
-  if (::kill(child, SIGKILL) != 0) {
+  if (::kill(child, 0) != 0) {
     SetMessage(-1021);
     return;
   }
+  endCommand(child);
   int status = 0;
   pid_t wrc;
   while ((wrc = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) QZ3ITrace::Log("Received interrupt...");

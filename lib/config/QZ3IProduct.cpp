@@ -1,6 +1,8 @@
 // Product packages, their tasks and commands, and the logged run of a command (see QZ3IProduct.h).
 #include "config/QZ3IProduct.h"
 
+#include <string>
+
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
@@ -206,24 +208,30 @@ int QZ3IProduct::IsSelectedProduct(TypeProductCode code) {
 
 TypeMessageCode QZ3IProduct::ExecuteLoggedCommand(QZ3IShell& shell, TypeExecution type, QZ3ILog& log) {
   QZ3ITrace::Scope scope("QZ3IProduct::ExecuteLoggedCommand(,,)");
+  QZ3ITrace::Integer("execCode", type);
+  LogCommandStart(shell, log);
+  QZ3ITimer timer;
+  timer.TimerOn();
+  SetCommandModeOn();
+  shell.Execute(type);
+  SetCommandModeOff();
+  TypeVString elapsed = timer.TimerOff();
+  return LogCommandEnd(shell, log, elapsed.Print());
+}
+
+void QZ3IProduct::LogCommandStart(QZ3IShell& shell, QZ3ILog& log) {
   // The line as logged and traced; a password in it shows as asterisks, the one run keeps it.
   TypeVString shown = shell.GetMaskedCommand();
   QZ3ITrace::String("command", shown.Print());
-  QZ3ITrace::Integer("execCode", type);
   log.Log(ExpandString("L_LOG_COMMAND"));
   log.Log();
   log.Log(shown.Print());
   log.Log();
   log.Log();
   log.Log(ExpandString("L_LOG_OUTPUT"));
+}
 
-  QZ3ITimer timer;
-  timer.TimerOn();
-  SetCommandModeOn();
-  shell.Execute(type);
-  SetCommandModeOff();
-  TypeVString elapsed = timer.TimerOff();  // "minutes:seconds"
-
+TypeMessageCode QZ3IProduct::LogCommandEnd(QZ3IShell& shell, QZ3ILog& log, const char* elapsed) {
   log.Log(shell.GetExecuteOutput());
   TypeMessageCode status = shell.GetExecuteStatus();
   if (status == Outcome::Succeeded)
@@ -232,8 +240,9 @@ TypeMessageCode QZ3IProduct::ExecuteLoggedCommand(QZ3IShell& shell, TypeExecutio
     log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", shell.GetShellStatus()));
   else if (status == Outcome::Killed)
     log.Log(ExpandString("L_LOG_TERMINATE_BY_USER"));
-  int minutes = TypeVString(elapsed.Token(':')).AsInteger();
-  int seconds = elapsed.AsInteger();
+  TypeVString time = elapsed ? elapsed : "0:0";  // "minutes:seconds"
+  int minutes = TypeVString(time.Token(':')).AsInteger();
+  int seconds = time.AsInteger();
   log.Log(ExpandString("L_LOG_ELAPSE_TIME", minutes, seconds));
   log.Log();
   TypeVString rule;
@@ -242,4 +251,33 @@ TypeMessageCode QZ3IProduct::ExecuteLoggedCommand(QZ3IShell& shell, TypeExecutio
   log.Log();
   QZ3ITrace::Integer("status", status);
   return status;
+}
+
+void QZ3IProduct::PrepareInstall(QZ3ILog&) { QZ3ITrace::Scope scope("QZ3IProduct::PrepareInstall()"); }
+
+int QZ3IProduct::IsProductOffered(TypeProductCode code) {
+  QZ3ITrace::Scope scope("QZ3IProduct::IsProductOffered()");
+  QZ3ITrace::Integer("product", code);
+  // The mark files that tools/mkmedium writes, one for each product the medium offers.
+  static constexpr struct {
+    TypeProductCode code;
+    const char* mark;
+  } marks[] = {{PRODUCT_GOVERNOR_SERVER, "qz3prod.GOVERNOR_SERVER"},
+               {PRODUCT_SERVER_SITE, "qz3prod.SERVER_SITE"},
+               {PRODUCT_SERVER_CLUSTER, "qz3prod.SERVER_CLUSTER"},
+               {PRODUCT_LINK_FILE_MANAGER, "qz3prod.LINK_FILE_MANAGER"}};
+  int offered = 0;
+  for (const auto& m : marks) {
+    if (m.code != code) continue;
+    // One name a line in the listing: the whole line is the mark.
+    const std::string& listing = availablePackageList.Str();
+    for (size_t at = 0; at <= listing.size() && !offered;) {
+      size_t end = listing.find('\n', at);
+      if (end == std::string::npos) end = listing.size();
+      offered = listing.compare(at, end - at, m.mark) == 0 ? 1 : 0;
+      at = end + 1;
+    }
+  }
+  QZ3ITrace::Integer("rc", offered);
+  return offered;
 }

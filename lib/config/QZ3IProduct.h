@@ -54,7 +54,20 @@ class QZ3IProduct : public QZ3IDefinition {
   // Runs the prepared command and writes its record (command, output, outcome, elapsed time)
   // to the log; answers the outcome: 2001 success, 2002 failure, 2003 ended by a signal.
   TypeMessageCode ExecuteLoggedCommand(QZ3IShell& shell, TypeExecution type, QZ3ILog& log);
+  // The two halves of that record, for a command run in the background: its head (the
+  // command line with any password masked, the output heading) before the start; its end
+  // (the output not yet logged, the outcome, the elapsed time "minutes:seconds") once it has
+  // ended, answering the outcome.
+  void LogCommandStart(QZ3IShell& shell, QZ3ILog& log);
+  TypeMessageCode LogCommandEnd(QZ3IShell& shell, QZ3ILog& log, const char* elapsed);
+  // Prepares the run of the package tasks; nothing is needed on Linux beyond the trace.
+  void PrepareInstall(QZ3ILog& log);
   void CleanupInstall();
+
+  // Whether the medium offers a product that the installer tests for by its mark file
+  // "qz3prod.NAME" (PRODUCT_GOVERNOR_SERVER, PRODUCT_SERVER_SITE, PRODUCT_SERVER_CLUSTER,
+  // PRODUCT_LINK_FILE_MANAGER); any other code is offered by no mark.
+  int IsProductOffered(TypeProductCode code);
 
   // Replaces both listings; for tests, which must not depend on the host's packages.
   static void SetPackageLists(const char* available, const char* installed);

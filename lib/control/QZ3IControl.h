@@ -39,6 +39,9 @@ class QZ3IControl : public QZ3IDefinition {
 
   static int IsCDROMRunning() { return isCDROMRunning; }
   int IsSystemLocked();
+  // Takes the lock unless another installer holds it: 1 when this process holds it now. The
+  // lock file is created exclusively, so of two installers started together one runs.
+  int TakeLock();
   // Takes the lock: 1 when this process created the lock file, 0 when another holds it.
   int LockSystem();
   void UnlockSystem();
@@ -56,6 +59,18 @@ class QZ3IControl : public QZ3IDefinition {
 
   char* PrepareSummary();
   char* PrepareStatus();
+
+  // The exit statuses of a run, the same for both installers.
+  static constexpr int exitCompleted = 0;   // every task succeeded, or nothing was to be done
+  static constexpr int exitRefused = 1;     // refused before any change
+  static constexpr int exitFailed = 2;      // failed, and what the run had done was undone
+  static constexpr int exitIncomplete = 3;  // completed, but tasks failed that let the run go on
+  // The status of a run: refused unless a task was started, failed when it ended before its
+  // last task, else by the error count.
+  static int RunOutcome(int started, int stopped);
+  // The last line of a run: its outcome in words and where its log is (or that none was
+  // written), with the line end. Expanded before the shut-down empties the string table.
+  char* LastLine(int status, int logged);
 
   static constexpr int metaRows = 29;
   static const TypeMetaOperation metaOperation[metaRows];
@@ -110,6 +125,8 @@ class QZ3IControl : public QZ3IDefinition {
   void statusDatabase();
   void statusServers();
   void statusGovernor();
+
+  TypeVString lastLine;  // buffer of LastLine
 
   static int totalErrors;
   static int isCDROMRunning;

@@ -9,6 +9,7 @@
 
 #include "base/QZ3ITrace.h"
 
+volatile std::sig_atomic_t QZ3IMessage::interrupted = 0;
 int QZ3IMessage::isCommandRunning = 0;
 QZ3IMessage::TypeExitHook QZ3IMessage::exitHook = nullptr;
 

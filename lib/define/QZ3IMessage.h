@@ -2,6 +2,7 @@
 // keys into texts, the message table of codes, the locale type, command mode and last error.
 #pragma once
 
+#include <csignal>
 #include <forward_list>
 
 #include "base/QZ3IFormatter.h"
@@ -59,6 +60,10 @@ class QZ3IMessage {
   // Forgets the last user-level error once it has been reported.
   static void ClearErrorString() { errorString() = ""; }
   static int IsRunning() { return isCommandRunning; }
+  // Set from a signal handler when the terminal hangs up or the process is asked to end: the
+  // key loop then hands over to the application, which winds the run up.
+  static void SetInterrupted(int signal) { interrupted = signal; }
+  static int IsInterrupted() { return interrupted; }
   static void SetCommandModeOn() { isCommandRunning = 1; }
   static void SetCommandModeOff() { isCommandRunning = 0; }
 
@@ -94,6 +99,7 @@ class QZ3IMessage {
   static TypeVString& errorString();
 
   static int isCommandRunning;
+  static volatile std::sig_atomic_t interrupted;
   static TypeExitHook exitHook;
 
   TypeVString expansion;

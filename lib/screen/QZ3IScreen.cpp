@@ -45,6 +45,7 @@ constexpr int keySpace = 32, keyEnter = 10;
 constexpr int scrollAll = 99999999;    // a delta past either end of any text
 constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal
 constexpr int readTimeout = 100;       // ms that one key read waits
+constexpr int commandReadTimeout = 40;  // ms of one key read while a command runs
 constexpr long pauseLimit = 100000;    // µs of pauses after which an idle getKey gives up
 constexpr int minimumColumns = 80, minimumLines = 24;
 constexpr char busyCharacters[] = {'|', '/', '-', '\\'};
@@ -966,6 +967,8 @@ void QZ3IScreen::HandleEvent() {
           SetMessage(mcPoll);
           return;
         }
+        // A hang-up or a termination request is the application's to handle.
+        if (IsInterrupted()) return;
         break;
       case mcRepaint: {
         TypePanelID window = GetParent(b);
@@ -1049,8 +1052,16 @@ void QZ3IScreen::HandleEvent() {
   }
 }
 
-// Polls with growing pauses: 1, 3, 7, 15, 31, 63 and 127 ms before the seven reads.
+// Polls with growing pauses: 1, 3, 7, 15, 31, 63 and 127 ms before the seven reads. While a
+// command runs, one short read: the command's end is noticed within a tenth of a second.
 int QZ3IScreen::getKey() {
+  if (IsRunning()) {
+    if (!terminal) return ERR;
+    wtimeout(stdscr, commandReadTimeout);
+    int key = wgetch(stdscr);
+    wtimeout(stdscr, readTimeout);
+    return key;
+  }
   int key = 0;
   long sum = 0;
   for (int k = 0;; ++k) {

@@ -243,6 +243,48 @@ TEST_F(ShellTest, AKilledChildEndsByASignal) {
   EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
 }
 
+// Cancel ends the whole command: what the child started, in its group or in a session of its
+// own (as su runs the tool), ends with it.
+TEST_F(ShellTest, KillEndsTheCommandsGroupAndWhatLeftIt) {
+  TempDir dir;
+  const std::string pids = dir.Path("pids");
+  QZ3IShell shell;
+  const std::string line = "sleep 30 & echo $! >" + pids + "; setsid sleep 30 & echo $! >>" + pids + "; wait";
+  shell.Prepare("sh", {"sh", "-c", line});
+  shell.Execute(1);
+  std::vector<pid_t> started;
+  for (int i = 0; i < 200 && started.size() < 2; ++i) {
+    ::usleep(10000);
+    started.clear();
+    std::ifstream in(pids);
+    for (pid_t pid; in >> pid;) started.push_back(pid);
+  }
+  ASSERT_EQ(started.size(), 2u);
+  ::usleep(50000);  // setsid has become the sleep
+  shell.Kill();
+  EXPECT_EQ(shell.GetExecuteStatus(), 2003);
+  for (pid_t pid : started) {
+    // Ended: gone, or a zombie that nobody here reaps.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    bool running = !text.empty() && text.substr(text.rfind(')') + 2, 1) != "Z";
+    EXPECT_FALSE(running) << pid << ": " << text;
+  }
+}
+
+// A stopped child has not ended: Peek posts nothing for it, and it is still there to cancel.
+TEST_F(ShellTest, AStoppedChildIsNotAnEndedOne) {
+  QZ3IShell shell;
+  shell.Prepare("sh", {"sh", "-c", "kill -STOP $$; exit 0"});
+  shell.Execute(1);
+  ::usleep(200000);
+  shell.Peek();
+  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);
+  shell.Kill();
+  EXPECT_EQ(shell.GetExecuteStatus(), 2003);
+}
+
 TEST_F(ShellTest, ChildrenInheritTheIgnoredInterruptAndTheRaisedPriority) {
   auto previous = ::signal(SIGINT, SIG_IGN);
   QZ3IShell shell;

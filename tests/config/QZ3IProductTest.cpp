@@ -381,3 +381,14 @@ TEST_F(LoggedCommand, InSandboxThePackageOfTheClientInstallsAndIsRemoved) {
   run(P::GetCommand(100), 2, 2001);
   EXPECT_NE(std::system("rpm -q qz3cliv61-6.1.0-60 >/dev/null 2>&1"), 0);
 }
+
+TEST_F(Product, AProductIsOfferedByItsMarkFileAlone) {
+  P::SetPackageLists("qz3cliv61-6.1.0-60.i386.rpm\nqz3prod.SERVER_SITE\nqz3prod.GOVERNOR_SERVERX\nxqz3prod.SERVER_CLUSTER\n", "");
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_SERVER_SITE), 1);
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_GOVERNOR_SERVER), 0);  // the whole line is the mark
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_SERVER_CLUSTER), 0);
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_LINK_FILE_MANAGER), 0);
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_CLIENT), 0);  // no mark names it
+  P::SetPackageLists("qz3prod.LINK_FILE_MANAGER", "");
+  EXPECT_EQ(product.IsProductOffered(P::PRODUCT_LINK_FILE_MANAGER), 1);  // the last line, without its end
+}

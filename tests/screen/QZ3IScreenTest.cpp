@@ -434,17 +434,25 @@ TEST_F(QZ3IScreenTest, AnIdlePassWhileACommandRunsHandsOverAtOnce) {
   screen.Initialize(1346);
   S::SetCommandModeOn();
   int x = S::GetIXRMargin(1346), y = S::GetOYTMargin(1346);
-  // Enter on Cancel, pressed after the first idle pass (about a second) has ended: the pass
-  // that follows it must not read it and drop it.
+  // Enter on Cancel, pressed after the first idle pass has ended: a later pass must read it
+  // rather than drop it. An idle pass takes well under a tenth of a second, so that the end of
+  // a command is noticed that soon.
   std::thread typist([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Type("\n");
   });
+  auto start = std::chrono::steady_clock::now();
   screen.HandleEvent();
+  auto pass = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(pass, std::chrono::milliseconds(100));
   EXPECT_EQ(S::GetMessage(), 13465003);
   EXPECT_EQ(static_cast<char>(S::getXYChar(x, y) & A_CHARTEXT), '|');
-  screen.HandleEvent();
-  EXPECT_EQ(S::GetMessage(), 6347);
+  TypeMessageCode code = 13465003;
+  for (int passes = 0; code == 13465003 && passes < 100; ++passes) {
+    screen.HandleEvent();
+    code = S::GetMessage();
+  }
+  EXPECT_EQ(code, 6347);
   typist.join();
   S::SetCommandModeOff();
 }

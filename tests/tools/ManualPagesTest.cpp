@@ -38,7 +38,9 @@ std::set<std::string> ReadmeSettings() {
     if (line.rfind("## ", 0) == 0) inside = line == "## Settings";
     if (inside && line.rfind("| `", 0) == 0) names.insert(line.substr(3, line.find('`', 3) - 3));
   }
+  // The settings of the test tools, not of the programs.
   names.erase("QZ3_SANDBOX");
+  names.erase("QZ3_TESTHOSTS_DIR");
   return names;
 }
 

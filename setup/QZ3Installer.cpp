@@ -1,0 +1,213 @@
+// The window loop of the interactive installer, its codes outside any panel, the start-up
+// stages, the main menu's adaptation to the medium and the wind-up on a hang-up.
+#include "setup/QZ3Installer.h"
+
+#include <signal.h>
+
+#include "base/QZ3ITrace.h"
+#include "config/QZ3ISecurity.h"
+#include "screen/QZ3IScreen.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
+#include "setup/names.h"
+
+QZ3IShell QZ3Installer::command;
+int QZ3Installer::isFirstInstall = 0;
+int QZ3Installer::isTLVInstalled = 0;
+int QZ3Installer::isXGVServer = 0;
+int QZ3Installer::winCloseCount = 0;
+int QZ3Installer::exitStatus = QZ3IControl::exitRefused;
+int QZ3Installer::runStarted = 0;
+int QZ3Installer::runStopped = 0;
+int QZ3Installer::runLogged = 0;
+int QZ3Installer::runActive = 0;
+int QZ3Installer::windingUp = 0;
+TypeVString QZ3Installer::lastWords;
+
+using namespace setup;
+
+QZ3Installer::QZ3Installer(TypePanelID panelID) {
+  QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
+  QZ3ITrace::Integer("panelID", panelID);
+  SetMessage(GetEventMapping(panelID, openKey));
+  handleEvent(panelID);
+}
+
+QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* context) {
+  QZ3ITrace::Entry("QZ3Installer::QZ3Installer(,,)");
+  QZ3ITrace::Integer("panelID", panelID);
+  QZ3ITrace::String("label", label ? label : "");
+  QZ3ITrace::String("context", context ? context : "");
+  title = label ? label : "";
+  this->context = context ? context : "";
+  if (prepareDialog(panelID)) {
+    SetMessage(GetEventMapping(panelID, openKey));
+    handleEvent(panelID);
+  } else {
+    SetMessage(errInvalidPanel, panelID);
+  }
+  QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
+}
+
+void QZ3Installer::handleEvent(TypePanelID panelID) {
+  QZ3IScreen screen;
+  for (;;) {
+    screen.HandleEvent();
+    if (IsInterrupted() && !windingUp) windUp();
+    TypeMessageCode code = GetMessage();
+    if (code == 0) continue;  // the key loop handed over with nothing queued
+    if (dispatch(code, panelID, screen) == Step::Leave) return;
+  }
+}
+
+QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
+  Step step = loopEvent(code, panelID, screen);
+  if (step == Step::Unhandled) step = startEvent(code);
+  if (step == Step::Unhandled) step = dialogEvent(code, screen);
+  if (step == Step::Unhandled) step = menuEvent(code);
+  if (step == Step::Unhandled) step = installEvent(code, screen);
+  if (step == Step::Unhandled) step = createEvent(code, screen);
+  if (step == Step::Unhandled) step = runEvent(code, screen);
+  if (step == Step::Unhandled) step = commandEvent(code);
+  if (step == Step::Unhandled) step = helpEvent(code);
+  if (step == Step::Unhandled) SetMessage(Code::NotHandled, code);  // ends the process
+  return step;
+}
+
+QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
+  switch (code) {
+    case Code::BootUp:
+      // Booted first: the menu's adaptation asks for packages of the platform that the
+      // boot-up determines.
+      BootupSystem();
+      initScreen();
+      return Step::Stay;
+    case Code::Draw: screen.Initialize(panelID); return Step::Stay;
+    case Code::CleanUp: CleanupSystem(); return Step::Stay;
+    case Code::Start: prepareSystem(); return Step::Stay;
+    case mcPrepareInstall: product.PrepareInstall(Log); return Step::Stay;
+    case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
+    case Code::ShutDown:
+      // Expanded now: the shut-down empties the string table.
+      if (runStarted) lastWords = LastLine(exitStatus, runLogged);
+      ShutdownSystem();
+      // The shut-down empties the queue: the enclosing loops still have to close.
+      SetMessage(Code::Unwind);
+      return Step::Leave;
+    case mcSummary:
+      screen.Flush();
+      openWindow(panelSummary);
+      return Step::Stay;
+    case Code::Leave: return Step::Leave;
+    case mcFlush: screen.Flush(); return Step::Stay;
+    case mcCommit:
+      screen.Flush();
+      CommitValue();
+      return Step::Leave;
+    case mcReject:
+      if (!ask("L_WARNING", "L_REJECT")) return Step::Stay;
+      RejectValue();
+      return Step::Leave;
+    case mcAccept: screen.Flush(); return Step::Leave;
+    default: return Step::Unhandled;
+  }
+}
+
+QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
+  // A start-up stage after an error (a terminal too small) does nothing: the queued
+  // shut-down follows.
+  bool stage = code == mcCheckCaller || code == mcScanSystem || code == mcFirstInstall || code == mcRescan;
+  if (stage && userErrorPending()) return Step::Stay;
+  switch (code) {
+    case mcMainOpen:
+      SetMessage(Code::BootUp);
+      SetMessage(Code::Draw);
+      SetMessage(mcCheckCaller);
+      return Step::Stay;
+    case mcCheckCaller: {
+      int uid = QZ3ISecurity::GetEUID();
+      QZ3ITrace::Integer("uid", uid);
+      exitStatus = exitRefused;
+      if (uid != 0) {
+        notice("L_ERROR", ExpandString(Code::NotSuperUser));
+        SetMessage(Code::Leave);
+      } else if (!TakeLock()) {
+        // LockSystem's own answer decides: of two installers started together one runs.
+        notice("L_ERROR", ExpandString(Code::AlreadyRunning));
+        SetMessage(Code::Leave);
+      } else {
+        // The run holds the lock: the trace file is now its own.
+        QZ3ITrace::Claim();
+        exitStatus = exitCompleted;
+        SetMessage(mcScanSystem);
+      }
+      return Step::Stay;
+    }
+    case mcScanSystem:
+      if (TypeVString(command.GetCurrentPath()).IsNull()) {
+        notice("L_NOTICE", ExpandString("L_TERMINATE"));
+        SetMessage(Code::ShutDown);
+        return Step::Stay;
+      }
+      wait(Code::Start, "L_SCAN_SYSTEM");
+      if (isFirstInstall && !userErrorPending()) SetMessage(mcFirstInstall);
+      return Step::Stay;
+    case mcFirstInstall:
+      if (!product.IsPackageAvailable(pkgGovernorAgent) && !product.IsPackageInstalled(pkgClient) &&
+          Instance.IsRegistryCorrupted() && ask("L_WARNING", "QZI1767W"))
+        Instance.FixRegistry();
+      SetMessage(GetEventMapping(buttonInstall, enterKey));
+      return Step::Stay;
+    case mcRescan:
+      wait(Code::CleanUp, "L_CLEANUP_SYSTEM");
+      SetMessage(mcScanSystem);
+      return Step::Stay;
+    default: return Step::Unhandled;
+  }
+}
+
+void QZ3Installer::initScreen() {
+  QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
+  TypeVString current = command.GetCurrentPath();
+  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  product.Initialize();
+  int agent = product.IsPackageAvailable(pkgGovernorAgent), client = product.IsPackageAvailable(pkgClient);
+  if (agent && product.IsPackageAvailable(pkgGovernorServer) &&
+      product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) && !client) {
+    // A governor-only medium: Install leads to Set-up; Create and its text are not shown.
+    SetCirculateDown(buttonInstall, buttonSetup);
+    SetNext(buttonInstall, buttonSetup);
+  } else if (!(product.IsPackageInstalled(pkgGovernorAgent) && (!client || agent))) {
+    // No set-up of the governor: Set-up and its text are not shown.
+    SetCirculateDown(buttonCreate, buttonClose);
+    SetNext(textCreate, textMenu);
+  }
+}
+
+void QZ3Installer::CatchTermination() {
+  struct sigaction action {};
+  action.sa_handler = [](int signal) { SetInterrupted(signal); };
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void QZ3Installer::windUp() {
+  QZ3ITrace::Scope scope("QZ3Installer::windUp()");
+  QZ3ITrace::Integer("signal", IsInterrupted());
+  windingUp = 1;
+  if (IsRunning()) {
+    // As Cancel: the command's processes end, and the run's end undoes what it must.
+    command.Kill();
+    SetMessage(Code::CommandEnded);
+    return;
+  }
+  // Between two tasks the next one is queued: it and the later ones are cancelled there.
+  if (runActive) return;
+  // Whatever a failed or cancelled run left to undo is undone before the shut-down.
+  ClearMessage();
+  SetMessage(Code::CleanUp);
+  SetMessage(Code::ShutDown);
+}

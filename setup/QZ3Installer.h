@@ -1,0 +1,110 @@
+// The interactive installer: every window and dialog on screen is one object whose constructor
+// runs that window's loop over the process-wide message queue and returns when it closes.
+#pragma once
+
+#include <initializer_list>
+
+#include "base/QZ3IShell.h"
+#include "control/QZ3IControl.h"
+
+class QZ3IScreen;
+
+class QZ3Installer : public QZ3IControl {
+ public:
+  // A window or dialog: queues its opening code and runs its loop.
+  explicit QZ3Installer(TypePanelID panelID);
+  // A message dialog (notice 1335, OK/Cancel 1338, Yes/No 1342, progress 1346, wait 1349, help
+  // 1328) with its title and text, string-table keys or texts shown as they are.
+  QZ3Installer(TypePanelID panelID, const char* label, const char* context);
+  ~QZ3Installer() = default;
+  QZ3Installer(const QZ3Installer&) = delete;
+  QZ3Installer& operator=(const QZ3Installer&) = delete;
+
+  static int isFirstInstall;  // the machine counts as a first installation
+  static int isTLVInstalled;
+  static int isXGVServer;
+  static int winCloseCount;   // windows beyond the fixed ones that the closing sequence closes
+
+  // The shell through which every installation command, and the scan's, run.
+  static QZ3IShell command;
+
+  // Makes a hang-up of the terminal and SIGTERM wind the program up as a Cancel would.
+  static void CatchTermination();
+  // The program's exit status once the main window has closed (QZ3IControl's statuses): that
+  // of the last installation run, refused when the start-up refused to run.
+  static int GetExitStatus() { return exitStatus; }
+  // The last line printed once full-screen mode has ended; empty when there is none.
+  static const char* GetLastLine() { return lastWords.Print(); }
+
+ private:
+  // What a case asks of its loop.
+  enum class Step { Unhandled, Stay, Leave };
+
+  // Opens window `panel` and returns once it has closed.
+  static void openWindow(TypePanelID panel) { QZ3Installer window(panel); }
+  void handleEvent(TypePanelID panelID);
+  Step dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
+
+  // The cases, by what they belong to (one source each).
+  Step loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
+  Step startEvent(TypeMessageCode code);
+  Step dialogEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step menuEvent(TypeMessageCode code);
+  Step installEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step createEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step runEvent(TypeMessageCode code, QZ3IScreen& screen);
+  // The progress, status and log windows.
+  Step commandEvent(TypeMessageCode code);
+  Step helpEvent(TypeMessageCode code);
+
+  // The main menu fitted to the medium.
+  void initScreen();
+  // The scan of the machine and the medium.
+  void prepareSystem();
+  void layoutInstallWindow();
+  void checkLibraryLinks();
+  // One task of the run, under the progress dialog.
+  void executeCommand();
+  TypeMessageCode runTask(TypeTaskID task, const char* title);
+  void taskEnded(TypeTaskID task, TypeMessageCode outcome);
+  // Confirmed: the values committed, the log started, every task's command prepared.
+  void startRun();
+  // The status written to the log, the log ended, the exit status and last line of the run.
+  void endRun(const TypeVString& status);
+  // The run's end: the notice of `text` and the status window.
+  void finishRun(const char* heading, TypeMessageCode text);
+  // The help window with the texts of `keys` one after the other.
+  void showHelp(const char* title, std::initializer_list<const char*> keys);
+  void mainMenuHelp();
+  void installWindowHelp();
+  void closeMainMenu();
+  void openInstallWindow();
+  void openGovernorSetup();
+  void installWindowOK();
+  void tickProduct(TypePanelID box, QZ3IScreen& screen);
+
+  // The message dialogs, shown with the queue empty so that their answer is the next code.
+  void notice(const char* title, const char* text);
+  int ask(const char* title, const char* text);
+  // Runs `job` while the wait dialog shows `text`.
+  void wait(TypeMessageCode job, const char* text);
+  // Prepares a message dialog; 0 for a panel that is none.
+  int prepareDialog(TypePanelID panelID);
+
+  // A hang-up or SIGTERM: the running command ends as by Cancel, then the program winds up.
+  void windUp();
+  // 1 when a call has posted a user-level error: the case that made it stops there, the
+  // queued shut-down then ends the program.
+  static int userErrorPending() { return *GetErrorString() != '\0' ? 1 : 0; }
+
+  TypeVString title;    // the dialog's title and text, alive while it is open
+  TypeVString context;
+
+  static int exitStatus;
+  static int runStarted;  // the current run has taken its first task
+  static int runStopped;  // it ended before its last task
+  static int runLogged;   // it wrote the log
+  static int runActive;   // between the confirmation and the run's status
+  static int windingUp;   // the hang-up or termination is being handled
+  static TypeVString lastWords;
+};

@@ -1,0 +1,244 @@
+// The run: the summary window, the media directory, the confirmation and the log, one task a
+// pass under the progress dialog, the status window and the log window.
+#include "base/QZ3ITimer.h"
+#include "base/QZ3ITrace.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
+#include "setup/names.h"
+
+using namespace setup;
+
+namespace {
+
+// The tasks that install packages from the medium, in table order.
+constexpr TypeTaskID lastMediumTask = Task::Links;
+
+// The progress dialog's title for a task at its status.
+const char* progressTitle(TypeTaskID task, TypeStatus status) {
+  bool configuration = task >= 1000 && task <= 1999;
+  if (status == TaskStatus::Run) return configuration ? "L_EXECUTE_CONFIGURING" : "L_EXECUTE_INSTALLING";
+  if (status == TaskStatus::Remove) return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
+  return "L_EXECUTE";
+}
+
+}  // namespace
+
+QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  switch (code) {
+    case event(panelSummary): {
+      SetMessage(Code::Draw);
+      ResetErrorCount();
+      ResetTaskProperty();
+      product.PrepareTasks();
+      for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
+                              static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
+        o->PrepareTasks();
+      TypeVString summary = PrepareSummary();
+      SetDefaultValue(textSummary, summary.Print());
+      if (summary.IsNull()) {
+        SetMessage(Code::Leave);
+        SetMessage(mcSummaryEmpty);
+      }
+      return Step::Stay;
+    }
+    case event(1352): SetMessage(mcRunStart); return Step::Stay;
+    case mcRunStart: {
+      int fromMedium = 0;
+      for (TypeTaskID t = Task::FirstPackage; t != 0 && !fromMedium; t = GetTaskNext(t)) {
+        fromMedium = GetTaskStatus(t) == TaskStatus::Run;
+        if (t == lastMediumTask) break;
+      }
+      if (!IsCDROMRunning() && fromMedium) {
+        openWindow(panelMediaDirectory);
+      } else {
+        SetMessage(mcRunConfirm);
+      }
+      return Step::Stay;
+    }
+    case event(buttonMediaOK): {
+      TypeVString directory = screen.GetIBValue(Item::SourcePath);
+      if (directory.IsNull()) {
+        TypeVString field = ExpandString("MD_L");
+        notice("L_ERROR", ExpandString("L_NOT_NULL", field));
+        return Step::Stay;
+      }
+      // The package file names follow the directory at once: it ends in "/".
+      if (directory.Str().back() != '/') {
+        directory += "/";
+        screen.SetIBValue(Item::SourcePath, directory.Print());
+      }
+      SetMessage(mcCommit);
+      SetMessage(mcRunConfirm);
+      return Step::Stay;
+    }
+    case event(buttonMediaCancel): SetMessage(Code::Leave); return Step::Leave;
+    case mcRunConfirm:
+      if (!ask("L_WARNING", "L_EXECUTE_CONFIRM")) return Step::Leave;
+      startRun();
+      return Step::Stay;
+    case Code::NextTask: executeCommand(); return Step::Stay;
+    default: return Step::Unhandled;
+  }
+}
+
+QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
+  switch (code) {
+    case event(panelProgress):
+      SetMessage(Code::Draw);
+      SetCommandModeOn();
+      command.Execute(1);
+      return Step::Stay;
+    case Code::Poll:
+      command.Peek();
+      Log.Log(command.GetExecuteOutput());
+      return Step::Stay;
+    case event(buttonProgressCancel):
+      command.Kill();
+      SetMessage(Code::CommandEnded);
+      return Step::Stay;
+    case Code::CommandEnded:
+      // Once only: a Cancel or a wind-up right after the end may post it a second time.
+      if (!IsRunning()) return Step::Stay;
+      SetCommandModeOff();
+      return Step::Leave;
+    case event(panelStatus): {
+      TypeVString status = PrepareStatus();
+      SetDefaultValue(textStatus, status.Print());
+      endRun(status);
+      SetMessage(Code::Draw);
+      return Step::Stay;
+    }
+    case event(1355): SetMessage(mcCloseRun); return Step::Leave;
+    case event(1357):
+      wait(mcPrepareLog, "L_STATUS_PREPARE_LOG");
+      openWindow(panelLog);
+      return Step::Stay;
+    case mcPrepareLog: SetDefaultValue(textLog, Log.Retrieve()); return Step::Stay;
+    default: return Step::Unhandled;
+  }
+}
+
+void QZ3Installer::startRun() {
+  QZ3ITrace::Scope scope("QZ3Installer::startRun()");
+  CommitValue();
+  Log.SpoolOn(logFile);
+  // A log that cannot be written ends the program through the queued shut-down: no command
+  // runs without its record.
+  if (userErrorPending() || !Log.IsOpen()) return;
+  Log.EchoOff();
+  runStarted = 0;
+  runStopped = 0;
+  runLogged = 1;
+  runActive = 1;
+  Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
+  Log.Log();
+  Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
+  Log.Log();
+  wait(mcPrepareInstall, "L_SCAN_SYSTEM");
+  if (userErrorPending()) return;
+  product.PrepareCommands();
+  for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
+                          static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
+    o->PrepareCommands();
+  SetMessage(Code::NextTask);
+}
+
+void QZ3Installer::endRun(const TypeVString& status) {
+  Log.Log(status.Print());
+  Log.SpoolOff();
+  runActive = 0;
+  exitStatus = RunOutcome(runStarted, runStopped);
+}
+
+void QZ3Installer::executeCommand() {
+  QZ3ITrace::Scope scope("QZ3Installer::executeCommand()");
+  runStarted = 1;
+  TypeTaskID task = GetTaskNext();
+  QZ3ITrace::Integer("taskID", task);
+  if (task == 0) {
+    finishRun("L_NOTICE", GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error);
+    return;
+  }
+  TypeMessageCode outcome = Outcome::Succeeded;
+  if (windingUp) {
+    // The terminal has gone or the program is to end: this task and the later ones are
+    // cancelled, and what the failure rule marks is undone.
+    outcome = Outcome::Killed;
+  } else if (IsHidden(task)) {
+    QZ3ITrace::Integer("Hidden", task);
+    outcome = mcHidden;
+  } else if (*GetCommand(task)) {
+    outcome = runTask(task, progressTitle(task, GetTaskStatus(task)));
+  } else {
+    TypeMetaCode meta = GetMeta(task);
+    QZ3ITrace::Integer("mtc", meta);
+    if (meta != 0 && Meta(meta) == 16) outcome = Outcome::Failed;
+  }
+  QZ3ITrace::Integer("mc", outcome);
+  taskEnded(task, outcome);
+}
+
+TypeMessageCode QZ3Installer::runTask(TypeTaskID task, const char* heading) {
+  QZ3ITrace::String("cmd", GetMaskedCommand(task));
+  command.Prepare(GetCommand(task), GetCommandArguments(task));
+  product.LogCommandStart(command, Log);
+  TypeVString label = GetTaskLabel(task);
+  QZ3ITimer timer;
+  timer.TimerOn();
+  QZ3Installer(panelProgress, heading, label.Print());
+  TypeVString elapsed = timer.TimerOff();
+  return product.LogCommandEnd(command, Log, elapsed.Print());
+}
+
+void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
+  if (userErrorPending()) {
+    // An error during the task (an output file that cannot be read) fails it and ends the
+    // run: what the failure rule marks is undone before the queued shut-down.
+    IncrementErrorCount();
+    CanProceedFailedTask(task);
+    runStopped = 1;
+    TypeVString status = PrepareStatus();
+    endRun(status);
+    UngetMessage(Code::CleanUp);
+    return;
+  }
+  switch (outcome) {
+    case Outcome::Succeeded: SetTaskStatus(task, TaskStatus::Done); SetMessage(Code::NextTask); return;
+    case mcHidden: SetTaskStatus(task, TaskStatus::Undone); SetMessage(Code::NextTask); return;
+    case Outcome::Failed:
+      IncrementErrorCount();
+      if (CanProceedFailedTask(task)) {
+        SetMessage(Code::NextTask);
+        return;
+      }
+      runStopped = 1;
+      finishRun("L_ERROR", Outcome::Failed);
+      return;
+    default:
+      IncrementErrorCount();
+      if (CanProceedFailedTask(task))
+        for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, TaskStatus::Cancelled);
+      runStopped = 1;
+      finishRun("L_NOTICE", Outcome::Killed);
+      return;
+  }
+}
+
+void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {
+  if (windingUp) {
+    // Nobody is left to read a dialog: the status goes to the log, then the undo and the
+    // shut-down.
+    TypeVString status = PrepareStatus();
+    endRun(status);
+    SetMessage(Code::CleanUp);
+    SetMessage(Code::ShutDown);
+    return;
+  }
+  TypeVString words = ExpandString(text);
+  notice(heading, words.Print());
+  openWindow(panelStatus);
+}

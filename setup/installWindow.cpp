@@ -1,0 +1,133 @@
+// The install window: its opening on the medium, the product boxes and their Customize
+// buttons, OK towards the create window, the governor set-up or the summary, Cancel and Help.
+#include "base/QZ3ITrace.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IOutcome.h"
+#include "define/QZ3ITask.h"
+#include "setup/names.h"
+
+using namespace setup;
+
+namespace {
+
+// A product row: its check box, its Customize button (0: none) and the dialog that opens.
+struct ProductRow {
+  TypePanelID box, customize, dialog;
+};
+constexpr ProductRow productRows[] = {
+    {18, 20, 61},   {21, 23, 78},   {24, 26, 116},  {27, 29, 150}, {30, 32, 197}, {33, 35, 248},
+    {36, 38, 293},  {39, 41, 344},  {42, 0, 0},     {44, 0, 0},    {46, 48, 423}, {50, 52, 446},
+    {53, 55, 524},
+};
+
+const ProductRow* rowOfBox(TypePanelID box) {
+  for (const ProductRow& r : productRows)
+    if (r.box == box && box != 50 && box != 53) return &r;  // the hidden items are no boxes
+  return nullptr;
+}
+
+const ProductRow* rowOfCustomize(TypePanelID button) {
+  for (const ProductRow& r : productRows)
+    if (r.customize == button && button != 0) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+void QZ3Installer::openInstallWindow() {
+  QZ3ITrace::Scope scope("QZ3Installer::openInstallWindow()");
+  if (!product.IsPackageAvailable(pkgControlCentre)) {
+    // The run-time client: no control-centre row in its dialog, which is one line shorter.
+    static int shortened = 0;
+    SetLabel(textClient, "MI_L_RTX_RUNTIME");
+    SetLabel(dialogClient, "MI_L_RTX_RUNTIME");
+    SetCirculateDown(boxJDBC, buttonClientSelect);
+    SetNext(textJDBC, buttonClientSelect);
+    if (!shortened) SetOHeight(dialogClient, GetOHeight(dialogClient) - 1);
+    shortened = 1;
+  }
+  openWindow(panelInstall);
+}
+
+QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  if (code == event(panelInstall)) {
+    for (const ProductRow& r : productRows) {
+      if (r.customize == 0 || r.box == 50 || r.box == 53) continue;
+      if (IsSelected(r.box))
+        Enable(r.customize);
+      else
+        Disable(r.customize);
+    }
+    SetMessage(Code::Draw);
+    return Step::Stay;
+  }
+  if (code > 5000 && code < 5000 + panelInstall + 100) {
+    TypePanelID panel = code - 5000;
+    if (const ProductRow* r = rowOfBox(panel)) {
+      tickProduct(r->box, screen);
+      return Step::Stay;
+    }
+    if (const ProductRow* r = rowOfCustomize(panel)) {
+      openWindow(r->dialog);
+      return Step::Stay;
+    }
+  }
+  switch (code) {
+    case event(buttonInstallOK): installWindowOK(); return Step::Stay;
+    case event(buttonInstallCancel):
+      if (!isFirstInstall) {
+        SetMessage(mcReject);
+      } else if (ask("L_NOTICE", "M_B_CLOSE")) {
+        SetMessage(Code::ShutDown);
+        return Step::Leave;
+      }
+      return Step::Stay;
+    case event(buttonInstallHelp): installWindowHelp(); return Step::Stay;
+    default: return Step::Unhandled;
+  }
+}
+
+void QZ3Installer::tickProduct(TypePanelID box, QZ3IScreen& screen) {
+  const ProductRow* r = rowOfBox(box);
+  if (screen.IsSelected(box)) {
+    screen.Deselect(box);
+    if (r->customize) screen.Disable(r->customize);
+    product.PrepareSelection(box, -1);
+  } else {
+    screen.Select(box);
+    if (r->customize) screen.Enable(r->customize);
+    product.PrepareSelection(box, 1);
+  }
+}
+
+void QZ3Installer::installWindowOK() {
+  if (IsSelected(itemControlServer) && !product.IsPackageInstalled(pkgControlServer) &&
+      !ask("L_WARNING", "WARNING_QZ3CTLSRV"))
+    return;
+  int agent = product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_AGENT);
+  int server = product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_SERVER);
+  if (isFirstInstall) {
+    SetMessage(agent || server ? event(buttonSetup) : event(buttonCreate));
+  } else if ((agent && !product.IsPackageInstalled(pkgGovernorAgent)) ||
+             (server && !product.IsPackageInstalled(pkgGovernorServer))) {
+    SetMessage(event(buttonSetup));
+  } else if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+             !product.IsPackageInstalled(pkgLinkFile) && !FileRef.IsExist()) {
+    isFirstInstall = 1;
+    SetMessage(event(buttonCreate));
+  } else {
+    winCloseCount = 0;
+    SetMessage(mcSummary);
+  }
+}
+
+void QZ3Installer::installWindowHelp() {
+  if (product.IsPackageAvailable(pkgGovernorAgent) && !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_CLUSTER))
+    showHelp("MI_W", {"HELP_MI", "HELP_GVA", "HELP_GVS"});
+  else
+    showHelp("MI_W", {"HELP_MI", "HELP_MI_C", "HELP_DSK", "HELP_GSG", "HELP_MI_W", "HELP_MI_E", "HELP_MI_U",
+                      "HELP_MI_P", "HELP_MI_L", "HELP_MI_K", "HELP_MI_M", "HELP_MI_D"});
+}

@@ -1,0 +1,146 @@
+// qz3setup from end to end: each case runs the full-screen installer from a medium in its own
+// sandbox on a private tmux server, drives it by what the screen shows, and checks there what
+// the system holds afterwards, with the checks of the unattended cases.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ToolRun.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  int status;          // the installer's exit status
+  const char* keys;    // shell of tests/e2e/runscreen's helpers, run while qz3setup runs
+  const char* checks;  // check functions of tests/e2e/checks.sh, run after it has ended
+  const char* setup = "";    // shell run as root before the installer
+  const char* as = "";       // the user who runs it; empty: root
+  const char* medium = "";   // mkmedium fault options for a medium of the case's own
+  const char* columns = "";  // of the pane; empty: 80
+  const char* term = "";     // TERM; empty: tmux
+};
+
+// From the main menu after a run: Close, the warning that no instance was made, and the
+// confirmation.
+#define CLOSE                                                                                    \
+  "wait_for '[ Install ]'; capture menu; press 'Close'; wait_for QZI1756W; press '   OK   ';\n" \
+  "wait_for 'leave the QZ3 installer'; press '   OK   '\n"
+// After a run that left nothing installed: the scan finds a first installation again, which
+// opens the install window; its Cancel asks to leave.
+#define CLOSE_FIRST                                                                          \
+  "wait_for 'Install QZ3 products'; capture again; press 'Cancel';\n"                        \
+  "wait_for 'leave the QZ3 installer'; press '   OK   '\n"
+// Through the install window (the client ticked), the create window and the summary to the
+// confirmed run.
+#define CLIENT_RUN                                                                              \
+  "wait_for 'Install QZ3 products'; capture install; keys Space; press '   OK   ';\n"          \
+  "wait_for 'Create instances'; capture create; press '   OK   ';\n"                            \
+  "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n" \
+  "wait_for 'The installer is ready'; capture confirm; press '   OK   ';\n"
+#define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
+#define NO_LOCK "check 'the lock is gone' test ! -e /tmp/.qz3inst.lck\n"
+// A killed process that nobody has reaped yet is no longer running: only live ones count.
+#define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
+#define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
+#define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
+
+const Case cases[] = {
+    // ---- Start-up refusals
+    {"NotRoot", 1, "wait_for QZI1052E; capture refusal; keys Enter\n",
+     NO_LOCK "unchanged; no_log\n", "", "nobody"},
+    {"LockHeldByAnother", 1, "wait_for QZI1507E; capture refusal; keys Enter\n",
+     "check 'the lock stays' test -e /tmp/.qz3inst.lck; unchanged; no_log\n", "echo 4711 >/tmp/.qz3inst.lck\n"},
+    {"TerminalTooNarrow", 1, "",
+     NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
+     "79"},
+    {"UnknownTerminal", 24, "",
+     NO_LOCK "check 'the internal error QZI1521E is shown' grep -q QZI1521E /tmp/e2e/stdout /tmp/e2e/stderr; unchanged\n", "",
+     "", "", "", "nosuchterm"},
+    // ---- Runs
+    {"ClientAlone", 0,
+     CLIENT_RUN
+     "wait_for 'The installation completed' 60; capture done; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; press 'View log';\n"
+     "wait_for '(more)'; scroll_to_end Succeeded; capture log; keys F8;\n"
+     "wait_for 'Installation status'; press '   OK   ';\n" CLOSE,
+     "installed " CLIENT_PACKAGES "; not_installed qz3engn61; packages_match_log; log_count 'Command:' 3\n"
+     "log_has \"/bin/rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
+     "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
+     "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
+     "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
+         COMPLETED},
+    {"CancelWhileAPackageInstalls", 2,
+     CLIENT_RUN
+     "wait_process sleep; wait_for Installing; capture progress; press 'Cancel';\n"
+     "wait_for 'The installation was cancelled' 30; capture cancelled; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; press '   OK   ';\n" CLOSE_FIRST,
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "--slow qz3jdbc61"},
+    {"DamagedPackage", 2,
+     CLIENT_RUN
+     "wait_for 'See the status report' 60; capture failure; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; wait_for Failed; press '   OK   ';\n" CLOSE_FIRST,
+     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed\n" NO_LOCK FAILED, "", "", "--damage qz3jdbc61"},
+    {"HangUpWhileAPackageInstalls", 2,
+     CLIENT_RUN "wait_process sleep; wait_for Installing; capture progress; kill -HUP \"$(setup_pid)\"\n",
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "--slow qz3jdbc61"},
+};
+
+class Interactive : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
+  }
+  void TearDown() override {
+    for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
+  }
+  // The shared medium, made by the e2e_medium fixture (or here, when a case runs alone).
+  std::string SharedMedium() {
+    const std::string medium = E2E_MEDIUM;
+    RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
+            Quoted("test -x " + Quoted(medium + "/install/qz3setup") + " || " + ToolPath("mkmedium") + " " +
+                   Quoted(medium) + " --no-build --build " + Quoted(QZ3_BUILD_DIR)));
+    return medium;
+  }
+  std::vector<std::string> made;
+};
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST_P(Interactive, Case) {
+  const Case& c = GetParam();
+  std::string medium;
+  if (*c.medium) {
+    medium = FreshDirectory(std::string("medium-") + c.name);
+    made.push_back(medium);
+    ToolResult built = RunTool(ToolPath("mkmedium") + " " + Quoted(medium) + " --no-build --build " +
+                               Quoted(QZ3_BUILD_DIR) + " " + c.medium);
+    ASSERT_EQ(built.status, 0) << built.output;
+  } else {
+    medium = SharedMedium();
+  }
+  const std::string dir = FreshDirectory(std::string("screen-") + c.name);
+  made.push_back(dir);
+  Write(dir + "/keys", c.keys);
+  Write(dir + "/checks", c.checks);
+  Write(dir + "/setup", c.setup);
+  Write(dir + "/as", c.as);
+  Write(dir + "/columns", c.columns);
+  Write(dir + "/term", c.term);
+  Write(dir + "/status", std::to_string(c.status) + "\n");
+  ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runscreen") + " " +
+                           Quoted(dir) + " " + Quoted(medium));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("checks: "), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
