@@ -5,6 +5,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -849,8 +850,14 @@ void QZ3IScreen::floatCursor() {
   TypePanelID window = GetParent(focus);
   int x = std::clamp(GetIXRMargin(window), 0, columns - 1);
   int y = std::clamp(GetOYTMargin(window), 0, lines - 1);
+  // Polled every 40 ms while a command runs, the indicator still turns about once a second.
+  static std::chrono::steady_clock::time_point turned = std::chrono::steady_clock::now();
+  auto now = std::chrono::steady_clock::now();
+  if (now - turned >= std::chrono::milliseconds(950)) {
+    ++pmode;
+    turned = now;
+  }
   setXYChar(x, y, busyCharacters[pmode % 4]);
-  ++pmode;
   if (terminal) wrefresh(stdscr);
 }
 
