@@ -295,10 +295,14 @@ void QZ3IShell::executeShell() {
   QZ3ITrace::String("s", masked(line.Str()).c_str());
   if (!createSwapFile()) {
     // Something at the swap path could not be replaced: run nothing rather than append
-    // through it.
+    // through it, and end the run with the file's error (the command's caller would take an
+    // output that never came, a package scan's for "nothing installed").
     waitStatus = 1 << 8;
+    swapRefused = 1;
+    SetMessage(-3, swapFile);
     return;
   }
+  swapRefused = 0;
   int rc = std::system(line.Print());
   if (rc == -1) {
     SetMessage(-1020);
@@ -394,7 +398,15 @@ char* QZ3IShell::GetExecuteOutput() {
 }
 
 void QZ3IShell::readSwapFile() {
-  int fd = ::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // The command did not run: its error is posted already.
+  if (swapRefused) return;
+  int fd = ::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  // Only a plain file is output: a directory put in its place reads as no output at all.
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
   std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? ::fdopen(fd, "r") : nullptr);
   if (!file) {
     if (fd >= 0) ::close(fd);
@@ -403,6 +415,7 @@ void QZ3IShell::readSwapFile() {
   }
   char line[pieceSize];
   while (std::fgets(line, sizeof line, file.get())) output += line;
+  if (std::ferror(file.get())) SetMessage(-3, swapFile);
 }
 
 TypeMessageCode QZ3IShell::GetExecuteStatus() {

@@ -230,6 +230,14 @@ const Case cases[] = {
      INSTANCE_CHECKS "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3OPTIONS=-a -g'\n"
      "setting /var/qz3/v61/default.env QZ3OPTIONS '-a -g'; setting /var/qz3/v61/default.env QZ3_PARALLEL_IO '*'\n"
      "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
+    // A swap file that cannot be made (a directory in its place): the package scan cannot be
+    // made either, and must not read as "nothing installed". Its error ends the run before any
+    // change, and the package installed before stays.
+    {"SwapFileThatCannotBeMadeIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     "out_has QZI1502E; out_has /tmp/.qz3inst.swap; log_has QZI1502E; log_has /tmp/.qz3inst.swap\n"
+     "unchanged; installed qz3cliv61; log_lacks 'rpm -ivh'; report_lacks Succeeded\n"
+     "out_last 'QZ3 installation refused: nothing was changed (exit status 1).'\n",
+     "rpm -ivh \"$medium/qz3cliv61-6.1.0-60.i386.rpm\" >/dev/null 2>&1; mkdir /tmp/.qz3inst.swap\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };
