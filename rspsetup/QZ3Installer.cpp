@@ -563,14 +563,17 @@ void QZ3Installer::verifySystem() {
     }
   }
 
-  // 2. Administration server.
-  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, adminOwner.name) &&
+  // 2. Administration server. Its owner is no other object's: not the instance owner, and not
+  // the fenced user, whose account the fenced routines run in (the fenced user is the one
+  // owner that may share an account, the instance owner's, and only when told so).
+  TypeVString fenced = InstanceUDF.IsRegistered() ? InstanceUDF.GetOwner().GetUserName() : "";
+  if (admin.IsNotNull() && !collides(admin, {&owner, &fenced}) && verifyOwner(AdminServer, adminOwner.name) &&
       verifyIPX(AdminServer.GetProtocol(), 857, 861, 863, 859, 865, 867)) {
     displayMessage("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
   }
 
   // 3. Link-file manager.
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) && verifyOwner(FileRef, fileRefOwner.name)) {
+  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &fenced, &admin}) && verifyOwner(FileRef, fileRefOwner.name)) {
     TypeVString service = GetValue(827), port = GetValue(1275);
     verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
   }

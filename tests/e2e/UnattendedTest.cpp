@@ -35,6 +35,10 @@ struct Case {
   "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
   "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; packages_match_log\n"                \
   "installed qz3engn61; report_lacks Failed; report_lacks Cancelled\n"
+// The instance checks of a run in which other tasks failed.
+#define INSTANCE_CHECKS_RAN                                                                              \
+  "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
+  "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; installed qz3engn61\n"
 // A refused run: its message, and nothing changed.
 #define REFUSED(id)                                                                                 \
   "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
@@ -151,6 +155,12 @@ const Case cases[] = {
     {"QueryGovernorAgentAndServerPackages", 0, "PROD = GOVERNOR_AGENT\nPROD = GOVERNOR_SERVER\n",
      "installed qz3xgva61 qz3xgvs61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
 
+    // One new user named as the fenced user and as the administration server's owner would be
+    // two owners of one account: refused before anything is created.
+    {"FencedUserNamedAsAdministrationOwnerIsRefused", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qzsame\nUDF.GROUP_NAME = qzsgrp\n"
+     "ADMIN.USER_NAME = qzsame\nADMIN.GROUP_NAME = qz3asgrp\n",
+     REFUSED("QZI1657E") "log_has QZI1657E; log_lacks useradd; no_user qzsame\n"},
     // ---- Failures of each severity: the failed task, the cancelled ones, the undo
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
@@ -164,6 +174,21 @@ const Case cases[] = {
      "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
      "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n" INCOMPLETE,
      "printf 'not a directory\\n' >/var/qz3\n"},
+    // A creation that fails did nothing of the run's: its undo must not take away what exists.
+    // Here the administration server's user appears (made by someone else) just before the
+    // run's useradd, which then fails: the user stays with its own password, the group the
+    // run made for it goes, and the rest of the run is done.
+    {"FailedUserCreationIsNotUndone", 3,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS_RAN "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
+     "password qz3as1 Old1.pw9; no_group qz3asgrp\n"
+     "report_line 'Create the user' Failed; report_line '.*' Cancelled\n" INCOMPLETE,
+     "mkdir /tmp/bin; printf '%s\\n' '#!/bin/sh' 'for a; do n=$a; done'"
+     " '[ \"$n\" = qz3as1 ] || exec /usr/sbin/useradd \"$@\"'"
+     " '/usr/sbin/useradd -m qz3as1 && echo qz3as1:Old1.pw9 | chpasswd'"
+     " 'echo \"useradd: user '\\''qz3as1'\\'' already exists\" >&2; exit 9' >/tmp/bin/useradd\n"
+     "chmod 0755 /tmp/bin/useradd; export PATH=/tmp/bin:$PATH\n"},
     // A setting is ignorable: reported as failed, and everything else done.
     {"FailingSettingIsReportedAndTheRunGoesOn", 3, "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3SYSTEM=qz3site'; report_line 'Set QZ3SYSTEM' Failed\n"

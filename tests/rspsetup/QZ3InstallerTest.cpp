@@ -105,6 +105,16 @@ const Refusal refusals[] = {
      false,
      true,
      {"the password entered is ignored"}},
+    // One new user named as the fenced user and as the administration server's owner: the
+    // names collide, and nothing is created for either.
+    {"FencedUserIsTheAdministrationOwner",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "UDF.USER_NAME=qzcols\\nUDF.GROUP_NAME=qzcolg2\\nADMIN.USER_NAME=qzcols\\nADMIN.GROUP_NAME=qzcolg3\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1657E"},
+     {"useradd", "QZI1750W"},
+     false,
+     true},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
     // A log that cannot be written: its error and the file's name reach the terminal.
