@@ -518,8 +518,11 @@ void QZ3Installer::verifySystem() {
 
   // The group IDs that the response file gives: an ID proposed for another group never
   // equals one, and an owner naming such a group without an ID takes it.
-  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner})
+  // Likewise the user IDs: two users of the run never get one ID.
+  for (const OwnerItems& o : {instanceOwner, fencedUser, adminOwner, fileRefOwner}) {
     QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group())).Print(), TypeVString(GetValue(o.gid())).Print());
+    QZ3ISecurity::ReserveUser(TypeVString(GetValue(o.name)).Print(), TypeVString(GetValue(o.uid())).Print());
+  }
 
   // 1. Database instance, its protocols and its fenced user.
   if (owner.IsNotNull() && verifyOwner(Instance, instanceOwner.name) &&

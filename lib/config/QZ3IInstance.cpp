@@ -545,7 +545,9 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
       if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
     } else {
       owner.SetUID(userId.Print());
-      if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
+      // Not in use, and not given or planned for another user of this run.
+      if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print()) || !owner.PlanUser(userId.Print()))
+        fail("QZI1651E");
     }
     if (userName.Strlen() > nameLimit) fail("QZI1652E");
     if (groupName.IsNull()) {
@@ -559,10 +561,10 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
         else if (owner.IsNewGroup()) {
           // The ID the run plans for this group (another owner's, or given for it), or else
           // the next free one.
-          if (QZ3ISystem::SecurityGroup() == 0)
-            owner.PlanGroup("");
-          else
+          if (QZ3ISystem::SecurityGroup() != 0)
             fail("QZI1720E");
+          else if (!owner.PlanGroup(""))
+            fail("QZI1653E");  // the ID given for this group is another group's too
         }
       } else if (!owner.IsNewGroup()) {
         if (groupId != owner.GetGID()) fail("QZI1653E");

@@ -66,6 +66,7 @@ void QZ3IControl::InitializeSystem() {
   ClearPanelValue();
   for (int i = 0; i < 9; ++i) instances[i]->Initialize(i + 1);
   QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
 }
 
 void QZ3IControl::ShutdownSystem() {

@@ -222,6 +222,61 @@ TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
   QZ3ISecurity::ResetRunGroups();
 }
 
+// IDs that the run's input gives two groups, or two users, collide before anything is created:
+// whichever owner is verified first finds the other's ID taken.
+TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
+  auto freeGID = [](int from) {
+    while (::getgrgid(static_cast<gid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  auto freeUID = [](int from) {
+    while (::getpwuid(static_cast<uid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  const std::string gid = freeGID(4700), uid = freeUID(4800);
+  struct Case {
+    const char* what;
+    const char *firstUser, *firstUID, *firstGroup, *firstGID;
+    const char *secondUser, *secondUID, *secondGroup, *secondGID;
+    const char* message;  // of the first owner verified
+  } cases[] = {
+      {"one GID for two groups", "qz3tnwa", "", "qz3tga", gid.c_str(), "qz3tnwb", "", "qz3tgb", gid.c_str(), "QZI1653E"},
+      {"one UID for two users", "qz3tnwa", uid.c_str(), "qz3tga", "", "qz3tnwb", uid.c_str(), "qz3tgb", "", "QZI1651E"},
+  };
+  for (const Case& c : cases) {
+    QZ3ISecurity::ResetRunGroups();
+    QZ3ISecurity::ResetRunUsers();
+    QZ3ISecurity::ReserveGroup(c.firstGroup, c.firstGID);
+    QZ3ISecurity::ReserveUser(c.firstUser, c.firstUID);
+    QZ3ISecurity::ReserveGroup(c.secondGroup, c.secondGID);
+    QZ3ISecurity::ReserveUser(c.secondUser, c.secondUID);
+    QZ3IInstance a, b;
+    a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+    EXPECT_EQ(a.VerifyName(c.firstUser, c.firstUID, 1, c.firstGroup, c.firstGID, 1, "", "", ""), 0) << c.what;
+    EXPECT_STREQ(a.GetVerifyMessage(), c.message) << c.what;
+    EXPECT_EQ(b.VerifyName(c.secondUser, c.secondUID, 1, c.secondGroup, c.secondGID, 1, "", "", ""), 0) << c.what;
+    EXPECT_STREQ(b.GetVerifyMessage(), c.message) << c.what;
+  }
+  // Without reservations the ID planned for the first owner is taken for the second; the same
+  // user named again (the fenced user that is the instance owner) keeps it.
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
+  QZ3IInstance a, b, same;
+  a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  same.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  ASSERT_EQ(a.VerifyName("qz3tnwa", ("0" + uid).c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  EXPECT_EQ(a.GetOwner().GetUID(), uid);
+  EXPECT_EQ(b.VerifyName("qz3tnwb", uid.c_str(), 1, "qz3tgb", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(b.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(same.VerifyName("qz3tnwa", uid.c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << same.GetVerifyMessage();
+  // Verified again, an owner gives its ID up first: it may then take it once more.
+  ASSERT_EQ(a.VerifyName("qz3tnwa", uid.c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
+}
+
 TEST_F(InstanceTest, ExistingOwnerChecks) {
   ExistingUser u = existingUser();
   ASSERT_FALSE(u.name.empty());

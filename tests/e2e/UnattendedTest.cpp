@@ -161,6 +161,17 @@ const Case cases[] = {
      "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qzsame\nUDF.GROUP_NAME = qzsgrp\n"
      "ADMIN.USER_NAME = qzsame\nADMIN.GROUP_NAME = qz3asgrp\n",
      REFUSED("QZI1657E") "log_has QZI1657E; log_lacks useradd; no_user qzsame\n"},
+    // IDs given twice in one run: two groups, or two users, cannot share an ID; refused before
+    // anything is created, instead of a groupadd or useradd failing mid-run.
+    {"GroupIDGivenForTwoGroupsIsRefused", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qzg1\nQZ3.GID = 4700\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qzg2\nADMIN.GID = 4700\n",
+     REFUSED("QZI1653E") "log_lacks groupadd; no_group qzg1 qzg2\n"},
+    {"UserIDGivenForTwoUsersIsRefused", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 2101\n",
+     REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3as1\n"},
+    {"FencedUserIDOfTheOwnerIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED "UDF.UID = 2101\n",
+     REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3fenc1\n"},
     // ---- Failures of each severity: the failed task, the cancelled ones, the undo
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",

@@ -115,6 +115,23 @@ const Refusal refusals[] = {
      {"useradd", "QZI1750W"},
      false,
      true},
+    // IDs that the response file gives two groups or two users of the run.
+    {"GroupIDGivenTwice",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "QZ3.GID=4700\\nADMIN.USER_NAME=qzcola\\nADMIN.GROUP_NAME=qzcolg3\\nADMIN.GID=4700\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1653E"},
+     {"groupadd"},
+     false,
+     true},
+    {"UserIDGivenTwice",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "QZ3.UID=4800\\nUDF.USER_NAME=qzcols\\nUDF.GROUP_NAME=qzcolg2\\nUDF.UID=4800\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1651E"},
+     {"useradd"},
+     false,
+     true},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
     // A log that cannot be written: its error and the file's name reach the terminal.
