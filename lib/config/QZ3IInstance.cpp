@@ -542,7 +542,12 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
     if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
     if (userId.IsNull()) {
-      if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
+      // The installer chooses the ID, passing over the IDs given in this run: the one useradd
+      // would choose may be one of them, given to an owner created later.
+      if (!uidMayBeEmpty)
+        failEmpty("MSP_I_L_UID");
+      else if (QZ3ISystem::SecurityPasswd() == 0 && !owner.PlanUser(""))
+        fail("QZI1651E");
     } else {
       owner.SetUID(userId.Print());
       // Not in use, and not given or planned for another user of this run.

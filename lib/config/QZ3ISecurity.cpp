@@ -20,6 +20,7 @@
 #include "base/QZ3ITrace.h"
 
 int QZ3ISecurity::minGID = 100;
+int QZ3ISecurity::minUID = 999;  // ordinary users' IDs begin at 1000, as the account tools' do
 int QZ3ISecurity::writeFaultAfter = -1;
 
 namespace {
@@ -509,6 +510,18 @@ void QZ3ISecurity::releaseRunUsers() {
 
 void QZ3ISecurity::ResetRunUsers() { runUsers().clear(); }
 
+int QZ3ISecurity::FindUID() {
+  auto planned = [](long id) {
+    for (const RunUser& u : runUsers())
+      if (u.id == id) return true;
+    return false;
+  };
+  int id = minUID + 1;
+  while (::getpwuid(static_cast<uid_t>(id)) || planned(id)) ++id;
+  minUID = id;
+  return id;
+}
+
 void QZ3ISecurity::ReserveUser(const char* name, const char* id) {
   long number = accountID(id);
   if (!name || !*name || number < 0) return;
@@ -522,14 +535,17 @@ void QZ3ISecurity::ReserveUser(const char* name, const char* id) {
 int QZ3ISecurity::PlanUser(const char* id) {
   QZ3ITrace::Scope trace("QZ3ISecurity::PlanUser()");
   releaseRunUsers();
-  long number = accountID(id);
-  if (number < 0) return 0;
+  bool given = id && *id;
+  long number = given ? accountID(id) : -1;
+  if (given && number < 0) return 0;
   std::vector<RunUser>& users = runUsers();
   RunUser* same = nullptr;
   for (RunUser& u : users)
     if (u.name == userName.Str()) same = &u;
   // The same user as another owner's keeps its one ID; no other user of the run has it.
-  if (same && same->id != number) return 0;
+  if (same && given && same->id != number) return 0;
+  if (same) number = same->id;
+  if (number < 0) number = FindUID();
   for (const RunUser& u : users)
     if (&u != same && u.id == number) return 0;
   if (same)

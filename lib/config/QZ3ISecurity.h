@@ -88,10 +88,14 @@ class QZ3ISecurity : public QZ3ISystem {
   // The run's input gives the user `name` the ID `id` (a plain number; anything else is passed
   // over): a proposed ID never equals it.
   static void ReserveUser(const char* name, const char* id);
-  // Plans the registered new user with the ID `id`; the ID is then the owner's user ID. 0 when
+  // Plans the registered new user with the ID `id`, or without one with the ID the run plans
+  // for this user already, or else a proposed one; the ID is then the owner's user ID. 0 when
   // `id` is another than the one planned for this user, or one given or planned for another
   // user of the run.
   int PlanUser(const char* id);
+  // A free user ID for an ordinary user: above the last one handed out (from 1000 on), held by
+  // no user of the system and given or planned for no user of this run.
+  static int FindUID();
 
   // Test seam: the next account-file rewrite fails after writing `lines` lines (-1: never).
   static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
@@ -115,6 +119,7 @@ class QZ3ISecurity : public QZ3ISystem {
   TypeVString output;
 
   static int minGID;
+  static int minUID;
   static int writeFaultAfter;
 
   struct RunGroup {

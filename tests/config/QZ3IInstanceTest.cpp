@@ -277,6 +277,34 @@ TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
   QZ3ISecurity::ResetRunUsers();
 }
 
+// A new owner without a user ID gets one chosen by the installer: free on the system, and
+// none that the run's input gives another user (useradd's own choice might be one of them).
+TEST_F(InstanceTest, ProposedUserIDsPassOverTheIDsGivenInTheRun) {
+  QZ3ISecurity::ResetRunUsers();
+  QZ3IInstance a, b, c, same;
+  a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  c.Initialize(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER);
+  same.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  ASSERT_EQ(a.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  int proposed = std::atoi(a.GetOwner().GetUID());
+  EXPECT_GE(proposed, 1000);
+  EXPECT_EQ(::getpwuid(static_cast<uid_t>(proposed)), nullptr);
+  int next = proposed + 1;
+  while (::getpwuid(static_cast<uid_t>(next))) ++next;
+  QZ3ISecurity::ReserveUser("qz3tnwc", std::to_string(next).c_str());
+  ASSERT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tgb", "", 1, "", "", ""), 1) << b.GetVerifyMessage();
+  EXPECT_GT(std::atoi(b.GetOwner().GetUID()), next);
+  EXPECT_EQ(::getpwuid(static_cast<uid_t>(std::atoi(b.GetOwner().GetUID()))), nullptr);
+  ASSERT_EQ(c.VerifyName("qz3tnwc", std::to_string(next).c_str(), 1, "qz3tgc", "", 1, "", "", ""), 1)
+      << c.GetVerifyMessage();
+  // The same user named by another owner: the ID planned for it.
+  ASSERT_EQ(same.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << same.GetVerifyMessage();
+  EXPECT_EQ(std::atoi(same.GetOwner().GetUID()), proposed);
+  QZ3ISecurity::ResetRunUsers();
+  QZ3ISecurity::ResetRunGroups();
+}
+
 TEST_F(InstanceTest, ExistingOwnerChecks) {
   ExistingUser u = existingUser();
   ASSERT_FALSE(u.name.empty());

@@ -172,6 +172,16 @@ const Case cases[] = {
      REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3as1\n"},
     {"FencedUserIDOfTheOwnerIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED "UDF.UID = 2101\n",
      REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3fenc1\n"},
+    // The instance owner is given the user ID that useradd would choose for the fenced user,
+    // created first without one: the installer chooses the fenced user's ID, passing over it.
+    {"ProposedUserIDPassesOverOneGiven", 0,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = @NEXT@\n"
+     "QZ3.PASSWORD = Inst1.pw9\n" FENCED,
+     "user qz3inst1 qz3iadm1 /home/qz3inst1 $next; user qz3fenc1 qz3fadm1 /home/qz3fenc1; accounts_consistent\n"
+     "check 'the fenced user has another ID' test \"$(id -u qz3fenc1)\" != \"$next\"\n"
+     "instance qz3inst1; report_lacks Failed\n" COMPLETED,
+     "next=$(awk -F: '$3 >= 1000 && $3 < 60000 && $3 > m { m = $3 } END { print (m ? m + 1 : 1000) }' /etc/passwd)\n"
+     "sed -i \"s/@NEXT@/$next/\" /tmp/.qz3inst.rsp\n"},
     // ---- Failures of each severity: the failed task, the cancelled ones, the undo
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
