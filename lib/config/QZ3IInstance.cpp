@@ -60,6 +60,10 @@ const char* listingTool(TypeInstance type) {
 }
 
 // A whole decimal number greater than 99, as user and group IDs must be.
+// A user or group name that would change an account command: one holding a refused character,
+// or one that passes for an option ("useradd -g GROUP -m -D").
+int isUnsafeName(const char* text) { return QZ3IInstance::IsUnsafe(text) || (text && text[0] == '-') ? 1 : 0; }
+
 int isOwnerID(const char* text) {
   if (!text || !*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return 0;
   return std::atol(text) > 99;
@@ -503,6 +507,8 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
                 {groupId, "QZI1653E"},  {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
+  if (isUnsafeName(userName.Print())) fail("QZI1652E");
+  if (isUnsafeName(groupName.Print())) fail("QZI1653E");
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
   if (!result) {
     QZ3ITrace::String("message", message.Print());
@@ -599,10 +605,10 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
   if (userName.IsNull()) {
     setNotNull("MSP_I_L_UNAME");
     result = 0;
-  } else if (IsUnsafe(userName.Print())) {
+  } else if (isUnsafeName(userName.Print())) {
     message = "QZI1652E";
     result = 0;
-  } else if (IsUnsafe(groupName.Print())) {
+  } else if (isUnsafeName(groupName.Print())) {
     message = "QZI1653E";
     result = 0;
   } else {
@@ -639,7 +645,7 @@ int QZ3IInstance::VerifyName(const char* user, int mayBeNew) {
   if (userName.IsNull()) {
     setNotNull("MSP_I_L_UNAME");
     result = 0;
-  } else if (IsUnsafe(userName.Print())) {
+  } else if (isUnsafeName(userName.Print())) {
     message = "QZI1652E";
     result = 0;
   } else {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "base/QZ3IShell.h"
@@ -460,9 +461,15 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
       {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1653E"}, {groupId, "QZI1653E"},
       {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1653E"}, {mustExist, "QZI1652E"},
   };
-  for (const Case& c : cases)
-    for (const std::string& bad : refused) {
-      std::string value = "qz3" + bad + "x";
+  for (const Case& c : cases) {
+    std::vector<std::string> values;
+    for (const std::string& bad : refused) values.push_back("qz3" + bad + "x");
+    // A name may not pass for an option of the account tools either.
+    if (c.field == userName || c.field == groupName || c.field == shortUser || c.field == shortGroup ||
+        c.field == mustExist)
+      for (const char* option : {"-D", "-qzi1", "-"}) values.push_back(option);
+    for (const std::string& value : values) {
+      const std::string& bad = value;
       auto pick = [&](Field f, const char* good) { return c.field == f ? value : std::string(good); };
       QZ3IInstance instance;
       instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
@@ -486,6 +493,7 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
       EXPECT_EQ(ran(), "") << c.field << " [" << bad << "]";
       EXPECT_EQ(instance.GetOwner().IsRegistered(), 0);
     }
+  }
   // The same values without the refused character do run the look-ups.
   QZ3IInstance instance;
   instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
