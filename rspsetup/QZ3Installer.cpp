@@ -618,9 +618,10 @@ void QZ3Installer::verifySystem() {
   prepareTasks();
   product.PrepareCommands();
   for (QZ3IInstance* o : objects) o->PrepareCommands();
-  SetMessage(nextTask);
+  // The summary first: a log that cannot take it ends the run before the first task.
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();
+  SetMessage(nextTask);
 }
 
 void QZ3Installer::PrepareSettingStatuses() {
@@ -709,6 +710,9 @@ void QZ3Installer::executeCommand() {
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
+  // A command that did its work before the error (a log that could not take its output) is
+  // undone with the rest of what the failure rule marks.
+  if (outcome == 2001) SetTaskStatus(task, 10);
   if (outcome == 2003 || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)
