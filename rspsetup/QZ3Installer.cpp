@@ -544,15 +544,19 @@ void QZ3Installer::verifySystem() {
       verifyTCP(nodes, nodeService.Print(), nodePort.Print());
     }
     // A fenced user that is the instance owner is the owner's own account: what the response
-    // file leaves empty for it is the owner's. An existing owner's password was ignored once
-    // already, and is not given again to be ignored a second time.
+    // file leaves empty for it is the owner's. An existing owner's password is ignored, and
+    // said so once: when the owner's verification has said it, the fenced user's password
+    // is not verified again to be ignored a second time.
     if (TypeVString(GetValue(fencedUser.name)) == owner) {
       for (auto [mine, its] : {std::pair{instanceOwner.uid(), fencedUser.uid()},
                                std::pair{instanceOwner.group(), fencedUser.group()},
                                std::pair{instanceOwner.gid(), fencedUser.gid()},
                                std::pair{instanceOwner.home(), fencedUser.home()},
                                std::pair{instanceOwner.password(), fencedUser.password()}}) {
-        if (its == fencedUser.password() && !Instance.GetOwner().IsNewUser()) continue;
+        if (its == fencedUser.password() && !Instance.GetOwner().IsNewUser()) {
+          if (TypeVString(GetValue(mine)).IsNotNull()) SetApplyValue(its, "");
+          continue;
+        }
         if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
       }
     }

@@ -132,6 +132,16 @@ const Refusal refusals[] = {
      {"useradd"},
      false,
      true},
+    // ... and when both passwords are given, still once.
+    {"FencedUserIsTheExistingOwnerWithBothPasswords",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"
+     "UDF.USER_NAME=nobody\\nUDF.PASSWORD=Udf1.pw9\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1750W", "QZI1657E"},
+     {"Old1.pw9", "Udf1.pw9"},
+     false,
+     true,
+     {"the password entered is ignored"}},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
     // A log that cannot be written: its error and the file's name reach the terminal.
