@@ -580,7 +580,8 @@ void QZ3Installer::verifySystem() {
   }
 
   // 3. Link-file manager.
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &fenced, &admin}) && verifyOwner(FileRef, fileRefOwner.name)) {
+  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &fenced, &admin}) &&
+      verifyOwner(FileRef, fileRefOwner.name)) {
     TypeVString service = GetValue(827), port = GetValue(1275);
     verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
   }

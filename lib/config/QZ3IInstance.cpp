@@ -59,11 +59,11 @@ const char* listingTool(TypeInstance type) {
   }
 }
 
-// A whole decimal number greater than 99, as user and group IDs must be.
 // A user or group name that would change an account command: one holding a refused character,
 // or one that passes for an option ("useradd -g GROUP -m -D").
 int isUnsafeName(const char* text) { return QZ3IInstance::IsUnsafe(text) || (text && text[0] == '-') ? 1 : 0; }
 
+// A whole decimal number greater than 99, as user and group IDs must be.
 int isOwnerID(const char* text) {
   if (!text || !*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return 0;
   return std::atol(text) > 99;

@@ -92,11 +92,11 @@ void QZ3IControl::CleanupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::CleanupSystem()");
   product.CleanupInstall();
   for (TypeTaskID task = 100; task != 0; task = GetTaskNext(task)) {
-    // A failed task stays failed: it did not do its work, and its undo would take away what
-    // was there before the run (a package installed earlier, a user of the same name). Only
-    // what the run did, marked 10 by the failure rule, is undone.
-    // A task to be undone starts from its undo form; tasks whose undo is "true" stay so, and
-    // the product and instance objects fill in the arguments of the others below.
+    // Only what the run did, marked 10 by the failure rule, is undone. A failed task stays
+    // failed: it did not do its work, and its undo would take away what was there before the
+    // run (a package installed earlier, a user of the same name). A task to be undone starts
+    // from its undo form; tasks whose undo is "true" stay so, and the product and instance
+    // objects fill in the arguments of the others below.
     if (GetTaskStatus(task) == 10 && GetMeta(task) <= 0) SetCommand(task);
   }
   product.PrepareCommands();

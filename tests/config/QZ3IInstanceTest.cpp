@@ -267,7 +267,8 @@ TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
   a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
   b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
   same.Initialize(QZ3IInstance::INSTANCE_FENCED);
-  ASSERT_EQ(a.VerifyName("qz3tnwa", ("0" + uid).c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  ASSERT_EQ(a.VerifyName("qz3tnwa", ("0" + uid).c_str(), 1, "qz3tga", "", 1, "", "", ""), 1)
+      << a.GetVerifyMessage();
   EXPECT_EQ(a.GetOwner().GetUID(), uid);
   EXPECT_EQ(b.VerifyName("qz3tnwb", uid.c_str(), 1, "qz3tgb", "", 1, "", "", ""), 0);
   EXPECT_STREQ(b.GetVerifyMessage(), "QZI1651E");
