@@ -353,6 +353,9 @@ void QZ3Installer::executeCommand() {
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
+  // A command that did its work before the error (a log that could not take its output) is
+  // undone with the rest of what the failure rule marks.
+  if (outcome == Outcome::Succeeded) SetTaskStatus(task, TaskStatus::Undo);
   if (outcome == Outcome::Killed || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)

@@ -66,6 +66,7 @@ class QZ3Installer : public QZ3IControl {
   void verifyDatabaseInstance(const TypeVString& owner);
   void verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin);
   void verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin, const TypeVString& fileRef);
+  TypeVString fencedUserName();
   void verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin, const TypeVString& fileRef);
   void planTasks();
   void prepareTasks();

@@ -70,9 +70,12 @@ void QZ3Installer::verifySystem() {
 
   // The group IDs that the response file gives: an ID proposed for another group never
   // equals one, and an owner naming such a group without an ID takes it.
+  // Likewise the user IDs: two users of the run never get one ID.
   for (const TypeOwnerItems& o :
-       {Item::InstanceOwner, Item::FencedUser, Item::AdminOwner, Item::LinkFileManagerOwner})
+       {Item::InstanceOwner, Item::FencedUser, Item::AdminOwner, Item::LinkFileManagerOwner}) {
     QZ3ISecurity::ReserveGroup(TypeVString(GetValue(o.group)).Print(), TypeVString(GetValue(o.gid)).Print());
+    QZ3ISecurity::ReserveUser(TypeVString(GetValue(o.name)).Print(), TypeVString(GetValue(o.uid)).Print());
+  }
 
   verifyDatabaseInstance(owner);
   verifyAdministrationServer(owner, admin);
@@ -102,15 +105,19 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
       verifyTCP(nodes, nodeService.Print(), nodePort.Print());
     }
     // A fenced user that is the instance owner is the owner's own account: what the response
-    // file leaves empty for it is the owner's. An existing owner's password was ignored once
-    // already, and is not given again to be ignored a second time.
+    // file leaves empty for it is the owner's. An existing owner's password is ignored, and
+    // said so once: when the owner's verification has said it, the fenced user's password
+    // is not verified again to be ignored a second time.
     if (TypeVString(GetValue(Item::FencedUser.name)) == owner) {
       for (auto [mine, its] : {std::pair{Item::InstanceOwner.uid, Item::FencedUser.uid},
                                std::pair{Item::InstanceOwner.group, Item::FencedUser.group},
                                std::pair{Item::InstanceOwner.gid, Item::FencedUser.gid},
                                std::pair{Item::InstanceOwner.home, Item::FencedUser.home},
                                std::pair{Item::InstanceOwner.password, Item::FencedUser.password}}) {
-        if (its == Item::FencedUser.password && !Instance.GetOwner().IsNewUser()) continue;
+        if (its == Item::FencedUser.password && !Instance.GetOwner().IsNewUser()) {
+          if (TypeVString(GetValue(mine)).IsNotNull()) SetApplyValue(its, "");
+          continue;
+        }
         if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
       }
     }
@@ -125,9 +132,12 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
   }
 }
 
-// Administration server.
+// Administration server. Its owner is no other object's: not the instance owner, and not the
+// fenced user, whose account the fenced routines run in (the fenced user is the one owner that
+// may share an account, the instance owner's, and only when told so).
 void QZ3Installer::verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin) {
-  if (admin.IsNotNull() && !collides(admin, {&owner}) && verifyOwner(AdminServer, Item::AdminOwner) &&
+  TypeVString fenced = fencedUserName();
+  if (admin.IsNotNull() && !collides(admin, {&owner, &fenced}) && verifyOwner(AdminServer, Item::AdminOwner) &&
       verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx)) {
     displayMessage("L_NOTICE",
                    TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
@@ -137,7 +147,8 @@ void QZ3Installer::verifyAdministrationServer(const TypeVString& owner, const Ty
 // Link-file manager.
 void QZ3Installer::verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin,
                                          const TypeVString& fileRef) {
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &admin}) &&
+  TypeVString fenced = fencedUserName();
+  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &fenced, &admin}) &&
       verifyOwner(FileRef, Item::LinkFileManagerOwner)) {
     TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(Item::LinkFileManagerPort);
     verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
@@ -182,7 +193,13 @@ void QZ3Installer::planTasks() {
   prepareTasks();
   product.PrepareCommands();
   for (QZ3IInstance* o : instances) o->PrepareCommands();
-  SetMessage(nextTask);
+  // The summary first: a log that cannot take it ends the run before the first task.
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();
+  SetMessage(nextTask);
+}
+
+// The fenced user of this run's instance, empty when there is none.
+TypeVString QZ3Installer::fencedUserName() {
+  return InstanceUDF.IsRegistered() ? TypeVString(InstanceUDF.GetOwner().GetUserName()) : TypeVString("");
 }

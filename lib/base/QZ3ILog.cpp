@@ -27,7 +27,12 @@ void QZ3ILog::EchoOff() { echo = 0; }
 void QZ3ILog::Log(const char* text) {
   QZ3ITrace::Scope scope("QZ3ILog::Log()");
   if (!text) return;
-  if (spooling) Write(text);
+  // The first write that fails closes the file: its error is posted once, and nothing is
+  // written after the gap.
+  if (spooling && IsOpen() && !Write(text)) {
+    Close();
+    SetMessage(-3, spoolName);
+  }
   if (echo) {
     std::fputs(text, stdout);
     std::fflush(stdout);

@@ -13,7 +13,9 @@ class QZ3ILog : public QZ3IIO {
   void SpoolOff();
   void EchoOn();
   void EchoOff();
-  // Writes `text` unchanged, without a line end; `Log()` writes one line end.
+  // Writes `text` unchanged, without a line end; `Log()` writes one line end. A write to the
+  // file that fails (a full /tmp) posts error -3 with the file's name, once, and the file
+  // takes no more text: a log cut off mid-line never passes for a whole one.
   void Log(const char* text);
   void Log();
   char* Retrieve();

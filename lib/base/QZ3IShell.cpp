@@ -359,10 +359,14 @@ void QZ3IShell::executeShell() {
   QZ3ITrace::String("s", masked(line.Str()).c_str());
   if (!createSwapFile()) {
     // Something at the swap path could not be replaced: run nothing rather than append
-    // through it.
+    // through it, and end the run with the file's error (the command's caller would take an
+    // output that never came, a package scan's for "nothing installed").
     waitStatus = 1 << 8;
+    swapRefused = 1;
+    SetMessage(-3, swapFile);
     return;
   }
+  swapRefused = 0;
   int rc = std::system(line.Print());
   if (rc == -1) {
     SetMessage(-1020);
@@ -459,7 +463,12 @@ char* QZ3IShell::GetExecuteOutput() {
 }
 
 void QZ3IShell::readSwapFile() {
-  TypeDescriptor fd(::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // The command did not run: its error is posted already.
+  if (swapRefused) return;
+  TypeDescriptor fd(::open(swapFile.Print(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  // Only a plain file is output: a directory put in its place reads as no output at all.
+  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.reset();
   TypeFile file(fd ? ::fdopen(fd.get(), "r") : nullptr);
   if (!file) {
     SetMessage(-3, swapFile);
@@ -468,6 +477,7 @@ void QZ3IShell::readSwapFile() {
   fd.release();  // the stream owns it now
   char line[pieceSize];
   while (std::fgets(line, sizeof line, file.get())) output += line;
+  if (std::ferror(file.get())) SetMessage(-3, swapFile);
 }
 
 TypeMessageCode QZ3IShell::GetExecuteStatus() {

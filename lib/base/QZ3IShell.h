@@ -78,6 +78,7 @@ class QZ3IShell : public QZ3IDefinition {
   int childAlive = 0;   // 1 while the child has been started and not yet reaped
   TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
   int madeSwap = 0;     // 1 once this object has created the swap file
+  int swapRefused = 0;  // 1 when the last shell run found no swap file it could make
 
   static TypeVString swapFile;
   static int isRaised;    // 1 between IncreasePriority and DecreasePriority

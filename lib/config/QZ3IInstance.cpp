@@ -41,6 +41,10 @@ const char* listingTool(TypeInstance type) {
   }
 }
 
+// A user or group name that would change an account command: one holding a refused character,
+// or one that passes for an option ("useradd -g GROUP -m -D").
+int isUnsafeName(const char* text) { return QZ3IInstance::IsUnsafe(text) || (text && text[0] == '-') ? 1 : 0; }
+
 // A whole decimal number greater than 99, as user and group IDs must be.
 int isOwnerID(const char* text) {
   if (!text || !*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return 0;
@@ -473,6 +477,8 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
                 {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
+  if (isUnsafeName(userName.Print())) fail("QZI1652E");
+  if (isUnsafeName(groupName.Print())) fail("QZI1653E");
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
   if (!result) return verified(0);
 
@@ -531,10 +537,17 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
   if (QZ3ISystem::SecurityPasswd() != 0) fail("QZI1720E");
   if (homeDirectory.IsNotNull()) owner.SetHomeDirectory(homeDirectory.Print());
   if (userId.IsNull()) {
-    if (!uidMayBeEmpty) failEmpty("MSP_I_L_UID");
+    // The installer chooses the ID, passing over the IDs given in this run: the one useradd
+    // would choose may be one of them, given to an owner created later.
+    if (!uidMayBeEmpty)
+      failEmpty("MSP_I_L_UID");
+    else if (QZ3ISystem::SecurityPasswd() == 0 && !owner.PlanUser(""))
+      fail("QZI1651E");
   } else {
     owner.SetUID(userId.Print());
-    if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print())) fail("QZI1651E");
+    // Not in use, and not given or planned for another user of this run.
+    if (!isOwnerID(userId.Print()) || !owner.IsNewUID(userId.Print()) || !owner.PlanUser(userId.Print()))
+      fail("QZI1651E");
   }
   if (userName.Strlen() > nameLimit) fail("QZI1652E");
   if (groupName.IsNull()) {
@@ -548,10 +561,10 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
       else if (owner.IsNewGroup()) {
         // The ID the run plans for this group (another owner's, or given for it), or else
         // the next free one.
-        if (QZ3ISystem::SecurityGroup() == 0)
-          owner.PlanGroup("");
-        else
+        if (QZ3ISystem::SecurityGroup() != 0)
           fail("QZI1720E");
+        else if (!owner.PlanGroup(""))
+          fail("QZI1653E");  // the ID given for this group is another group's too
       }
     } else if (!owner.IsNewGroup()) {
       if (groupId != owner.GetGID()) fail("QZI1653E");
@@ -571,7 +584,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
   TypeVString userName = user, groupName = group;
   if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
-  if (IsUnsafe(groupName.Print())) {
+  if (isUnsafeName(groupName.Print())) {
     message = "QZI1653E";
     result = 0;
   } else {
@@ -627,7 +640,7 @@ int QZ3IInstance::verifyUserGiven(const TypeVString& userName) {
 }
 
 int QZ3IInstance::verifyUserSafe(const TypeVString& userName) {
-  if (!IsUnsafe(userName.Print())) return 1;
+  if (!isUnsafeName(userName.Print())) return 1;
   message = "QZI1652E";
   return 0;
 }

@@ -190,8 +190,10 @@ int QZ3IProtocol::VerifyTCP(const char* service, const char* port) {
   if (!isSelectedTCP) return 1;
   service = service ? service : "";
   port = port ? port : "";
-  // Values that would change a services entry or a command line never reach the library.
-  if (IsUnsafe(service)) {
+  // Values that would change a services entry or a command line never reach the library. The
+  // service name also goes unquoted into a line that the owner's shell runs, where a pattern
+  // would be expanded: the entry would name one service and the instance another.
+  if (IsUnsafe(service) || std::strpbrk(service, "*?[]~")) {
     message = "QZI1701E";
     return 0;
   }

@@ -21,6 +21,7 @@
 #include "base/TypeHandle.h"
 
 int QZ3ISecurity::minGID = 100;
+int QZ3ISecurity::minUID = 999;  // ordinary users' IDs begin at 1000, as the account tools' do
 int QZ3ISecurity::writeFaultAfter = -1;
 
 namespace {
@@ -152,6 +153,7 @@ void QZ3ISecurity::Register(const char* name) {
 }
 
 void QZ3ISecurity::Deregister() {
+  releaseRunUsers();
   userName = "";
   userId = "";
   homeDirectory = "";
@@ -477,15 +479,80 @@ int QZ3ISecurity::PlanGroup(const char* id) {
     // The same group as another owner's: one ID for both.
     if (number >= 0 && number != same->id) return 0;
     number = same->id;
+  }
+  // No other group of this run has that ID, whether given for this group or for that one.
+  for (const RunGroup& g : runGroups())
+    if (number >= 0 && &g != same && g.id == number) return 0;
+  if (same) {
     same->owners.push_back(this);
   } else {
-    for (const RunGroup& g : runGroups())
-      if (number >= 0 && g.id == number) return 0;  // another group of this run has that ID
     if (number < 0) number = FindGID();
     runGroups().push_back({groupName.Str(), number, false, nullptr, {this}});
   }
   groupId = std::to_string(number).c_str();
   QZ3ITrace::String("groupName", groupName.Print());
   QZ3ITrace::String("groupId", groupId.Print());
+  return 1;
+}
+
+// Built on first use, inside the first account object's constructor (see runGroups).
+std::vector<QZ3ISecurity::RunUser>& QZ3ISecurity::runUsers() {
+  static std::vector<RunUser> users;
+  return users;
+}
+
+void QZ3ISecurity::releaseRunUsers() {
+  std::vector<RunUser>& users = runUsers();
+  for (RunUser& u : users) std::erase(u.owners, this);
+  std::erase_if(users, [](const RunUser& u) { return u.owners.empty() && !u.reserved; });
+}
+
+void QZ3ISecurity::ResetRunUsers() { runUsers().clear(); }
+
+int QZ3ISecurity::FindUID() {
+  auto planned = [](long id) {
+    for (const RunUser& u : runUsers())
+      if (u.id == id) return true;
+    return false;
+  };
+  int id = minUID + 1;
+  while (::getpwuid(static_cast<uid_t>(id)) || planned(id)) ++id;
+  minUID = id;
+  return id;
+}
+
+void QZ3ISecurity::ReserveUser(const char* name, const char* id) {
+  long number = accountID(id);
+  if (!name || !*name || number < 0) return;
+  for (const RunUser& u : runUsers())
+    if (u.name == name) return;
+  runUsers().push_back({name, number, true, {}});
+  QZ3ITrace::String("reserved user", name);
+  QZ3ITrace::Integer("reserved ID", static_cast<int>(number));
+}
+
+int QZ3ISecurity::PlanUser(const char* id) {
+  QZ3ITrace::Scope trace("QZ3ISecurity::PlanUser()");
+  releaseRunUsers();
+  bool given = id && *id;
+  long number = given ? accountID(id) : -1;
+  if (given && number < 0) return 0;
+  std::vector<RunUser>& users = runUsers();
+  RunUser* same = nullptr;
+  for (RunUser& u : users)
+    if (u.name == userName.Str()) same = &u;
+  // The same user as another owner's keeps its one ID; no other user of the run has it.
+  if (same && given && same->id != number) return 0;
+  if (same) number = same->id;
+  if (number < 0) number = FindUID();
+  for (const RunUser& u : users)
+    if (&u != same && u.id == number) return 0;
+  if (same)
+    same->owners.push_back(this);
+  else
+    users.push_back({userName.Str(), number, false, {this}});
+  userId = std::to_string(number).c_str();
+  QZ3ITrace::String("userName", userName.Print());
+  QZ3ITrace::String("userId", userId.Print());
   return 1;
 }

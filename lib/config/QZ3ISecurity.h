@@ -81,6 +81,22 @@ class QZ3ISecurity : public QZ3ISystem {
   // `id` is another than the one planned for the group, or one planned for another group.
   int PlanGroup(const char* id);
 
+  // The new users of one run: an ID given or proposed for one of them is no other's. A user
+  // named by several owners (the fenced user that is the instance owner) is one user with one
+  // ID. Forgotten at the start of a run.
+  static void ResetRunUsers();
+  // The run's input gives the user `name` the ID `id` (a plain number; anything else is passed
+  // over): a proposed ID never equals it.
+  static void ReserveUser(const char* name, const char* id);
+  // Plans the registered new user with the ID `id`, or without one with the ID the run plans
+  // for this user already, or else a proposed one; the ID is then the owner's user ID. 0 when
+  // `id` is another than the one planned for this user, or one given or planned for another
+  // user of the run.
+  int PlanUser(const char* id);
+  // A free user ID for an ordinary user: above the last one handed out (from 1000 on), held by
+  // no user of the system and given or planned for no user of this run.
+  static int FindUID();
+
   // Test seam: the next account-file rewrite fails after writing `lines` lines (-1: never).
   static void InjectWriteFault(int lines) { writeFaultAfter = lines; }
 
@@ -103,6 +119,7 @@ class QZ3ISecurity : public QZ3ISystem {
   TypeVString output;
 
   static int minGID;
+  static int minUID;
   static int writeFaultAfter;
 
   struct RunGroup {
@@ -112,6 +129,16 @@ class QZ3ISecurity : public QZ3ISystem {
     const QZ3ISecurity* creator;               // the owner whose groupadd made it; none yet
     std::vector<const QZ3ISecurity*> owners;   // the owners that name it now
   };
+  struct RunUser {
+    std::string name;
+    long id;
+    bool reserved;                            // given by the run's input before any owner named it
+    std::vector<const QZ3ISecurity*> owners;  // the owners that name it now
+  };
+  static std::vector<RunUser>& runUsers();
+  // Drops this owner from the user it named; a user nobody names or reserves is forgotten.
+  void releaseRunUsers();
+
   static std::vector<RunGroup>& runGroups();
   static RunGroup* locateRunGroup(const std::string& name);
   // Drops this owner from the groups it named; a group nobody names, reserves or made is forgotten.

@@ -73,6 +73,7 @@ void QZ3IControl::InitializeSystem() {
   ClearPanelValue();
   for (const TypeInstanceObject& row : QZ3IInstance::instanceObject) GetInstance(row.type).Initialize(row.type);
   QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
 }
 
 void QZ3IControl::ShutdownSystem() {
@@ -98,9 +99,11 @@ void QZ3IControl::CleanupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::CleanupSystem()");
   product.CleanupInstall();
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
-    if (GetTaskStatus(task) == TaskStatus::Failed) SetTaskStatus(task, TaskStatus::Undo);
-    // A task to be undone starts from its undo form; tasks whose undo is "true" stay so, and
-    // the product and instance objects fill in the arguments of the others below.
+    // Only what the run did, marked to be undone by the failure rule, is undone. A failed task
+    // stays failed: it did not do its work, and its undo would take away what was there before
+    // the run (a package installed earlier, a user of the same name). A task to be undone
+    // starts from its undo form; tasks whose undo is "true" stay so, and the product and
+    // instance objects fill in the arguments of the others below.
     if (GetTaskStatus(task) == TaskStatus::Undo && GetMeta(task) <= 0) SetCommand(task);
   }
   product.PrepareCommands();

@@ -6,10 +6,12 @@
 #include "support/TempDir.h"
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +38,43 @@ class LogTest : public ::testing::Test {
   fs::path dir;
   fs::path file;
 };
+
+// A log whose file runs out of space (here: a file-size limit of 4 KB): the first write that
+// fails posts the file's error, once, and nothing more goes into the cut-off file; the echo
+// goes on.
+TEST_F(LogTest, AWriteThatFailsIsAUserLevelErrorWithTheFileName) {
+  QZ3IMessage::SetStringCode("QZI1502E", "QZI1502E Cannot write %s.");
+  QZ3ILog log;
+  log.SpoolOn(file.c_str());
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string line(99, 'x');
+  for (int i = 0; i < 50; ++i) {
+    log.Log(line.c_str());
+    log.Log();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 0);  // once
+  EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot write " + file.string() + ".");
+  QZ3IMessage::ClearErrorString();
+  uintmax_t size = fs::file_size(file);
+  EXPECT_LE(size, 4096u);
+  // Space again: the file still takes nothing, so its gap is never hidden; the echo goes on.
+  log.EchoOn();
+  testing::internal::CaptureStdout();
+  log.Log("after the gap\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "after the gap\n");
+  EXPECT_EQ(fs::file_size(file), size);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 0);
+  log.SpoolOff();
+}
 
 TEST_F(LogTest, TextGoesUnchangedToTheFileAndStandardOutput) {
   const char* text = "100% done: %s %d %n%%";

@@ -386,6 +386,41 @@ TEST_F(ShellTest, AMissingSwapFileIsAUserLevelError) {
   QZ3IMessage::ClearStringTable();
 }
 
+// Something at the swap path that is no file of ours (a directory, made before the run): the
+// command does not run, and the file's error ends the run instead of an empty output that
+// would read as "nothing found".
+TEST_F(ShellTest, ASwapFileThatCannotBeMadeIsAUserLevelError) {
+  QZ3IMessage::SetStringCode("QZI1502E", "QZI1502E Cannot open %s.");
+  fs::create_directory(swap);
+  fs::path marker = dir / "ran";
+  QZ3IShell shell;
+  shell.Prepare(("echo ran >" + marker.string()).c_str());
+  shell.Execute(3);
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_EQ(shell.GetExecuteStatus(), 2002);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+  EXPECT_EQ(std::string(QZ3IMessage::GetErrorString()), "QZI1502E Cannot open " + swap.string() + ".");
+  QZ3IMessage::ClearErrorString();
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 0);  // posted once, by the run that could not be made
+  EXPECT_TRUE(fs::is_directory(swap));
+
+  // A directory put there after the run is no output either.
+  fs::remove(swap);
+  shell.Execute(3);
+  ASSERT_EQ(QZ3IMessage::GetMessage(), 0);
+  fs::remove(swap);
+  fs::create_directory(swap);
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 7);
+  EXPECT_EQ(QZ3IMessage::GetMessage(), 6);
+  QZ3IMessage::ClearErrorString();
+  QZ3IMessage::ClearMessage();
+  fs::remove(swap);
+  QZ3IMessage::ClearStringTable();
+}
+
 TEST_F(ShellTest, OutputOfAnUnknownExecutionTypeEndsTheProcess) {
   for (TypeExecution type : {0, -1, 5}) {
     auto [status, out] = inChild([type] {

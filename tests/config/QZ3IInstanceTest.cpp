@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "base/QZ3IShell.h"
@@ -222,6 +223,90 @@ TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
   QZ3ISecurity::ResetRunGroups();
 }
 
+// IDs that the run's input gives two groups, or two users, collide before anything is created:
+// whichever owner is verified first finds the other's ID taken.
+TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
+  auto freeGID = [](int from) {
+    while (::getgrgid(static_cast<gid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  auto freeUID = [](int from) {
+    while (::getpwuid(static_cast<uid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  const std::string gid = freeGID(4700), uid = freeUID(4800);
+  struct Case {
+    const char* what;
+    const char *firstUser, *firstUID, *firstGroup, *firstGID;
+    const char *secondUser, *secondUID, *secondGroup, *secondGID;
+    const char* message;  // of the first owner verified
+  } cases[] = {
+      {"one GID for two groups", "qz3tnwa", "", "qz3tga", gid.c_str(), "qz3tnwb", "", "qz3tgb", gid.c_str(), "QZI1653E"},
+      {"one UID for two users", "qz3tnwa", uid.c_str(), "qz3tga", "", "qz3tnwb", uid.c_str(), "qz3tgb", "", "QZI1651E"},
+  };
+  for (const Case& c : cases) {
+    QZ3ISecurity::ResetRunGroups();
+    QZ3ISecurity::ResetRunUsers();
+    QZ3ISecurity::ReserveGroup(c.firstGroup, c.firstGID);
+    QZ3ISecurity::ReserveUser(c.firstUser, c.firstUID);
+    QZ3ISecurity::ReserveGroup(c.secondGroup, c.secondGID);
+    QZ3ISecurity::ReserveUser(c.secondUser, c.secondUID);
+    QZ3IInstance a, b;
+    a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+    b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+    EXPECT_EQ(a.VerifyName(c.firstUser, c.firstUID, 1, c.firstGroup, c.firstGID, 1, "", "", ""), 0) << c.what;
+    EXPECT_STREQ(a.GetVerifyMessage(), c.message) << c.what;
+    EXPECT_EQ(b.VerifyName(c.secondUser, c.secondUID, 1, c.secondGroup, c.secondGID, 1, "", "", ""), 0) << c.what;
+    EXPECT_STREQ(b.GetVerifyMessage(), c.message) << c.what;
+  }
+  // Without reservations the ID planned for the first owner is taken for the second; the same
+  // user named again (the fenced user that is the instance owner) keeps it.
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
+  QZ3IInstance a, b, same;
+  a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  same.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  ASSERT_EQ(a.VerifyName("qz3tnwa", ("0" + uid).c_str(), 1, "qz3tga", "", 1, "", "", ""), 1)
+      << a.GetVerifyMessage();
+  EXPECT_EQ(a.GetOwner().GetUID(), uid);
+  EXPECT_EQ(b.VerifyName("qz3tnwb", uid.c_str(), 1, "qz3tgb", "", 1, "", "", ""), 0);
+  EXPECT_STREQ(b.GetVerifyMessage(), "QZI1651E");
+  EXPECT_EQ(same.VerifyName("qz3tnwa", uid.c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << same.GetVerifyMessage();
+  // Verified again, an owner gives its ID up first: it may then take it once more.
+  ASSERT_EQ(a.VerifyName("qz3tnwa", uid.c_str(), 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  QZ3ISecurity::ResetRunGroups();
+  QZ3ISecurity::ResetRunUsers();
+}
+
+// A new owner without a user ID gets one chosen by the installer: free on the system, and
+// none that the run's input gives another user (useradd's own choice might be one of them).
+TEST_F(InstanceTest, ProposedUserIDsPassOverTheIDsGivenInTheRun) {
+  QZ3ISecurity::ResetRunUsers();
+  QZ3IInstance a, b, c, same;
+  a.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  b.Initialize(QZ3IInstance::INSTANCE_ADMIN_SERVER);
+  c.Initialize(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER);
+  same.Initialize(QZ3IInstance::INSTANCE_FENCED);
+  ASSERT_EQ(a.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
+  int proposed = std::atoi(a.GetOwner().GetUID());
+  EXPECT_GE(proposed, 1000);
+  EXPECT_EQ(::getpwuid(static_cast<uid_t>(proposed)), nullptr);
+  int next = proposed + 1;
+  while (::getpwuid(static_cast<uid_t>(next))) ++next;
+  QZ3ISecurity::ReserveUser("qz3tnwc", std::to_string(next).c_str());
+  ASSERT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tgb", "", 1, "", "", ""), 1) << b.GetVerifyMessage();
+  EXPECT_GT(std::atoi(b.GetOwner().GetUID()), next);
+  EXPECT_EQ(::getpwuid(static_cast<uid_t>(std::atoi(b.GetOwner().GetUID()))), nullptr);
+  ASSERT_EQ(c.VerifyName("qz3tnwc", std::to_string(next).c_str(), 1, "qz3tgc", "", 1, "", "", ""), 1)
+      << c.GetVerifyMessage();
+  // The same user named by another owner: the ID planned for it.
+  ASSERT_EQ(same.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << same.GetVerifyMessage();
+  EXPECT_EQ(std::atoi(same.GetOwner().GetUID()), proposed);
+  QZ3ISecurity::ResetRunUsers();
+  QZ3ISecurity::ResetRunGroups();
+}
+
 TEST_F(InstanceTest, ExistingOwnerChecks) {
   ExistingUser u = existingUser();
   ASSERT_FALSE(u.name.empty());
@@ -377,9 +462,15 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
       {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1653E"}, {groupId, "QZI1653E"},
       {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1653E"}, {mustExist, "QZI1652E"},
   };
-  for (const Case& c : cases)
-    for (const std::string& bad : refused) {
-      std::string value = "qz3" + bad + "x";
+  for (const Case& c : cases) {
+    std::vector<std::string> values;
+    for (const std::string& bad : refused) values.push_back("qz3" + bad + "x");
+    // A name may not pass for an option of the account tools either.
+    if (c.field == userName || c.field == groupName || c.field == shortUser || c.field == shortGroup ||
+        c.field == mustExist)
+      for (const char* option : {"-D", "-qzi1", "-"}) values.push_back(option);
+    for (const std::string& value : values) {
+      const std::string& bad = value;
       auto pick = [&](Field f, const char* good) { return c.field == f ? value : std::string(good); };
       QZ3IInstance instance;
       instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
@@ -403,6 +494,7 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
       EXPECT_EQ(ran(), "") << c.field << " [" << bad << "]";
       EXPECT_EQ(instance.GetOwner().IsRegistered(), 0);
     }
+  }
   // The same values without the refused character do run the look-ups.
   QZ3IInstance instance;
   instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);

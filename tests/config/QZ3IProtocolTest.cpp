@@ -90,7 +90,9 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   p.SelectTCP();
   EXPECT_EQ(p.VerifyTCP("qz3inst", ""), 0);
   EXPECT_STREQ(p.GetVerifyMessage(), "Port number is required.");
-  for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb"}) {
+  // Shell patterns too: the name goes unquoted into a line run by the owner's shell.
+  for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb",
+                          "s*", "s?", "s[ab]", "~svc"}) {
     QZ3IProtocol q;
     q.Register("qz3inst");
     q.SelectTCP();

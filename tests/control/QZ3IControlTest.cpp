@@ -232,7 +232,8 @@ TEST(QZ3IControlMeta, TableHoldsEveryCode) {
 }
 
 // Clean-up after a failure in the middle of the instance group: what had been done in the
-// group is undone, newest first, and every undone task ends at 12.
+// group is undone, newest first, and every undone task ends at 12. The failed task did not do
+// its work and is not undone: its undo would remove what existed before the run.
 TEST(QZ3IControlCleanup, UndoesTheFailedGroupNewestFirst) {
   TempDir dir;
   std::string trace = dir.Path("trc");
@@ -248,15 +249,14 @@ TEST(QZ3IControlCleanup, UndoesTheFailedGroupNewestFirst) {
   control.CleanupSystem();
   QZ3ITrace::Stop();
   ::unsetenv("QZ3ITRC");
-  Expect expected[] = {{100, 1}, {1031, 12}, {1023, 12}, {1045, 12}, {1046, -2}, {1004, -2}};
+  Expect expected[] = {{100, 1}, {1031, -1}, {1023, 12}, {1045, 12}, {1046, -2}, {1004, -2}};
   for (const Expect& e : expected) EXPECT_EQ(QZ3IDefinition::GetTaskStatus(e.task), e.status) << e.task;
-  // Undone in reverse table order: 1045, then 1023, then 1031.
+  // Undone in reverse table order: 1045, then 1023; the failed 1031 not at all.
   std::string text = TempDir::Read(trace);
-  size_t a = text.find("cleaning up taskID = (int) '1045'"), b = text.find("cleaning up taskID = (int) '1023'"),
-         c = text.find("cleaning up taskID = (int) '1031'");
+  size_t a = text.find("cleaning up taskID = (int) '1045'"), b = text.find("cleaning up taskID = (int) '1023'");
   ASSERT_NE(a, std::string::npos);
   EXPECT_LT(a, b);
-  EXPECT_LT(b, c);
+  EXPECT_EQ(text.find("cleaning up taskID = (int) '1031'"), std::string::npos);
   QZ3IDefinition::ResetTaskProperty();
 }
 

@@ -35,6 +35,10 @@ struct Case {
   "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
   "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; packages_match_log\n"                \
   "installed qz3engn61; report_lacks Failed; report_lacks Cancelled\n"
+// The instance checks of a run in which other tasks failed.
+#define INSTANCE_CHECKS_RAN                                                                              \
+  "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
+  "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; installed qz3engn61\n"
 // A refused run: its message, and nothing changed.
 #define REFUSED(id)                                                                                 \
   "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
@@ -151,6 +155,33 @@ const Case cases[] = {
     {"QueryGovernorAgentAndServerPackages", 0, "PROD = GOVERNOR_AGENT\nPROD = GOVERNOR_SERVER\n",
      "installed qz3xgva61 qz3xgvs61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n"},
 
+    // One new user named as the fenced user and as the administration server's owner would be
+    // two owners of one account: refused before anything is created.
+    {"FencedUserNamedAsAdministrationOwnerIsRefused", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qzsame\nUDF.GROUP_NAME = qzsgrp\n"
+     "ADMIN.USER_NAME = qzsame\nADMIN.GROUP_NAME = qz3asgrp\n",
+     REFUSED("QZI1657E") "log_has QZI1657E; log_lacks useradd; no_user qzsame\n"},
+    // IDs given twice in one run: two groups, or two users, cannot share an ID; refused before
+    // anything is created, instead of a groupadd or useradd failing mid-run.
+    {"GroupIDGivenForTwoGroupsIsRefused", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qzg1\nQZ3.GID = 4700\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qzg2\nADMIN.GID = 4700\n",
+     REFUSED("QZI1653E") "log_lacks groupadd; no_group qzg1 qzg2\n"},
+    {"UserIDGivenForTwoUsersIsRefused", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 2101\n",
+     REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3as1\n"},
+    {"FencedUserIDOfTheOwnerIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED "UDF.UID = 2101\n",
+     REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3fenc1\n"},
+    // The instance owner is given the user ID that useradd would choose for the fenced user,
+    // created first without one: the installer chooses the fenced user's ID, passing over it.
+    {"ProposedUserIDPassesOverOneGiven", 0,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = @NEXT@\n"
+     "QZ3.PASSWORD = Inst1.pw9\n" FENCED,
+     "user qz3inst1 qz3iadm1 /home/qz3inst1 $next; user qz3fenc1 qz3fadm1 /home/qz3fenc1; accounts_consistent\n"
+     "check 'the fenced user has another ID' test \"$(id -u qz3fenc1)\" != \"$next\"\n"
+     "instance qz3inst1; report_lacks Failed\n" COMPLETED,
+     "next=$(awk -F: '$3 >= 1000 && $3 < 60000 && $3 > m { m = $3 } END { print (m ? m + 1 : 1000) }' /etc/passwd)\n"
+     "sed -i \"s/@NEXT@/$next/\" /tmp/.qz3inst.rsp\n"},
     // ---- Failures of each severity: the failed task, the cancelled ones, the undo
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
@@ -164,6 +195,21 @@ const Case cases[] = {
      "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
      "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n" INCOMPLETE,
      "printf 'not a directory\\n' >/var/qz3\n"},
+    // A creation that fails did nothing of the run's: its undo must not take away what exists.
+    // Here the administration server's user appears (made by someone else) just before the
+    // run's useradd, which then fails: the user stays with its own password, the group the
+    // run made for it goes, and the rest of the run is done.
+    {"FailedUserCreationIsNotUndone", 3,
+     "PROD = SERVER_TEAM\n" INSTANCE FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS_RAN "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
+     "password qz3as1 Old1.pw9; no_group qz3asgrp\n"
+     "report_line 'Create the user' Failed; report_line '.*' Cancelled\n" INCOMPLETE,
+     "mkdir /tmp/bin; printf '%s\\n' '#!/bin/sh' 'for a; do n=$a; done'"
+     " '[ \"$n\" = qz3as1 ] || exec /usr/sbin/useradd \"$@\"'"
+     " '/usr/sbin/useradd -m qz3as1 && echo qz3as1:Old1.pw9 | chpasswd'"
+     " 'echo \"useradd: user '\\''qz3as1'\\'' already exists\" >&2; exit 9' >/tmp/bin/useradd\n"
+     "chmod 0755 /tmp/bin/useradd; export PATH=/tmp/bin:$PATH\n"},
     // A setting is ignorable: reported as failed, and everything else done.
     {"FailingSettingIsReportedAndTheRunGoesOn", 3, "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3SYSTEM=qz3site'; report_line 'Set QZ3SYSTEM' Failed\n"
@@ -230,6 +276,14 @@ const Case cases[] = {
      INSTANCE_CHECKS "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3OPTIONS=-a -g'\n"
      "setting /var/qz3/v61/default.env QZ3OPTIONS '-a -g'; setting /var/qz3/v61/default.env QZ3_PARALLEL_IO '*'\n"
      "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
+    // A swap file that cannot be made (a directory in its place): the package scan cannot be
+    // made either, and must not read as "nothing installed". Its error ends the run before any
+    // change, and the package installed before stays.
+    {"SwapFileThatCannotBeMadeIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     "out_has QZI1502E; out_has /tmp/.qz3inst.swap; log_has QZI1502E; log_has /tmp/.qz3inst.swap\n"
+     "unchanged; installed qz3cliv61; log_lacks 'rpm -ivh'; report_lacks Succeeded\n"
+     "out_last 'QZ3 installation refused: nothing was changed (exit status 1).'\n",
+     "rpm -ivh \"$medium/qz3cliv61-6.1.0-60.i386.rpm\" >/dev/null 2>&1; mkdir /tmp/.qz3inst.swap\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };

@@ -105,6 +105,43 @@ const Refusal refusals[] = {
      false,
      true,
      {"the password entered is ignored"}},
+    // One new user named as the fenced user and as the administration server's owner: the
+    // names collide, and nothing is created for either.
+    {"FencedUserIsTheAdministrationOwner",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "UDF.USER_NAME=qzcols\\nUDF.GROUP_NAME=qzcolg2\\nADMIN.USER_NAME=qzcols\\nADMIN.GROUP_NAME=qzcolg3\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1657E"},
+     {"useradd", "QZI1750W"},
+     false,
+     true},
+    // IDs that the response file gives two groups or two users of the run.
+    {"GroupIDGivenTwice",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "QZ3.GID=4700\\nADMIN.USER_NAME=qzcola\\nADMIN.GROUP_NAME=qzcolg3\\nADMIN.GID=4700\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1653E"},
+     {"groupadd"},
+     false,
+     true},
+    {"UserIDGivenTwice",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
+     "QZ3.UID=4800\\nUDF.USER_NAME=qzcols\\nUDF.GROUP_NAME=qzcolg2\\nUDF.UID=4800\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1651E"},
+     {"useradd"},
+     false,
+     true},
+    // ... and when both passwords are given, still once.
+    {"FencedUserIsTheExistingOwnerWithBothPasswords",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"
+     "UDF.USER_NAME=nobody\\nUDF.PASSWORD=Udf1.pw9\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1750W", "QZI1657E"},
+     {"Old1.pw9", "Udf1.pw9"},
+     false,
+     true,
+     {"the password entered is ignored"}},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
     {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
     // A log that cannot be written: its error and the file's name reach the terminal.
