@@ -16,16 +16,20 @@ constexpr const char* rpmDatabase = "/root/.rpmdb";
 
 void QZ3Installer::verifySource() {
   QZ3ITrace::Scope scope("QZ3Installer::verifySource()");
-  verified(VerifyPackageFiles(), GetSourceMessage(), 0);
-  verified(VerifyProductTools(), GetSourceMessage(), 0);
+  int files = VerifyPackageFiles();
+  verified(files, TypeVString(GetSourceMessage()).Print(), 0);
+  int tools = VerifyProductTools();
+  verified(tools, TypeVString(GetSourceMessage()).Print(), 0);
 }
 
 void QZ3Installer::noteUnchecked() {
   auto note = [this](const TypeVString& what) {
     Log.Log(TypeVString(ExpandString("L_CHECK_NOT_MADE", what)).Print());
+    Log.Log();
   };
   if (::geteuid() != 0) note(ExpandString("L_CHECK_NOT_ROOT"));
-  if (::access(rpmDatabase, R_OK | X_OK) != 0) note(ExpandString("L_CHECK_NO_RPMDB", rpmDatabase));
+  // Another user's rpm reads a database of its own (on Debian under its home), not root's.
+  if (::geteuid() != 0 || ::access(rpmDatabase, R_OK | X_OK) != 0) note(ExpandString("L_CHECK_NO_RPMDB", rpmDatabase));
   if (IsSystemLocked()) note(ExpandString("L_CHECK_LOCKED", lockFile));
 }
 
@@ -35,7 +39,10 @@ void QZ3Installer::finishCheck() {
   int problems = GetErrorCount();
   exitStatus = problems == 0 ? checkPassed : checkFailed;
   noteUnchecked();
-  if (problems > 0) Log.Log(TypeVString(ExpandString("L_CHECK_PROBLEMS", problems)).Print());
+  if (problems > 0) {
+    Log.Log(TypeVString(ExpandString("L_CHECK_PROBLEMS", problems)).Print());
+    Log.Log();
+  }
   // Expanded now: the shut-down empties the string table.
   TypeVString last = ExpandString(problems == 0 ? "L_CHECK_PASSED" : "L_CHECK_FAILED", responsePath);
   last += "\n";

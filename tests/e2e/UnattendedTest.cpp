@@ -230,6 +230,15 @@ const Case cases[] = {
      INSTANCE_CHECKS "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3OPTIONS=-a -g'\n"
      "setting /var/qz3/v61/default.env QZ3OPTIONS '-a -g'; setting /var/qz3/v61/default.env QZ3_PARALLEL_IO '*'\n"
      "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
+    // The source checked first: a package file missing or a source that is not there, an
+    // instance whose tools no product installs: refused before any account or package.
+    {"MissingPackageFileIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     REFUSED("QZI1541E") "log_has qz3cnvj61-6.1.0-60.i386.rpm; log_lacks qz3cliv61-6.1.0-60.i386.rpm.\n", "", "",
+     "--without-package qz3cnvj61"},
+    {"WrongSourcePathIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /nonexistent/qz3\n",
+     REFUSED("QZI1541E") "log_has 'source /nonexistent/qz3/ lacks'; log_lacks 'rpm -ivh'\n"},
+    {"InstanceWithoutItsProductIsRefusedBeforeAnyAccount", 1, "PROD = CLIENT_RUNTIME\n" INSTANCE,
+     REFUSED("QZI1542E") "log_has /usr/ZALqz3/V6.1/instance/qz3icrt; no_user qz3inst1; no_group qz3iadm1\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };
