@@ -87,6 +87,17 @@ QZ3Installer::QZ3Installer() {
   handleEvent();
 }
 
+QZ3Installer::QZ3Installer(const char* file) {
+  QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(check)");
+  checking = 1;
+  exitStatus = checkFailed;
+  // The file qz3rspsetup reads is held to its rules; any other one is a draft in the making.
+  responsePath = file && *file ? file : responseFile;
+  trustedOnly = std::string(responsePath) == responseFile;
+  SetMessage(bootUp);
+  handleEvent();
+}
+
 void QZ3Installer::handleEvent() {
   QZ3ITrace::Scope scope("QZ3Installer::handleEvent()");
   for (;;) {
@@ -100,8 +111,18 @@ void QZ3Installer::handleEvent() {
         break;
       case startUp: start(); break;
       case verify: verifySystem(); break;
-      case nextTask: executeCommand(); break;
-      case shutDown: shutdown(); return;
+      case nextTask:
+        if (checking)
+          SetMessage(shutDown);
+        else
+          executeCommand();
+        break;
+      case shutDown:
+        if (checking)
+          finishCheck();
+        else
+          shutdown();
+        return;
       case leave: return;
       default: SetMessage(Code::NotHandled, code); break;
     }
@@ -134,6 +155,11 @@ int QZ3Installer::reportUserError() {
 
 void QZ3Installer::start() {
   QZ3ITrace::Scope scope("QZ3Installer::start()");
+  if (checking) {
+    // No lock: the check changes nothing, and may run beside an installer.
+    if (prepareSystem()) initializeSystem();
+    return;
+  }
   if (::geteuid() != 0) {
     displayMessage("", TypeVString(ExpandString(Code::NotSuperUser)).Print());
     SetMessage(shutDown);
@@ -181,7 +207,7 @@ int QZ3Installer::readResponseFile(ResponseFile& file) {
     return 1;
   TypeVString reason = file.getRefusal().empty() ? "read error" : file.getRefusal().c_str();
   QZ3ITrace::String("refusal", reason.Print());
-  Log.Log(TypeVString(ExpandString("L_RESPONSE_REFUSED", responseFile, reason)).Print());
+  Log.Log(TypeVString(ExpandString("L_RESPONSE_REFUSED", responsePath, reason)).Print());
   displayMessage("", "QZI1260E");
   return 0;
 }
@@ -201,18 +227,22 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
 int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
-  Log.SpoolOn(logFile);
-  // A log that cannot be written ends the run here, its error pending.
-  logged = Log.IsOpen();
-  if (!logged) return 0;
-  Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
-  Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
+  if (!checking) {
+    Log.SpoolOn(logFile);
+    // A log that cannot be written ends the run here, its error pending.
+    logged = Log.IsOpen();
+    if (!logged) return 0;
+    Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
+    Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
+    command.IncreasePriority();
+  }
   ResetErrorCount();
-  command.IncreasePriority();
 
   TypeVString current = command.GetCurrentPath();
   SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
-  product.Initialize();
+  // The check lists the installed packages without the shell, whose output file in /tmp
+  // belongs to a running installer.
+  product.Initialize(checking);
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
     if (product.IsPackageInstalled(package)) {
@@ -226,15 +256,16 @@ int QZ3Installer::prepareSystem() {
     }
   }
 
-  ResponseFile file(responseFile, true);
+  ResponseFile file(responsePath, trustedOnly);
   int readable = readResponseFile(file);
   if (!readable) {
+    IncrementErrorCount();
     SetMessage(shutDown);
   } else {
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
-    if (GetErrorCount() > 0) SetMessage(shutDown);
+    if (!goesOn()) SetMessage(shutDown);
   }
-  command.DecreasePriority();
+  if (!checking) command.DecreasePriority();
   return readable;
 }
 

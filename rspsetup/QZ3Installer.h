@@ -17,6 +17,9 @@ class QZ3Installer : public QZ3IControl {
  public:
   // Builds the controller, posts 1 and runs the message loop until the run is over.
   QZ3Installer();
+  // The check of qz3rspcheck: reads `file` and verifies and plans as the run does, printing
+  // every problem and the summary, but takes no lock, writes no log and runs no task.
+  explicit QZ3Installer(const char* file);
   QZ3Installer(const QZ3Installer&) = delete;
   QZ3Installer& operator=(const QZ3Installer&) = delete;
 
@@ -25,6 +28,9 @@ class QZ3Installer : public QZ3IControl {
 
   // The status of the run (QZ3IControl's exit statuses), once the constructor has returned.
   int GetExitStatus() const { return exitStatus; }
+  // The check's statuses: qz3rspsetup would go ahead with the file here, or it would not.
+  static constexpr int checkPassed = 0;
+  static constexpr int checkFailed = 1;
   // Gives the setting tasks (configuration parameters and registry variables: 2000 to 2223,
   // and 2224 to the end) the statuses their items yield; every other task keeps its own.
   static void PrepareSettingStatuses();
@@ -69,6 +75,15 @@ class QZ3Installer : public QZ3IControl {
   TypeVString fencedUserName();
   void verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin, const TypeVString& fileRef);
   void planTasks();
+  // Before any change: every package file to install is in the source and readable, and
+  // every instance, administration server or link-file manager named has its product's tools.
+  void verifySource();
+  // A failed check counts an error; 1 when the reading, verification and planning go on.
+  int goesOn() const { return GetErrorCount() == 0 || checking; }
+  // The check's own ending: the checks it could not make, and its last line.
+  void finishCheck();
+  // The check's notes on what it could not read, printed before its last line.
+  void noteUnchecked();
   void prepareTasks();
   void executeCommand();
   // Writes one notice to the log: the heading of `title`, then `label` as a key's text or,
@@ -106,4 +121,7 @@ class QZ3Installer : public QZ3IControl {
   int stopped = 0;  // a failure or an error ended the run before its last task
   int logged = 0;   // this run writes the log
   int exitStatus = exitRefused;
+  int checking = 0;                        // qz3rspcheck: nothing on the system is changed
+  const char* responsePath = responseFile;  // the response file read
+  bool trustedOnly = true;                 // read only when root's and private, as the run does
 };

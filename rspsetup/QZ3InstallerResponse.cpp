@@ -43,7 +43,7 @@ void eachValid(ResponseFile& file, const char* name, Act act) {
 
 void QZ3Installer::initializeSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::initializeSystem()");
-  ResponseFile file(responseFile, true);
+  ResponseFile file(responsePath, trustedOnly);
   if (!readResponseFile(file)) {
     IncrementErrorCount();
     SetMessage(shutDown);
@@ -59,7 +59,7 @@ void QZ3Installer::initializeSystem() {
   setLinkFileManager();
   setQueryGovernor();
   QZ3ITrace::Integer("errors", GetErrorCount());
-  SetMessage(GetErrorCount() == 0 ? verify : shutDown);
+  SetMessage(goesOn() ? verify : shutDown);
 }
 
 // Installation source: a directory, always ending in "/" for the package file names.

@@ -182,7 +182,8 @@ void QZ3Installer::verifyQueryGovernor(const TypeVString& governor, const TypeVS
 // Planning.
 void QZ3Installer::planTasks() {
   QZ3ITrace::Integer("errors", GetErrorCount());
-  if (GetErrorCount() != 0) {
+  // The check plans after errors too, to find every missing package file in the same pass.
+  if (!goesOn()) {
     SetMessage(shutDown);
     return;
   }
@@ -193,6 +194,11 @@ void QZ3Installer::planTasks() {
   prepareTasks();
   product.PrepareCommands();
   for (QZ3IInstance* o : instances) o->PrepareCommands();
+  verifySource();
+  if (GetErrorCount() != 0) {
+    SetMessage(shutDown);
+    return;
+  }
   // The summary first: a log that cannot take it ends the run before the first task.
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();

@@ -46,7 +46,7 @@ bool needsCommand(TypeStatus status) {
 
 }  // namespace
 
-void QZ3IProduct::Initialize() {
+void QZ3IProduct::Initialize(int privately) {
   QZ3ITrace::Scope scope("QZ3IProduct::Initialize()");
   TypeVString source = GetValue(sourcePathItem);
   TypeVString command;
@@ -58,8 +58,14 @@ void QZ3IProduct::Initialize() {
   shell.Execute(2);
   availablePackageList = shell.GetExecuteOutput();
   QZ3ITrace::String("availablePackageList", availablePackageList.Print());
-  shell.Prepare("rpm -qa | grep qz3");
-  shell.Execute(3);
+  if (privately) {
+    // The whole list, without a shell: names of other packages never match a package's name.
+    shell.Prepare("rpm -qa");
+    shell.Execute(2);
+  } else {
+    shell.Prepare("rpm -qa | grep qz3");
+    shell.Execute(3);
+  }
   installedPackageList = shell.GetExecuteOutput();
   QZ3ITrace::String("installedPackageList", installedPackageList.Print());
 }

@@ -33,8 +33,9 @@ class QZ3IProduct : public QZ3IDefinition {
 
   QZ3IProduct() = default;
 
-  // Lists the installation source directory (panel item 12) and the installed packages.
-  void Initialize();
+  // Lists the installation source directory (panel item 12) and the installed packages;
+  // `privately`: runs no command through the shell, so that no file of /tmp is written.
+  void Initialize(int privately = 0);
   void Shutdown();
 
   // Whether the package's file name for the running platform occurs in the listing.

@@ -20,6 +20,15 @@ struct TypeMetaOperation {
   Kind kind;
 };
 
+// An object that the product's tools create: the item that asks for it, its name in the
+// summary, the tool that creates it (under the release directory) and the package carrying it.
+struct TypeProductTool {
+  TypePanelID create;
+  const char* label;
+  const char* tool;
+  const char* package;
+};
+
 class QZ3IControl : public QZ3IDefinition {
  public:
   // The directory beside the installer's directory that marks the installation medium.
@@ -57,6 +66,17 @@ class QZ3IControl : public QZ3IDefinition {
   static constexpr TypeMetaCode noMeta = -1;      // a task without a meta operation
   static constexpr TypeMetaCode undoOffset = 29;  // an undo code is its create code plus this
 
+  // The source checked before any change, once the tasks are planned: 1 when every package
+  // file to be installed is in the installation source and readable, else 0 with the message
+  // (the source and the missing files) in GetSourceMessage.
+  int VerifyPackageFiles();
+  // 1 when every object asked for has the tool that creates it installed or to be installed;
+  // else 0 with the message naming the object, the tool and its package.
+  int VerifyProductTools();
+  char* GetSourceMessage() { return sourceMessage.Print(); }
+  static constexpr int productToolRows = 3;
+  static const TypeProductTool productTool[productToolRows];
+
   char* PrepareSummary();
   char* PrepareStatus();
 
@@ -92,6 +112,7 @@ class QZ3IControl : public QZ3IDefinition {
   QZ3IProtocol protocol;
   QZ3IProduct product;
   QZ3IReport report;
+  TypeVString sourceMessage;
 
  protected:
   // The nine instance objects in the order of their types.

@@ -342,6 +342,9 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
       {"L_EXIT_LOG", "s"},
+      {"QZI1541E", "ss"},            {"QZI1542E", "sss"},             {"L_CHECK_PASSED", "s"},
+      {"L_CHECK_FAILED", "s"},       {"L_CHECK_PROBLEMS", "d"},       {"L_CHECK_NOT_MADE", "s"},
+      {"L_CHECK_NO_RPMDB", "s"},     {"L_CHECK_LOCKED", "s"},
       {"L_TEXT_CUT", "s"},
   };
   auto check = [&](const std::string& key, const std::string& text) {

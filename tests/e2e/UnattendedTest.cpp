@@ -284,6 +284,15 @@ const Case cases[] = {
      "unchanged; installed qz3cliv61; log_lacks 'rpm -ivh'; report_lacks Succeeded\n"
      "out_last 'QZ3 installation refused: nothing was changed (exit status 1).'\n",
      "rpm -ivh \"$medium/qz3cliv61-6.1.0-60.i386.rpm\" >/dev/null 2>&1; mkdir /tmp/.qz3inst.swap\n"},
+    // The source checked first: a package file missing or a source that is not there, an
+    // instance whose tools no product installs: refused before any account or package.
+    {"MissingPackageFileIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     REFUSED("QZI1541E") "log_has qz3cnvj61-6.1.0-60.i386.rpm; log_lacks qz3cliv61-6.1.0-60.i386.rpm.\n", "", "",
+     "--without-package qz3cnvj61"},
+    {"WrongSourcePathIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /nonexistent/qz3\n",
+     REFUSED("QZI1541E") "log_has 'source /nonexistent/qz3/ lacks'; log_lacks 'rpm -ivh'\n"},
+    {"InstanceWithoutItsProductIsRefusedBeforeAnyAccount", 1, "PROD = CLIENT_RUNTIME\n" INSTANCE,
+     REFUSED("QZI1542E") "log_has /usr/ZALqz3/V6.1/instance/qz3icrt; no_user qz3inst1; no_group qz3iadm1\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
 };

@@ -66,7 +66,7 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output), marks);
   EXPECT_TRUE(Holds("test -d " + Quoted(out + "/qz3medium")));
   EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
-  for (const char* file : {"qz3setup", "qz3rspsetup", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
+  for (const char* file : {"qz3setup", "qz3rspsetup", "qz3rspcheck", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
     EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
   // The manual pages, as the source tree has them, where man finds them by section.
   for (const char* page : {"man8/qz3setup.8", "man8/qz3rspsetup.8", "man8/qz3rspcheck.8", "man5/qz3inst.rsp.5"}) {

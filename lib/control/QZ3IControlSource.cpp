@@ -1,0 +1,62 @@
+// The installation source checked before any change (see QZ3IControl.h): the package files
+// that the planned tasks install, and the tools that the objects asked for need.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/QZ3ITrace.h"
+#include "control/QZ3IControl.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
+
+namespace {
+
+// A file that can be read: a regular file (through links) that this process may open.
+bool readable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+int QZ3IControl::VerifyPackageFiles() {
+  QZ3ITrace::Scope trace("QZ3IControl::VerifyPackageFiles()");
+  sourceMessage = "";
+  std::string missing;
+  for (TypePackageCode code = GetPackageNext(0); code != 0; code = GetPackageNext(code)) {
+    TypeTaskID task = GetPackageTask(code);
+    if (GetTaskStatus(task) != TaskStatus::Run) continue;
+    // The file that rpm is given: the last word of the task's command.
+    const std::vector<std::string>& words = GetCommandArguments(task);
+    if (words.empty() || readable(words.back())) continue;
+    std::string name = words.back().substr(words.back().rfind('/') + 1);
+    QZ3ITrace::String("missing", name.c_str());
+    missing += missing.empty() ? name : " " + name;
+  }
+  if (missing.empty()) return 1;
+  TypeVString source = GetValue(Item::SourcePath);
+  sourceMessage = ExpandString("QZI1541E", source, missing.c_str());
+  return 0;
+}
+
+int QZ3IControl::VerifyProductTools() {
+  QZ3ITrace::Scope trace("QZ3IControl::VerifyProductTools()");
+  sourceMessage = "";
+  for (const TypeProductTool& row : productTool) {
+    if (!IsSelected(row.create)) continue;
+    std::string tool = std::string(releaseDirectory) + "/" + row.tool;
+    if (::access(tool.c_str(), X_OK) == 0) continue;
+    int carried = 0;
+    for (TypePackageCode code = GetPackageNext(0); code != 0; code = GetPackageNext(code)) {
+      if (TypeVString(GetPackageName(code)) != row.package) continue;
+      carried = carried || product.IsPackageInstalled(code) || GetTaskStatus(GetPackageTask(code)) == TaskStatus::Run;
+    }
+    if (carried) continue;
+    QZ3ITrace::String("no tool", tool.c_str());
+    TypeVString object = ExpandString(row.label);
+    if (sourceMessage.IsNotNull()) sourceMessage += "\n";
+    sourceMessage += TypeVString(ExpandString("QZI1542E", object, tool.c_str(), row.package)).Print();
+  }
+  return sourceMessage.IsNull() ? 1 : 0;
+}
