@@ -1,5 +1,8 @@
 // The install window: its opening on the medium, the product boxes and their Customize
 // buttons, OK towards the create window, the governor set-up or the summary, Cancel and Help.
+#include <span>
+#include <vector>
+
 #include "base/QZ3ITrace.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
@@ -101,6 +104,67 @@ void QZ3Installer::tickProduct(TypePanelID box, QZ3IScreen& screen) {
     if (r->customize) screen.Enable(r->customize);
     product.PrepareSelection(box, 1);
   }
+}
+
+QZ3Installer::Step QZ3Installer::componentEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  if (code == event(buttonDocumentationOK)) {
+    documentationOK(screen);
+    return Step::Stay;
+  }
+  int controlCentre = product.IsPackageAvailable(pkgControlCentre);
+  for (const TypeComponentDialog& d : componentDialog) {
+    if (d.controlCentre != -1 && d.controlCentre != controlCentre) continue;
+    TypeMessageCode select = event(d.select);
+    if (code == select) {
+      prepareSelection(3, d.owner, &screen);
+    } else if (code == select + 1) {
+      prepareSelection(-1, d.owner, &screen);
+    } else if (code == select + 2) {
+      prepareSelection(1, d.owner, &screen);
+    } else if (code == select + 5) {
+      std::span<const char* const> keys(d.help);
+      std::size_t count = 0;
+      while (count < keys.size() && keys[count]) ++count;
+      showHelp(GetLabel(d.dialog), keys.first(count));
+    } else {
+      continue;
+    }
+    return Step::Stay;
+  }
+  return Step::Unhandled;
+}
+
+void QZ3Installer::prepareSelection(TypeSelection selection, TypePanelID owner, QZ3IScreen* screen) {
+  QZ3ITrace::Integer("selection", selection);
+  // The walk's cursor is shared: the dependants are collected before the screen is touched.
+  auto dependants = [owner](int kind) {
+    std::vector<TypePanelID> found;
+    for (TypePanelID id = GetDependency(kind, owner); id; id = GetDependencyNext(kind, owner))
+      if (IsEnabled(id)) found.push_back(id);
+    return found;
+  };
+  for (TypePanelID id : dependants(DEP_TYPICAL)) {
+    if (selection == -1)
+      screen->Deselect(id);
+    else
+      screen->Select(id);
+  }
+  for (TypePanelID id : dependants(DEP_OPTIONAL)) {
+    if (selection == 3)
+      screen->Select(id);
+    else
+      screen->Deselect(id);
+  }
+}
+
+void QZ3Installer::documentationOK(QZ3IScreen& screen) {
+  // A library in another language needs the English one beside it.
+  screen.Flush();
+  if (!IsSelected(Item::EnglishLibrary) && product.IsSelectedProduct(QZ3IProduct::PRODUCT_ANY_LIBRARY)) {
+    notice("L_NOTICE", "QZI1763W");
+    screen.Select(Item::EnglishLibrary);
+  }
+  SetMessage(mcAccept);
 }
 
 void QZ3Installer::installWindowOK() {

@@ -38,10 +38,14 @@ constexpr TypePanelID panelInstall = 17, textClient = 19, textGovernorServer = 4
                       buttonInstallOK = 56, buttonInstallCancel = 57, buttonInstallHelp = 58, textInstallLast = 59;
 // The client dialog's rows that a medium without the control centre drops.
 constexpr TypePanelID dialogClient = 61, boxJDBC = 62, textJDBC = 63, buttonClientSelect = 66;
+// The documentation dialog's OK, the only one with a case of its own.
+constexpr TypePanelID buttonDocumentationOK = 600;
 // Items the cases test.
 constexpr TypePanelID itemAdminServer = 192, itemControlServer = 204;
 // The create window.
 constexpr TypePanelID panelCreate = 609;
+// The fenced user's dialog, opened over the instance's.
+constexpr TypePanelID fencedDialog = 689;
 // The query-governor set-up windows.
 constexpr TypePanelID panelGovernorChoice = 875, panelGovernorAgentNew = 884, panelGovernorAgent = 893,
                       panelGovernorServer = 907;

@@ -10,6 +10,10 @@
 using namespace setup;
 
 void QZ3Installer::showHelp(const char* heading, std::initializer_list<const char*> keys) {
+  showHelp(heading, std::span<const char* const>(keys.begin(), keys.size()));
+}
+
+void QZ3Installer::showHelp(const char* heading, std::span<const char* const> keys) {
   QZ3ITrace::Scope scope("QZ3Installer::showHelp()");
   TypeVString text;
   for (const char* key : keys) text += LookupString(key);
