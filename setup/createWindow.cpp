@@ -2,15 +2,11 @@
 // link-file manager the installation creates, its layout on the medium, the create and
 // do-not-create radios, OK towards the summary, Cancel and Help.
 #include "base/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -20,17 +16,15 @@ struct CreateRow {
   TypePanelID create, none, customize, dialog;
   TypeMessageCode withdrawn;
 };
-constexpr CreateRow instanceRow{615, 618, 617, 632, step(panelCreate, 1)};
-constexpr CreateRow adminRow{621, 624, 623, 660, step(panelCreate, 3)};
-constexpr CreateRow linkFileRow{627, 630, 629, 716, step(panelCreate, 5)};
+constexpr CreateRow instanceRow{Item::CreateInstance, 618, 617, Window::InstanceOwner, Code::step(Window::Create, 1)};
+constexpr CreateRow adminRow{Item::CreateAdminServer, 624, 623, Window::AdminOwner, Code::step(Window::Create, 3)};
+constexpr CreateRow linkFileRow{Item::CreateLinkFileManager, 630, 629, Window::LinkFileManagerOwner,
+                                Code::step(Window::Create, 5)};
 constexpr CreateRow createRows[] = {instanceRow, adminRow, linkFileRow};
 
-// The window's buttons, texts and the items its opening tests.
-constexpr TypePanelID buttonCreateOK = 610, buttonCreateCancel = 611, buttonCreateHelp = 612, textCreateFirst = 613,
-                      textInstanceRow = 614, textAdminHead = 619, textAdminRow = 620, textLinkFileHead = 625,
-                      textLinkFileRow = 626, textCreateLast = 631;
-constexpr TypePanelID buttonInstanceProperties = 652, itemGatewaySingle = 145, itemCommunicationRuntime = 182,
-                      itemSampleDatabasePackage = 190;
+// The window's texts, which the layout links.
+constexpr TypePanelID textCreateFirst = 613, textInstanceRow = 614, textAdminHead = 619, textAdminRow = 620,
+                      textLinkFileHead = 625, textLinkFileRow = 626, textCreateLast = 631;
 
 void enablePair(const CreateRow& r, int on) {
   if (on) {
@@ -54,44 +48,44 @@ void QZ3Installer::openCreateWindow() {
   enablePair(instanceRow, 1);
   enablePair(adminRow, 1);
   enablePair(linkFileRow, 0);
-  for (TypePanelID p : {buttonInstanceProperties, Item::InstanceAutoStart, Item::InstanceSampleDatabase}) Enable(p);
+  for (TypePanelID p : {Item::InstanceProperties, Item::InstanceAutoStart, Item::InstanceSampleDatabase}) Enable(p);
   for (const CreateRow& r : createRows)
     if (!IsSelected(r.create) && !IsSelected(r.none)) SelectDefaultValue(r.none);
   if (!product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT)) enablePair(instanceRow, 0);
-  if (!IsSelected(itemAdminServer)) enablePair(adminRow, 0);
+  if (!IsSelected(Item::AdminServer)) enablePair(adminRow, 0);
   if (!IsSelected(Item::ServerRuntime) ||
-      (IsSelected(itemGatewaySingle) && !IsSelected(itemCommunicationRuntime))) {
-    Disable(buttonInstanceProperties);
+      (IsSelected(Item::SingleGateway) && !IsSelected(Item::CommunicationRuntime))) {
+    Disable(Item::InstanceProperties);
     Disable(Item::InstanceAutoStart);
   }
   int linkFile = product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER);
-  if (linkFile && (product.IsPackageAvailable(pkgLinkFile) || !product.IsPackageAvailable(pkgClient)))
+  if (linkFile && (product.IsPackageAvailable(Package::LinkFileManager) || !product.IsPackageAvailable(Package::Client)))
     enablePair(linkFileRow, 1);
   if (AdminServer.IsExist()) enablePair(adminRow, 0);
   if (FileRef.IsExist()) enablePair(linkFileRow, 0);
-  if (!IsSelected(itemSampleDatabasePackage)) Disable(Item::InstanceSampleDatabase);
+  if (!IsSelected(Item::SampleDatabasePackage)) Disable(Item::InstanceSampleDatabase);
 
   // 9: the layout; a medium or a first installation for the link-file manager alone shows its row only.
   if (linkFile && (isFirstInstall || (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
                                       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE)))) {
     enablePair(instanceRow, 0);
     enablePair(adminRow, 0);
-    SetLabel(panelCreate, "MS_W_D");
+    SetLabel(Window::Create, "MS_W_D");
     SetNext(textCreateFirst, textLinkFileRow);
-    SetCirculateDown(buttonCreateHelp, linkFileRow.create);
+    SetCirculateDown(Item::CreateHelp, linkFileRow.create);
     SetNext(textCreateLast, 0);
-    SetCirculateDown(linkFileRow.none, buttonCreateOK);
+    SetCirculateDown(linkFileRow.none, Item::CreateOK);
     setYOffsets({{textLinkFileRow, 4}, {627, 7}, {628, 7}, {629, 7}, {630, 8}, {textCreateLast, 8}});
   } else {
     int linkFileShown = IsEnabled(linkFileRow.create);
-    SetLabel(panelCreate, "MS_W");
+    SetLabel(Window::Create, "MS_W");
     SetNext(textCreateFirst, textInstanceRow);
-    SetCirculateDown(buttonCreateHelp, instanceRow.create);
+    SetCirculateDown(Item::CreateHelp, instanceRow.create);
     SetNext(textAdminHead, textAdminRow);
     SetCirculateDown(instanceRow.none, adminRow.create);
     setYOffsets({{textInstanceRow, 4}, {615, 7}, {616, 7}, {617, 7}, {618, 8}, {textAdminHead, 8}});
     SetNext(textLinkFileHead, linkFileShown ? textLinkFileRow : 0);
-    SetCirculateDown(adminRow.none, linkFileShown ? linkFileRow.create : buttonCreateOK);
+    SetCirculateDown(adminRow.none, linkFileShown ? linkFileRow.create : Item::CreateOK);
     if (IsEnabled(adminRow.create)) {
       setYOffsets({{textLinkFileRow, 16}, {627, 19}, {628, 19}, {629, 19}, {630, 20}, {textCreateLast, 20}});
     } else {
@@ -112,23 +106,23 @@ void QZ3Installer::openCreateWindow() {
 }
 
 QZ3Installer::Step QZ3Installer::createEvent(TypeMessageCode code, QZ3IScreen& screen) {
-  if (code == event(panelCreate)) {
+  if (code == Code::event(Window::Create)) {
     openCreateWindow();
     return Step::Stay;
   }
   for (const CreateRow& r : createRows) {
     const TypeOwnerDialog& d = *locateOwnerDialog(r.dialog);
-    if (code == event(r.create)) {
+    if (code == Code::event(r.create)) {
       // Choosing to create opens the owner dialog; its OK sets the radio.
-      if (!screen.IsSelected(r.create)) SetMessage(event(r.customize));
-    } else if (code == event(r.none) || code == r.withdrawn) {
+      if (!screen.IsSelected(r.create)) SetMessage(Code::event(r.customize));
+    } else if (code == Code::event(r.none) || code == r.withdrawn) {
       screen.SetRBValue(r.none);
       screen.Disable(r.customize);
       withdraw(d);
     } else if (code == d.chosen) {
       screen.SetRBValue(r.create);
       screen.Enable(r.customize);
-    } else if (code == event(r.customize)) {
+    } else if (code == Code::event(r.customize)) {
       openWindow(r.dialog);
     } else {
       continue;
@@ -136,9 +130,9 @@ QZ3Installer::Step QZ3Installer::createEvent(TypeMessageCode code, QZ3IScreen& s
     return Step::Stay;
   }
   switch (code) {
-    case event(buttonCreateOK): createWindowOK(screen); return Step::Stay;
-    case event(buttonCreateCancel): return createWindowCancel(screen);
-    case event(buttonCreateHelp): createWindowHelp(); return Step::Stay;
+    case Code::event(Item::CreateOK): createWindowOK(screen); return Step::Stay;
+    case Code::event(Item::CreateCancel): return createWindowCancel(screen);
+    case Code::event(Item::CreateHelp): createWindowHelp(); return Step::Stay;
     default: return Step::Unhandled;
   }
 }
@@ -147,7 +141,7 @@ void QZ3Installer::withdraw(const TypeOwnerDialog& d) {
   QZ3IInstance& object = GetInstance(d.type);
   object.PrepareSelection(d.dialog, -1);
   object.Deregister();
-  if (d.type == QZ3IInstance::INSTANCE_DATABASE) withdraw(*locateOwnerDialog(fencedDialog));
+  if (d.type == QZ3IInstance::INSTANCE_DATABASE) withdraw(*locateOwnerDialog(Window::FencedUser));
 }
 
 void QZ3Installer::createWindowOK(QZ3IScreen& screen) {
@@ -159,18 +153,18 @@ void QZ3Installer::createWindowOK(QZ3IScreen& screen) {
     if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT) && !Instance.IsExist() && unchosen(instanceRow) &&
         !ask("L_WARNING", "QZI1756W"))
       stay = 1;
-    if (IsSelected(itemAdminServer) && unchosen(adminRow) && !stay && !AdminServer.IsExist() &&
+    if (IsSelected(Item::AdminServer) && unchosen(adminRow) && !stay && !AdminServer.IsExist() &&
         !ask("L_WARNING", "QZI1755W"))
       stay = 1;
   }
   if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
-      (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) || !product.IsPackageAvailable(pkgClient))) {
+      (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) || !product.IsPackageAvailable(Package::Client))) {
     if (stay) return;
     if (!FileRef.IsExist() && unchosen(linkFileRow) && !ask("L_WARNING", "QZI1754W")) stay = 1;
   }
   if (stay) return;
   winCloseCount = 0;
-  SetMessage(mcSummary);
+  SetMessage(Code::Summary);
 }
 
 QZ3Installer::Step QZ3Installer::createWindowCancel(QZ3IScreen& screen) {
@@ -181,7 +175,7 @@ QZ3Installer::Step QZ3Installer::createWindowCancel(QZ3IScreen& screen) {
     withdrawAll();
     for (const CreateRow& r : createRows)
       if (screen.IsSelected(r.create) || screen.IsSelected(r.none)) screen.SetRBValue(r.none);
-    SetMessage(mcCommit);
+    SetMessage(Code::Commit);
     return Step::Stay;
   }
   if (!ask("L_WARNING", "L_REJECT")) return Step::Stay;

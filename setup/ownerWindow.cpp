@@ -4,15 +4,11 @@
 #include <utility>
 
 #include "base/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -22,7 +18,6 @@ using I = QZ3IInstance;
 constexpr TypePanelID instanceTcpDialog = 802, instanceIpxDialog = 837, adminTcpDialog = 815, adminIpxDialog = 856,
                       linkFileTcpDialog = 826;
 constexpr TypePanelID adminService = 819, adminPort = 821, linkFileDialogPort = 829;
-constexpr TypePanelID buttonInstanceProperties = 652;
 
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
@@ -58,7 +53,7 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
   for (const TypeOwnerDialog& d : ownerDialog) {
     const TypeOwnerItems& items = d.items;
     QZ3IInstance& object = GetInstance(d.type);
-    if (code == event(d.dialog)) {
+    if (code == Code::event(d.dialog)) {
       // Opening: a first visit shows the proposals.
       SetMessage(Code::Draw);
       if (IsSelected(items.uidMayBeEmpty))
@@ -69,25 +64,25 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
         Disable(items.gid);
       else
         Enable(items.gid);
-      if (!object.IsRegistered()) SetMessage(event(d.defaults));
-    } else if (code == event(items.uidMayBeEmpty)) {
+      if (!object.IsRegistered()) SetMessage(Code::event(d.defaults));
+    } else if (code == Code::event(items.uidMayBeEmpty)) {
       showUseID(screen, items.uidMayBeEmpty, items.uid, !screen.IsSelected(items.uidMayBeEmpty));
-    } else if (code == event(items.gidMayBeGenerated)) {
+    } else if (code == Code::event(items.gidMayBeGenerated)) {
       showUseID(screen, items.gidMayBeGenerated, items.gid, !screen.IsSelected(items.gidMayBeGenerated));
-    } else if (code == event(d.defaults)) {
+    } else if (code == Code::event(d.defaults)) {
       ownerDefault(d, screen);
-    } else if (code == event(d.ok)) {
+    } else if (code == Code::event(d.ok)) {
       ownerOK(d, screen);
-    } else if (code == event(d.cancel)) {
+    } else if (code == Code::event(d.cancel)) {
       // The object stays chosen only while its row's create radio says so.
       if (!IsSelected(d.createRadio)) withdraw(d);
       SetMessage(Code::Leave);
-    } else if (code == event(d.help)) {
+    } else if (code == Code::event(d.help)) {
       std::span<const char* const> keys(d.helpKeys);
       std::size_t count = 0;
       while (count < keys.size() && keys[count]) ++count;
       showHelp(GetLabel(d.dialog), keys.first(count));
-    } else if (d.properties && code == event(d.properties)) {
+    } else if (d.properties && code == Code::event(d.properties)) {
       // The protocol dialogs are not built yet: the proposals of Default stand.
     } else {
       continue;
@@ -134,7 +129,7 @@ void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
   switch (d.type) {
     case I::INSTANCE_DATABASE: {
       QZ3IProtocol& nodes = object.GetSecondProtocol();
-      int properties = IsEnabled(buttonInstanceProperties);
+      int properties = IsEnabled(Item::InstanceProperties);
       if (properties) {
         const TypeInstanceObject& row = objectRow(object);
         for (TypePanelID item : row.authentication) choose(item, item == Item::InstanceAuthServer);
@@ -279,7 +274,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     case I::INSTANCE_DATABASE:
       if (!verifyOwner(d, screen)) return;
       if (!product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) break;
-      if (verifyInstanceProtocols()) openWindow(fencedDialog);
+      if (verifyInstanceProtocols()) openWindow(Window::FencedUser);
       return;
     case I::INSTANCE_FENCED: {
       // The instance owner's own account: verified, named, then marked as existing, so that
@@ -292,7 +287,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
       if (!verifyOwner(d, screen)) return;
       Instance.RegisterUDF(object.GetOwner().GetUserName());
       if (shared) object.GetOwner().ExistOverride();
-      SetMessage(mcAccept);  // this dialog closes, and below the instance's one
+      SetMessage(Code::Accept);  // this dialog closes, and below the instance's one
       break;
     }
     case I::INSTANCE_ADMIN_SERVER: {
@@ -319,7 +314,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     default: return;
   }
   // Closed, and the row's create radio in the window beneath shows the object chosen.
-  SetMessage(mcAccept);
+  SetMessage(Code::Accept);
   SetMessage(d.chosen);
-  SetMessage(mcFlush);
+  SetMessage(Code::Flush);
 }
