@@ -70,10 +70,10 @@ class QZ3Installer : public QZ3IControl {
   // Owners, names and ports verified, one step an object, then the tasks planned.
   void verifySystem();
   void verifyDatabaseInstance(const TypeVString& owner);
-  void verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin);
-  void verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin, const TypeVString& fileRef);
+  void verifyAdministrationServer(const TypeVString& admin);
+  void verifyLinkFileManager(const TypeVString& fileRef);
   TypeVString fencedUserName();
-  void verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin, const TypeVString& fileRef);
+  void verifyQueryGovernor(const TypeVString& governor);
   void planTasks();
   // Before any change: every package file to install is in the source and readable, and
   // every instance, administration server or link-file manager named has its product's tools.
@@ -107,8 +107,9 @@ class QZ3Installer : public QZ3IControl {
   int verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner);
   int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port);
   int verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items);
-  // 1 (error counted, "QZI1657E" shown) when `name` equals one of the names given.
-  int collides(const TypeVString& name, std::initializer_list<const TypeVString*> others);
+  // 1 (error counted, "QZI1657E" shown) when `name`, the owner of an object of `type`, is
+  // the owner the response file gives an object that may not share it.
+  int collides(TypeInstance type, const TypeVString& name);
   // Writes the status report and ends the log; the run then shuts down.
   void finishLog();
   // A user-level error posted since the last call: its text goes to the terminal and, where it

@@ -46,15 +46,21 @@ int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
   return passed;
 }
 
-int QZ3Installer::collides(const TypeVString& name, std::initializer_list<const TypeVString*> others) {
-  for (const TypeVString* other : others) {
-    if (other->IsNotNull() && name == *other) {
-      IncrementErrorCount();
-      displayMessage("L_ERROR", "QZI1657E");
-      return 1;
+int QZ3Installer::collides(TypeInstance type, const TypeVString& name) {
+  // The response file names each object's owner.
+  auto ownerOf = [this](TypeInstance other) -> TypeVString {
+    switch (other) {
+      case QZ3IInstance::INSTANCE_DATABASE: return GetValue(Item::InstanceOwner.name);
+      case QZ3IInstance::INSTANCE_FENCED: return fencedUserName();
+      case QZ3IInstance::INSTANCE_ADMIN_SERVER: return GetValue(Item::AdminOwner.name);
+      case QZ3IInstance::INSTANCE_LINK_FILE_MANAGER: return GetValue(Item::LinkFileManagerOwner.name);
+      default: return TypeVString();
     }
-  }
-  return 0;
+  };
+  if (!CollidesWithOwner(type, name, ownerOf)) return 0;
+  IncrementErrorCount();
+  displayMessage("L_ERROR", "QZI1657E");
+  return 1;
 }
 
 void QZ3Installer::verifySystem() {
@@ -78,9 +84,9 @@ void QZ3Installer::verifySystem() {
   }
 
   verifyDatabaseInstance(owner);
-  verifyAdministrationServer(owner, admin);
-  verifyLinkFileManager(owner, admin, fileRef);
-  verifyQueryGovernor(governor, admin, fileRef);
+  verifyAdministrationServer(admin);
+  verifyLinkFileManager(fileRef);
+  verifyQueryGovernor(governor);
   planTasks();
 }
 
@@ -132,12 +138,9 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
   }
 }
 
-// Administration server. Its owner is no other object's: not the instance owner, and not the
-// fenced user, whose account the fenced routines run in (the fenced user is the one owner that
-// may share an account, the instance owner's, and only when told so).
-void QZ3Installer::verifyAdministrationServer(const TypeVString& owner, const TypeVString& admin) {
-  TypeVString fenced = fencedUserName();
-  if (admin.IsNotNull() && !collides(admin, {&owner, &fenced}) && verifyOwner(AdminServer, Item::AdminOwner) &&
+// Administration server.
+void QZ3Installer::verifyAdministrationServer(const TypeVString& admin) {
+  if (admin.IsNotNull() && !collides(QZ3IInstance::INSTANCE_ADMIN_SERVER, admin) && verifyOwner(AdminServer, Item::AdminOwner) &&
       verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx)) {
     displayMessage("L_NOTICE",
                    TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
@@ -145,10 +148,8 @@ void QZ3Installer::verifyAdministrationServer(const TypeVString& owner, const Ty
 }
 
 // Link-file manager.
-void QZ3Installer::verifyLinkFileManager(const TypeVString& owner, const TypeVString& admin,
-                                         const TypeVString& fileRef) {
-  TypeVString fenced = fencedUserName();
-  if (fileRef.IsNotNull() && !collides(fileRef, {&owner, &fenced, &admin}) &&
+void QZ3Installer::verifyLinkFileManager(const TypeVString& fileRef) {
+  if (fileRef.IsNotNull() && !collides(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER, fileRef) &&
       verifyOwner(FileRef, Item::LinkFileManagerOwner)) {
     TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(Item::LinkFileManagerPort);
     verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
@@ -156,9 +157,8 @@ void QZ3Installer::verifyLinkFileManager(const TypeVString& owner, const TypeVSt
 }
 
 // Query governor: its workload user, then the server or the agent, then its service.
-void QZ3Installer::verifyQueryGovernor(const TypeVString& governor, const TypeVString& admin,
-                                       const TypeVString& fileRef) {
-  if (governor.IsNotNull() && !collides(governor, {&admin, &fileRef})) {
+void QZ3Installer::verifyQueryGovernor(const TypeVString& governor) {
+  if (governor.IsNotNull() && !collides(QZ3IInstance::INSTANCE_GV_AGENT, governor)) {
     int passed = TLV.VerifyName("tlv", "tlvgrp");
     verified(passed, TypeVString(TLV.GetVerifyMessage()).Print(), 1);
     int server = isGovernorServer();

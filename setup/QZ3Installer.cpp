@@ -6,12 +6,10 @@
 
 #include "base/QZ3ITrace.h"
 #include "config/QZ3ISecurity.h"
-#include "screen/QZ3IScreen.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
 
 QZ3IShell QZ3Installer::command;
 int QZ3Installer::isFirstInstall = 0;
@@ -26,12 +24,10 @@ int QZ3Installer::runActive = 0;
 int QZ3Installer::windingUp = 0;
 TypeVString QZ3Installer::lastWords;
 
-using namespace setup;
-
 QZ3Installer::QZ3Installer(TypePanelID panelID) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
   QZ3ITrace::Integer("panelID", panelID);
-  SetMessage(GetEventMapping(panelID, openKey));
+  SetMessage(GetEventMapping(panelID, Key::Open));
   handleEvent(panelID);
 }
 
@@ -43,10 +39,10 @@ QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* c
   title = label ? label : "";
   this->context = context ? context : "";
   if (prepareDialog(panelID)) {
-    SetMessage(GetEventMapping(panelID, openKey));
+    SetMessage(GetEventMapping(panelID, Key::Open));
     handleEvent(panelID);
   } else {
-    SetMessage(errInvalidPanel, panelID);
+    SetMessage(Code::InvalidPanel, panelID);
   }
   QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
 }
@@ -68,7 +64,9 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
   if (step == Step::Unhandled) step = dialogEvent(code, screen);
   if (step == Step::Unhandled) step = menuEvent(code);
   if (step == Step::Unhandled) step = installEvent(code, screen);
+  if (step == Step::Unhandled) step = componentEvent(code, screen);
   if (step == Step::Unhandled) step = createEvent(code, screen);
+  if (step == Step::Unhandled) step = ownerEvent(code, screen);
   if (step == Step::Unhandled) step = runEvent(code, screen);
   if (step == Step::Unhandled) step = commandEvent(code);
   if (step == Step::Unhandled) step = helpEvent(code);
@@ -87,7 +85,7 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
     case Code::Draw: screen.Initialize(panelID); return Step::Stay;
     case Code::CleanUp: CleanupSystem(); return Step::Stay;
     case Code::Start: prepareSystem(); return Step::Stay;
-    case mcPrepareInstall: product.PrepareInstall(Log); return Step::Stay;
+    case Code::PrepareInstall: product.PrepareInstall(Log); return Step::Stay;
     case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
     case Code::ShutDown:
       // Expanded now: the shut-down empties the string table.
@@ -96,21 +94,21 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
       // The shut-down empties the queue: the enclosing loops still have to close.
       SetMessage(Code::Unwind);
       return Step::Leave;
-    case mcSummary:
+    case Code::Summary:
       screen.Flush();
-      openWindow(panelSummary);
+      openWindow(Window::Summary);
       return Step::Stay;
     case Code::Leave: return Step::Leave;
-    case mcFlush: screen.Flush(); return Step::Stay;
-    case mcCommit:
+    case Code::Flush: screen.Flush(); return Step::Stay;
+    case Code::Commit:
       screen.Flush();
       CommitValue();
       return Step::Leave;
-    case mcReject:
+    case Code::Reject:
       if (!ask("L_WARNING", "L_REJECT")) return Step::Stay;
       RejectValue();
       return Step::Leave;
-    case mcAccept: screen.Flush(); return Step::Leave;
+    case Code::Accept: screen.Flush(); return Step::Leave;
     default: return Step::Unhandled;
   }
 }
@@ -118,15 +116,16 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
 QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
   // A start-up stage after an error (a terminal too small) does nothing: the queued
   // shut-down follows.
-  bool stage = code == mcCheckCaller || code == mcScanSystem || code == mcFirstInstall || code == mcRescan;
+  bool stage =
+      code == Code::CheckCaller || code == Code::ScanSystem || code == Code::FirstInstall || code == Code::Rescan;
   if (stage && userErrorPending()) return Step::Stay;
   switch (code) {
-    case mcMainOpen:
+    case Code::MainOpen:
       SetMessage(Code::BootUp);
       SetMessage(Code::Draw);
-      SetMessage(mcCheckCaller);
+      SetMessage(Code::CheckCaller);
       return Step::Stay;
-    case mcCheckCaller: {
+    case Code::CheckCaller: {
       int uid = QZ3ISecurity::GetEUID();
       QZ3ITrace::Integer("uid", uid);
       exitStatus = exitRefused;
@@ -141,28 +140,28 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
         // The run holds the lock: the trace file is now its own.
         QZ3ITrace::Claim();
         exitStatus = exitCompleted;
-        SetMessage(mcScanSystem);
+        SetMessage(Code::ScanSystem);
       }
       return Step::Stay;
     }
-    case mcScanSystem:
+    case Code::ScanSystem:
       if (TypeVString(command.GetCurrentPath()).IsNull()) {
         notice("L_NOTICE", ExpandString("L_TERMINATE"));
         SetMessage(Code::ShutDown);
         return Step::Stay;
       }
       wait(Code::Start, "L_SCAN_SYSTEM");
-      if (isFirstInstall && !userErrorPending()) SetMessage(mcFirstInstall);
+      if (isFirstInstall && !userErrorPending()) SetMessage(Code::FirstInstall);
       return Step::Stay;
-    case mcFirstInstall:
-      if (!product.IsPackageAvailable(pkgGovernorAgent) && !product.IsPackageInstalled(pkgClient) &&
+    case Code::FirstInstall:
+      if (!product.IsPackageAvailable(Package::GovernorAgent) && !product.IsPackageInstalled(Package::Client) &&
           Instance.IsRegistryCorrupted() && ask("L_WARNING", "QZI1767W"))
         Instance.FixRegistry();
-      SetMessage(GetEventMapping(buttonInstall, enterKey));
+      SetMessage(GetEventMapping(Item::InstallButton, Key::Enter));
       return Step::Stay;
-    case mcRescan:
+    case Code::Rescan:
       wait(Code::CleanUp, "L_CLEANUP_SYSTEM");
-      SetMessage(mcScanSystem);
+      SetMessage(Code::ScanSystem);
       return Step::Stay;
     default: return Step::Unhandled;
   }
@@ -173,16 +172,17 @@ void QZ3Installer::initScreen() {
   TypeVString current = command.GetCurrentPath();
   SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
   product.Initialize();
-  int agent = product.IsPackageAvailable(pkgGovernorAgent), client = product.IsPackageAvailable(pkgClient);
-  if (agent && product.IsPackageAvailable(pkgGovernorServer) &&
+  int agent = product.IsPackageAvailable(Package::GovernorAgent),
+      client = product.IsPackageAvailable(Package::Client);
+  if (agent && product.IsPackageAvailable(Package::GovernorServer) &&
       product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) && !client) {
     // A governor-only medium: Install leads to Set-up; Create and its text are not shown.
-    SetCirculateDown(buttonInstall, buttonSetup);
-    SetNext(buttonInstall, buttonSetup);
-  } else if (!(product.IsPackageInstalled(pkgGovernorAgent) && (!client || agent))) {
+    SetCirculateDown(Item::InstallButton, Item::SetupButton);
+    SetNext(Item::InstallButton, Item::SetupButton);
+  } else if (!(product.IsPackageInstalled(Package::GovernorAgent) && (!client || agent))) {
     // No set-up of the governor: Set-up and its text are not shown.
-    SetCirculateDown(buttonCreate, buttonClose);
-    SetNext(textCreate, textMenu);
+    SetCirculateDown(Item::CreateButton, Item::CloseButton);
+    SetNext(Item::CreateText, Item::MenuText);
   }
 }
 

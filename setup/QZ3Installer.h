@@ -3,9 +3,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "define/QZ3IItem.h"
 
 class QZ3IScreen;
 
@@ -36,6 +38,38 @@ class QZ3Installer : public QZ3IControl {
   // The last line printed once full-screen mode has ended; empty when there is none.
   static const char* GetLastLine() { return lastWords.Print(); }
 
+  // A component dialog of the install window: the item its buttons act on, its Select button
+  // (Deselect, Default, OK, Cancel and Help follow it), the medium it is for, its help keys.
+  struct TypeComponentDialog {
+    TypePanelID dialog, owner, select;
+    int controlCentre;  // for a medium with the web control centre (1), without (0), either (-1)
+    const char* help[17];
+  };
+  static constexpr int componentDialogRows = 12;
+  static const TypeComponentDialog componentDialog[componentDialogRows];
+
+  // An owner dialog: the object whose owner it names, its items, its buttons, the create radio
+  // of the object's row in the window beneath and the step that sets it, the names it
+  // proposes (generated from stems, or fixed) and its help keys.
+  struct TypeOwnerDialog {
+    TypePanelID dialog;
+    TypeInstance type;
+    TypeOwnerItems items;
+    TypePanelID again;       // the password's repetition
+    TypePanelID properties;  // 0: none
+    TypePanelID defaults, ok, cancel, help;
+    TypePanelID createRadio;
+    TypeMessageCode chosen;  // the window's step that sets the create radio
+    const char* user;
+    const char* group;
+    int generated;  // the names are the first free ones numbered from these stems
+    const char* helpKeys[4];
+  };
+  static constexpr int ownerDialogRows = 4;
+  static const TypeOwnerDialog ownerDialog[ownerDialogRows];
+  // The row of owner dialog `dialog`, or nullptr.
+  static const TypeOwnerDialog* locateOwnerDialog(TypePanelID dialog);
+
  private:
   // What a case asks of its loop.
   enum class Step { Unhandled, Stay, Leave };
@@ -51,7 +85,9 @@ class QZ3Installer : public QZ3IControl {
   Step dialogEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step menuEvent(TypeMessageCode code);
   Step installEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step componentEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step createEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step ownerEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step runEvent(TypeMessageCode code, QZ3IScreen& screen);
   // The progress, status and log windows.
   Step commandEvent(TypeMessageCode code);
@@ -75,6 +111,7 @@ class QZ3Installer : public QZ3IControl {
   void finishRun(const char* heading, TypeMessageCode text);
   // The help window with the texts of `keys` one after the other.
   void showHelp(const char* title, std::initializer_list<const char*> keys);
+  void showHelp(const char* title, std::span<const char* const> keys);
   void mainMenuHelp();
   void installWindowHelp();
   void closeMainMenu();
@@ -82,6 +119,27 @@ class QZ3Installer : public QZ3IControl {
   void openGovernorSetup();
   void installWindowOK();
   void tickProduct(TypePanelID box, QZ3IScreen& screen);
+  // Applies a component dialog's Select (3), Deselect (-1) or Default (1) to the typical and
+  // optional dependants of `owner` on the screen.
+  void prepareSelection(TypeSelection selection, TypePanelID owner, QZ3IScreen* screen);
+  void documentationOK(QZ3IScreen& screen);
+  // The create window.
+  void openCreateWindow();
+  void createWindowOK(QZ3IScreen& screen);
+  Step createWindowCancel(QZ3IScreen& screen);
+  void createWindowHelp();
+  // Withdraws the object of owner dialog `d` (and the fenced user with the instance).
+  void withdraw(const TypeOwnerDialog& d);
+  // The owner dialogs.
+  void ownerDefault(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  void fillOwner(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  void proposeProtocols(const TypeOwnerDialog& d);
+  void ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  // Reads the dialog's inputs and verifies them on its object; shows the outcome; 1 when passed.
+  int verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  // Shows a protocol's failed check; answers `passed`.
+  int protocolChecked(int passed, QZ3IProtocol& protocol);
+  int verifyInstanceProtocols();
 
   // The message dialogs, shown with the queue empty so that their answer is the next code.
   void notice(const char* title, const char* text);

@@ -1,47 +1,194 @@
-// The create window as far as a run needs it: opening with nothing to create chosen, the
-// do-not-create radios, OK to the summary, Cancel, Help. Its owner dialogs are still to come.
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
+// The create window: which of the database instance, the administration server and the
+// link-file manager the installation creates, its layout on the medium, the create and
+// do-not-create radios, OK towards the summary, Cancel and Help.
+#include "base/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
-// The create and do-not-create radios of the instance, the administration server and the
-// link-file manager.
-struct RadioPair {
-  TypePanelID create, none;
+// A row of the window: its radios, its Customize button, its owner dialog and the step that
+// withdraws its object as the do-not-create radio does.
+struct CreateRow {
+  TypePanelID create, none, customize, dialog;
+  TypeMessageCode withdrawn;
 };
-constexpr RadioPair radioPairs[] = {{615, 618}, {621, 624}, {627, 630}};
+constexpr CreateRow instanceRow{Item::CreateInstance, 618, 617, Window::InstanceOwner, Code::step(Window::Create, 1)};
+constexpr CreateRow adminRow{Item::CreateAdminServer, 624, 623, Window::AdminOwner, Code::step(Window::Create, 3)};
+constexpr CreateRow linkFileRow{Item::CreateLinkFileManager, 630, 629, Window::LinkFileManagerOwner,
+                                Code::step(Window::Create, 5)};
+constexpr CreateRow createRows[] = {instanceRow, adminRow, linkFileRow};
+
+// The window's texts, which the layout links.
+constexpr TypePanelID textCreateFirst = 613, textInstanceRow = 614, textAdminHead = 619, textAdminRow = 620,
+                      textLinkFileHead = 625, textLinkFileRow = 626, textCreateLast = 631;
+
+void enablePair(const CreateRow& r, int on) {
+  if (on) {
+    QZ3IDefinition::Enable(r.create);
+    QZ3IDefinition::Enable(r.none);
+  } else {
+    QZ3IDefinition::Disable(r.create);
+    QZ3IDefinition::Disable(r.none);
+  }
+}
+
+void setYOffsets(std::initializer_list<std::pair<TypePanelID, int>> offsets) {
+  for (auto [panel, y] : offsets) QZ3IDefinition::SetYOffset(panel, y);
+}
 
 }  // namespace
 
+void QZ3Installer::openCreateWindow() {
+  QZ3ITrace::Scope scope("QZ3Installer::openCreateWindow()");
+  // 1 to 7: which rows can be chosen.
+  enablePair(instanceRow, 1);
+  enablePair(adminRow, 1);
+  enablePair(linkFileRow, 0);
+  for (TypePanelID p : {Item::InstanceProperties, Item::InstanceAutoStart, Item::InstanceSampleDatabase}) Enable(p);
+  for (const CreateRow& r : createRows)
+    if (!IsSelected(r.create) && !IsSelected(r.none)) SelectDefaultValue(r.none);
+  if (!product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT)) enablePair(instanceRow, 0);
+  if (!IsSelected(Item::AdminServer)) enablePair(adminRow, 0);
+  if (!IsSelected(Item::ServerRuntime) ||
+      (IsSelected(Item::SingleGateway) && !IsSelected(Item::CommunicationRuntime))) {
+    Disable(Item::InstanceProperties);
+    Disable(Item::InstanceAutoStart);
+  }
+  int linkFile = product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER);
+  if (linkFile && (product.IsPackageAvailable(Package::LinkFileManager) || !product.IsPackageAvailable(Package::Client)))
+    enablePair(linkFileRow, 1);
+  if (AdminServer.IsExist()) enablePair(adminRow, 0);
+  if (FileRef.IsExist()) enablePair(linkFileRow, 0);
+  if (!IsSelected(Item::SampleDatabasePackage)) Disable(Item::InstanceSampleDatabase);
+
+  // 9: the layout; a medium or a first installation for the link-file manager alone shows its row only.
+  if (linkFile && (isFirstInstall || (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+                                      !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE)))) {
+    enablePair(instanceRow, 0);
+    enablePair(adminRow, 0);
+    SetLabel(Window::Create, "MS_W_D");
+    SetNext(textCreateFirst, textLinkFileRow);
+    SetCirculateDown(Item::CreateHelp, linkFileRow.create);
+    SetNext(textCreateLast, 0);
+    SetCirculateDown(linkFileRow.none, Item::CreateOK);
+    setYOffsets({{textLinkFileRow, 4}, {627, 7}, {628, 7}, {629, 7}, {630, 8}, {textCreateLast, 8}});
+  } else {
+    int linkFileShown = IsEnabled(linkFileRow.create);
+    SetLabel(Window::Create, "MS_W");
+    SetNext(textCreateFirst, textInstanceRow);
+    SetCirculateDown(Item::CreateHelp, instanceRow.create);
+    SetNext(textAdminHead, textAdminRow);
+    SetCirculateDown(instanceRow.none, adminRow.create);
+    setYOffsets({{textInstanceRow, 4}, {615, 7}, {616, 7}, {617, 7}, {618, 8}, {textAdminHead, 8}});
+    SetNext(textLinkFileHead, linkFileShown ? textLinkFileRow : 0);
+    SetCirculateDown(adminRow.none, linkFileShown ? linkFileRow.create : Item::CreateOK);
+    if (IsEnabled(adminRow.create)) {
+      setYOffsets({{textLinkFileRow, 16}, {627, 19}, {628, 19}, {629, 19}, {630, 20}, {textCreateLast, 20}});
+    } else {
+      // The administration rows are skipped.
+      SetNext(textAdminHead, GetNext(textLinkFileHead));
+      SetCirculateDown(instanceRow.none, GetCirculateDown(adminRow.none));
+      setYOffsets({{textLinkFileRow, 10}, {627, 13}, {628, 13}, {629, 13}, {630, 14}, {textCreateLast, 14}});
+    }
+  }
+  // 8: a Customize button only beside a chosen, choosable row.
+  for (const CreateRow& r : createRows) {
+    if (IsSelected(r.create) && IsEnabled(r.create))
+      Enable(r.customize);
+    else
+      Disable(r.customize);
+  }
+  SetMessage(Code::Draw);
+}
+
 QZ3Installer::Step QZ3Installer::createEvent(TypeMessageCode code, QZ3IScreen& screen) {
-  if (code == event(panelCreate)) {
-    for (const RadioPair& p : radioPairs)
-      if (!IsSelected(p.create) && !IsSelected(p.none)) SelectDefaultValue(p.none);
-    SetMessage(Code::Draw);
+  if (code == Code::event(Window::Create)) {
+    openCreateWindow();
     return Step::Stay;
   }
-  for (const RadioPair& p : radioPairs) {
-    if (code == event(p.none)) {
-      screen.SetRBValue(p.none);
-      return Step::Stay;
+  for (const CreateRow& r : createRows) {
+    const TypeOwnerDialog& d = *locateOwnerDialog(r.dialog);
+    if (code == Code::event(r.create)) {
+      // Choosing to create opens the owner dialog; its OK sets the radio.
+      if (!screen.IsSelected(r.create)) SetMessage(Code::event(r.customize));
+    } else if (code == Code::event(r.none) || code == r.withdrawn) {
+      screen.SetRBValue(r.none);
+      screen.Disable(r.customize);
+      withdraw(d);
+    } else if (code == d.chosen) {
+      screen.SetRBValue(r.create);
+      screen.Enable(r.customize);
+    } else if (code == Code::event(r.customize)) {
+      openWindow(r.dialog);
+    } else {
+      continue;
     }
-    if (code == event(p.create)) return Step::Stay;  // the owner dialogs are not built yet
+    return Step::Stay;
   }
   switch (code) {
-    case event(610):
-      winCloseCount = 0;
-      SetMessage(mcSummary);
-      return Step::Stay;
-    case event(611): SetMessage(isFirstInstall ? mcCommit : mcReject); return Step::Stay;
-    case event(612): showHelp("MS_W", {"HELP_MS", "HELP_MS_I", "HELP_MS_T"}); return Step::Stay;
+    case Code::event(Item::CreateOK): createWindowOK(screen); return Step::Stay;
+    case Code::event(Item::CreateCancel): return createWindowCancel(screen);
+    case Code::event(Item::CreateHelp): createWindowHelp(); return Step::Stay;
     default: return Step::Unhandled;
   }
+}
+
+void QZ3Installer::withdraw(const TypeOwnerDialog& d) {
+  QZ3IInstance& object = GetInstance(d.type);
+  object.PrepareSelection(d.dialog, -1);
+  object.Deregister();
+  if (d.type == QZ3IInstance::INSTANCE_DATABASE) withdraw(*locateOwnerDialog(Window::FencedUser));
+}
+
+void QZ3Installer::createWindowOK(QZ3IScreen& screen) {
+  int stay = 0;
+  auto unchosen = [&screen](const CreateRow& r) { return IsEnabled(r.create) && !screen.IsSelected(r.create); };
+  int linkFileMedium = product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+                       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE);
+  if (!linkFileMedium) {
+    if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT) && !Instance.IsExist() && unchosen(instanceRow) &&
+        !ask("L_WARNING", "QZI1756W"))
+      stay = 1;
+    if (IsSelected(Item::AdminServer) && unchosen(adminRow) && !stay && !AdminServer.IsExist() &&
+        !ask("L_WARNING", "QZI1755W"))
+      stay = 1;
+  }
+  if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+      (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) || !product.IsPackageAvailable(Package::Client))) {
+    if (stay) return;
+    if (!FileRef.IsExist() && unchosen(linkFileRow) && !ask("L_WARNING", "QZI1754W")) stay = 1;
+  }
+  if (stay) return;
+  winCloseCount = 0;
+  SetMessage(Code::Summary);
+}
+
+QZ3Installer::Step QZ3Installer::createWindowCancel(QZ3IScreen& screen) {
+  auto withdrawAll = [this] {
+    for (const CreateRow& r : createRows) withdraw(*locateOwnerDialog(r.dialog));
+  };
+  if (isFirstInstall) {
+    withdrawAll();
+    for (const CreateRow& r : createRows)
+      if (screen.IsSelected(r.create) || screen.IsSelected(r.none)) screen.SetRBValue(r.none);
+    SetMessage(Code::Commit);
+    return Step::Stay;
+  }
+  if (!ask("L_WARNING", "L_REJECT")) return Step::Stay;
+  RejectValue();
+  withdrawAll();
+  return Step::Leave;
+}
+
+void QZ3Installer::createWindowHelp() {
+  if (!IsEnabled(linkFileRow.create))
+    showHelp("MS_W", {"HELP_MS", "HELP_MS_I", "HELP_MS_T"});
+  else if (IsEnabled(instanceRow.create))
+    showHelp("MS_W", {"HELP_MS", "HELP_MS_I", "HELP_MS_T", "HELP_MS_D"});
+  else
+    showHelp("MS_W_D", {"HELP_MS_D"});
 }

@@ -2,15 +2,12 @@
 // pass under the progress dialog, the status window and the log window.
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ const char* progressTitle(TypeTaskID task, TypeStatus status) {
 
 QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& screen) {
   switch (code) {
-    case event(panelSummary): {
+    case Code::event(Window::Summary): {
       SetMessage(Code::Draw);
       ResetErrorCount();
       ResetTaskProperty();
@@ -38,28 +35,28 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
                               static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
         o->PrepareTasks();
       TypeVString summary = PrepareSummary();
-      SetDefaultValue(textSummary, summary.Print());
+      SetDefaultValue(Item::SummaryText, summary.Print());
       if (summary.IsNull()) {
         SetMessage(Code::Leave);
-        SetMessage(mcSummaryEmpty);
+        SetMessage(Code::SummaryEmpty);
       }
       return Step::Stay;
     }
-    case event(1352): SetMessage(mcRunStart); return Step::Stay;
-    case mcRunStart: {
+    case Code::event(Item::SummaryContinue): SetMessage(Code::RunStart); return Step::Stay;
+    case Code::RunStart: {
       int fromMedium = 0;
       for (TypeTaskID t = Task::FirstPackage; t != 0 && !fromMedium; t = GetTaskNext(t)) {
         fromMedium = GetTaskStatus(t) == TaskStatus::Run;
         if (t == lastMediumTask) break;
       }
       if (!IsCDROMRunning() && fromMedium) {
-        openWindow(panelMediaDirectory);
+        openWindow(Window::MediaDirectory);
       } else {
-        SetMessage(mcRunConfirm);
+        SetMessage(Code::RunConfirm);
       }
       return Step::Stay;
     }
-    case event(buttonMediaOK): {
+    case Code::event(Item::MediaOK): {
       TypeVString directory = screen.GetIBValue(Item::SourcePath);
       if (directory.IsNull()) {
         TypeVString field = ExpandString("MD_L");
@@ -71,12 +68,12 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
         directory += "/";
         screen.SetIBValue(Item::SourcePath, directory.Print());
       }
-      SetMessage(mcCommit);
-      SetMessage(mcRunConfirm);
+      SetMessage(Code::Commit);
+      SetMessage(Code::RunConfirm);
       return Step::Stay;
     }
-    case event(buttonMediaCancel): SetMessage(Code::Leave); return Step::Leave;
-    case mcRunConfirm:
+    case Code::event(Item::MediaCancel): SetMessage(Code::Leave); return Step::Leave;
+    case Code::RunConfirm:
       if (!ask("L_WARNING", "L_EXECUTE_CONFIRM")) return Step::Leave;
       startRun();
       return Step::Stay;
@@ -87,7 +84,7 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
 
 QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
   switch (code) {
-    case event(panelProgress):
+    case Code::event(Window::Progress):
       SetMessage(Code::Draw);
       SetCommandModeOn();
       command.Execute(1);
@@ -96,7 +93,7 @@ QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
       command.Peek();
       Log.Log(command.GetExecuteOutput());
       return Step::Stay;
-    case event(buttonProgressCancel):
+    case Code::event(Item::ProgressCancel):
       command.Kill();
       SetMessage(Code::CommandEnded);
       return Step::Stay;
@@ -105,19 +102,19 @@ QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
       if (!IsRunning()) return Step::Stay;
       SetCommandModeOff();
       return Step::Leave;
-    case event(panelStatus): {
+    case Code::event(Window::Status): {
       TypeVString status = PrepareStatus();
-      SetDefaultValue(textStatus, status.Print());
+      SetDefaultValue(Item::StatusText, status.Print());
       endRun(status);
       SetMessage(Code::Draw);
       return Step::Stay;
     }
-    case event(1355): SetMessage(mcCloseRun); return Step::Leave;
-    case event(1357):
-      wait(mcPrepareLog, "L_STATUS_PREPARE_LOG");
-      openWindow(panelLog);
+    case Code::event(Item::StatusOK): SetMessage(Code::CloseRun); return Step::Leave;
+    case Code::event(Item::StatusViewLog):
+      wait(Code::PrepareLog, "L_STATUS_PREPARE_LOG");
+      openWindow(Window::Log);
       return Step::Stay;
-    case mcPrepareLog: SetDefaultValue(textLog, Log.Retrieve()); return Step::Stay;
+    case Code::PrepareLog: SetDefaultValue(Item::LogText, Log.Retrieve()); return Step::Stay;
     default: return Step::Unhandled;
   }
 }
@@ -138,7 +135,7 @@ void QZ3Installer::startRun() {
   Log.Log();
   Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
   Log.Log();
-  wait(mcPrepareInstall, "L_SCAN_SYSTEM");
+  wait(Code::PrepareInstall, "L_SCAN_SYSTEM");
   if (userErrorPending()) return;
   product.PrepareCommands();
   for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
@@ -170,7 +167,7 @@ void QZ3Installer::executeCommand() {
     outcome = Outcome::Killed;
   } else if (IsHidden(task)) {
     QZ3ITrace::Integer("Hidden", task);
-    outcome = mcHidden;
+    outcome = Outcome::Hidden;
   } else if (*GetCommand(task)) {
     outcome = runTask(task, progressTitle(task, GetTaskStatus(task)));
   } else {
@@ -189,7 +186,7 @@ TypeMessageCode QZ3Installer::runTask(TypeTaskID task, const char* heading) {
   TypeVString label = GetTaskLabel(task);
   QZ3ITimer timer;
   timer.TimerOn();
-  QZ3Installer(panelProgress, heading, label.Print());
+  QZ3Installer(Window::Progress, heading, label.Print());
   TypeVString elapsed = timer.TimerOff();
   return product.LogCommandEnd(command, Log, elapsed.Print());
 }
@@ -207,8 +204,14 @@ void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
     return;
   }
   switch (outcome) {
-    case Outcome::Succeeded: SetTaskStatus(task, TaskStatus::Done); SetMessage(Code::NextTask); return;
-    case mcHidden: SetTaskStatus(task, TaskStatus::Undone); SetMessage(Code::NextTask); return;
+    case Outcome::Succeeded:
+      SetTaskStatus(task, TaskStatus::Done);
+      SetMessage(Code::NextTask);
+      return;
+    case Outcome::Hidden:
+      SetTaskStatus(task, TaskStatus::Undone);
+      SetMessage(Code::NextTask);
+      return;
     case Outcome::Failed:
       IncrementErrorCount();
       if (CanProceedFailedTask(task)) {
@@ -240,5 +243,5 @@ void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {
   }
   TypeVString words = ExpandString(text);
   notice(heading, words.Print());
-  openWindow(panelStatus);
+  openWindow(Window::Status);
 }

@@ -1,15 +1,14 @@
 // The install window: its opening on the medium, the product boxes and their Customize
 // buttons, OK towards the create window, the governor set-up or the summary, Cancel and Help.
+#include <span>
+#include <vector>
+
 #include "base/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -39,21 +38,21 @@ const ProductRow* rowOfCustomize(TypePanelID button) {
 
 void QZ3Installer::openInstallWindow() {
   QZ3ITrace::Scope scope("QZ3Installer::openInstallWindow()");
-  if (!product.IsPackageAvailable(pkgControlCentre)) {
+  if (!product.IsPackageAvailable(Package::ControlCentre)) {
     // The run-time client: no control-centre row in its dialog, which is one line shorter.
     static int shortened = 0;
-    SetLabel(textClient, "MI_L_RTX_RUNTIME");
-    SetLabel(dialogClient, "MI_L_RTX_RUNTIME");
-    SetCirculateDown(boxJDBC, buttonClientSelect);
-    SetNext(textJDBC, buttonClientSelect);
-    if (!shortened) SetOHeight(dialogClient, GetOHeight(dialogClient) - 1);
+    SetLabel(Item::ClientText, "MI_L_RTX_RUNTIME");
+    SetLabel(Window::ClientDialog, "MI_L_RTX_RUNTIME");
+    SetCirculateDown(Item::Jdbc, Item::ClientSelect);
+    SetNext(Item::JdbcText, Item::ClientSelect);
+    if (!shortened) SetOHeight(Window::ClientDialog, GetOHeight(Window::ClientDialog) - 1);
     shortened = 1;
   }
-  openWindow(panelInstall);
+  openWindow(Window::Install);
 }
 
 QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& screen) {
-  if (code == event(panelInstall)) {
+  if (code == Code::event(Window::Install)) {
     for (const ProductRow& r : productRows) {
       if (r.customize == 0 || r.box == 50 || r.box == 53) continue;
       if (IsSelected(r.box))
@@ -64,7 +63,7 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
     SetMessage(Code::Draw);
     return Step::Stay;
   }
-  if (code > 5000 && code < 5000 + panelInstall + 100) {
+  if (code > 5000 && code < 5000 + Window::Install + 100) {
     TypePanelID panel = code - 5000;
     if (const ProductRow* r = rowOfBox(panel)) {
       tickProduct(r->box, screen);
@@ -76,16 +75,16 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
     }
   }
   switch (code) {
-    case event(buttonInstallOK): installWindowOK(); return Step::Stay;
-    case event(buttonInstallCancel):
+    case Code::event(Item::InstallOK): installWindowOK(); return Step::Stay;
+    case Code::event(Item::InstallCancel):
       if (!isFirstInstall) {
-        SetMessage(mcReject);
+        SetMessage(Code::Reject);
       } else if (ask("L_NOTICE", "M_B_CLOSE")) {
         SetMessage(Code::ShutDown);
         return Step::Leave;
       }
       return Step::Stay;
-    case event(buttonInstallHelp): installWindowHelp(); return Step::Stay;
+    case Code::event(Item::InstallHelp): installWindowHelp(); return Step::Stay;
     default: return Step::Unhandled;
   }
 }
@@ -103,29 +102,91 @@ void QZ3Installer::tickProduct(TypePanelID box, QZ3IScreen& screen) {
   }
 }
 
+QZ3Installer::Step QZ3Installer::componentEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  if (code == Code::event(Item::DocumentationOK)) {
+    documentationOK(screen);
+    return Step::Stay;
+  }
+  int controlCentre = product.IsPackageAvailable(Package::ControlCentre);
+  for (const TypeComponentDialog& d : componentDialog) {
+    if (d.controlCentre != -1 && d.controlCentre != controlCentre) continue;
+    TypeMessageCode select = Code::event(d.select);
+    if (code == select) {
+      prepareSelection(3, d.owner, &screen);
+    } else if (code == select + 1) {
+      prepareSelection(-1, d.owner, &screen);
+    } else if (code == select + 2) {
+      prepareSelection(1, d.owner, &screen);
+    } else if (code == select + 5) {
+      std::span<const char* const> keys(d.help);
+      std::size_t count = 0;
+      while (count < keys.size() && keys[count]) ++count;
+      showHelp(GetLabel(d.dialog), keys.first(count));
+    } else {
+      continue;
+    }
+    return Step::Stay;
+  }
+  return Step::Unhandled;
+}
+
+void QZ3Installer::prepareSelection(TypeSelection selection, TypePanelID owner, QZ3IScreen* screen) {
+  QZ3ITrace::Integer("selection", selection);
+  // The walk's cursor is shared: the dependants are collected before the screen is touched.
+  auto dependants = [owner](int kind) {
+    std::vector<TypePanelID> found;
+    for (TypePanelID id = GetDependency(kind, owner); id; id = GetDependencyNext(kind, owner))
+      if (IsEnabled(id)) found.push_back(id);
+    return found;
+  };
+  for (TypePanelID id : dependants(DEP_TYPICAL)) {
+    if (selection == -1)
+      screen->Deselect(id);
+    else
+      screen->Select(id);
+  }
+  for (TypePanelID id : dependants(DEP_OPTIONAL)) {
+    if (selection == 3)
+      screen->Select(id);
+    else
+      screen->Deselect(id);
+  }
+}
+
+void QZ3Installer::documentationOK(QZ3IScreen& screen) {
+  // A library in another language needs the English one beside it.
+  screen.Flush();
+  if (!IsSelected(Item::EnglishLibrary) && product.IsSelectedProduct(QZ3IProduct::PRODUCT_ANY_LIBRARY)) {
+    notice("L_NOTICE", "QZI1763W");
+    screen.Select(Item::EnglishLibrary);
+  }
+  SetMessage(Code::Accept);
+}
+
 void QZ3Installer::installWindowOK() {
-  if (IsSelected(itemControlServer) && !product.IsPackageInstalled(pkgControlServer) &&
+  if (IsSelected(Item::ControlServer) && !product.IsPackageInstalled(Package::ControlServer) &&
       !ask("L_WARNING", "WARNING_QZ3CTLSRV"))
     return;
   int agent = product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_AGENT);
   int server = product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_SERVER);
   if (isFirstInstall) {
-    SetMessage(agent || server ? event(buttonSetup) : event(buttonCreate));
-  } else if ((agent && !product.IsPackageInstalled(pkgGovernorAgent)) ||
-             (server && !product.IsPackageInstalled(pkgGovernorServer))) {
-    SetMessage(event(buttonSetup));
+    SetMessage(agent || server ? Code::event(Item::SetupButton) : Code::event(Item::CreateButton));
+  } else if ((agent && !product.IsPackageInstalled(Package::GovernorAgent)) ||
+             (server && !product.IsPackageInstalled(Package::GovernorServer))) {
+    SetMessage(Code::event(Item::SetupButton));
   } else if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
-             !product.IsPackageInstalled(pkgLinkFile) && !FileRef.IsExist()) {
+             !product.IsPackageInstalled(Package::LinkFileManager) && !FileRef.IsExist()) {
     isFirstInstall = 1;
-    SetMessage(event(buttonCreate));
+    SetMessage(Code::event(Item::CreateButton));
   } else {
     winCloseCount = 0;
-    SetMessage(mcSummary);
+    SetMessage(Code::Summary);
   }
 }
 
 void QZ3Installer::installWindowHelp() {
-  if (product.IsPackageAvailable(pkgGovernorAgent) && !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_CLUSTER))
+  if (product.IsPackageAvailable(Package::GovernorAgent) &&
+      !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_CLUSTER))
     showHelp("MI_W", {"HELP_MI", "HELP_GVA", "HELP_GVS"});
   else
     showHelp("MI_W", {"HELP_MI", "HELP_MI_C", "HELP_DSK", "HELP_GSG", "HELP_MI_W", "HELP_MI_E", "HELP_MI_U",

@@ -1,15 +1,10 @@
 // The message dialogs: notice, OK/Cancel and Yes/No questions, the progress of one command,
 // the wait dialog that runs a job while it shows, and the help window's preparation.
 #include "base/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -23,11 +18,11 @@ struct MessageDialog {
   Button buttons[2];
 };
 constexpr MessageDialog messageDialogs[] = {
-    {panelNotice, textNotice, {{buttonNoticeOK, -2, -1}, {0, 0, 0}}},
-    {panelQuestion, textQuestion, {{buttonQuestionOK, 0, -1}, {buttonQuestionCancel, -1, -1}}},
-    {panelYesNo, textYesNo, {{buttonYes, 0, -1}, {buttonNo, -1, -1}}},
-    {panelProgress, textProgress, {{buttonProgressCancel, -2, -1}, {0, 0, 0}}},
-    {panelWait, textWait, {{0, 0, 0}, {0, 0, 0}}},
+    {Window::Notice, Item::NoticeText, {{Item::NoticeOK, -2, -1}, {0, 0, 0}}},
+    {Window::Question, Item::QuestionText, {{Item::QuestionOK, 0, -1}, {Item::QuestionCancel, -1, -1}}},
+    {Window::YesNo, Item::YesNoText, {{Item::YesButton, 0, -1}, {Item::NoButton, -1, -1}}},
+    {Window::Progress, Item::ProgressText, {{Item::ProgressCancel, -2, -1}, {0, 0, 0}}},
+    {Window::Wait, Item::WaitText, {{0, 0, 0}, {0, 0, 0}}},
 };
 
 const MessageDialog* findDialog(TypePanelID panel) {
@@ -39,9 +34,9 @@ const MessageDialog* findDialog(TypePanelID panel) {
 }  // namespace
 
 int QZ3Installer::prepareDialog(TypePanelID panelID) {
-  if (panelID == panelHelp) {
-    SetLabel(textHelp, title.Print());
-    SetDefaultValue(textHelp, LookupString(context.Print()));
+  if (panelID == Window::Help) {
+    SetLabel(Item::HelpText, title.Print());
+    SetDefaultValue(Item::HelpText, LookupString(context.Print()));
     return 1;
   }
   const MessageDialog* d = findDialog(panelID);
@@ -55,36 +50,36 @@ int QZ3Installer::prepareDialog(TypePanelID panelID) {
     SetXOffset(b.id, b.x);
     SetYOffset(b.id, b.y);
   }
-  if (panelID == panelWait) {
+  if (panelID == Window::Wait) {
     // The job queued just before the dialog runs once it is drawn; the 10 then closes it.
     TypeMessageCode job = GetMessage();
     QZ3ITrace::Integer("job", job);
-    SetMessage(step(panelWait, 0));
+    SetMessage(Code::step(Window::Wait, 0));
     SetMessage(Code::Draw);
-    SetMessage(step(panelWait, 1));
+    SetMessage(Code::step(Window::Wait, 1));
     SetMessage(job);
     SetMessage(Code::Leave);
     return 1;
   }
   // Drawn by the opening code that follows: the dialogs' default one draws.
-  SetMessage(step(panelID, 0));
+  SetMessage(Code::step(panelID, 0));
   return 1;
 }
 
 QZ3Installer::Step QZ3Installer::dialogEvent(TypeMessageCode code, QZ3IScreen& screen) {
   for (const MessageDialog& d : messageDialogs) {
-    if (code == step(d.dialog, 0)) {
+    if (code == Code::step(d.dialog, 0)) {
       screen.Adjust(d.dialog, d.text);
       return Step::Stay;
     }
   }
   switch (code) {
-    case step(panelWait, 1): screen.Redraw(textWait); return Step::Stay;
-    case event(buttonQuestionOK):
-    case event(buttonYes): SetMessage(Code::Affirmative); return Step::Leave;
-    case event(buttonQuestionCancel):
-    case event(buttonNo): SetMessage(Code::Leave); return Step::Leave;
-    case event(panelWait): return Step::Stay;  // the wait dialog's opening, taken by the loop under it
+    case Code::step(Window::Wait, 1): screen.Redraw(Item::WaitText); return Step::Stay;
+    case Code::event(Item::QuestionOK):
+    case Code::event(Item::YesButton): SetMessage(Code::Affirmative); return Step::Leave;
+    case Code::event(Item::QuestionCancel):
+    case Code::event(Item::NoButton): SetMessage(Code::Leave); return Step::Leave;
+    case Code::event(Window::Wait): return Step::Stay;  // the wait dialog's opening, taken by the loop under it
     default: return Step::Unhandled;
   }
 }
@@ -92,12 +87,12 @@ QZ3Installer::Step QZ3Installer::dialogEvent(TypeMessageCode code, QZ3IScreen& s
 void QZ3Installer::notice(const char* heading, const char* text) {
   // With the terminal gone nobody reads it: the log and the status hold the outcome.
   if (windingUp) return;
-  QZ3Installer(panelNotice, heading, text);
+  QZ3Installer(Window::Notice, heading, text);
 }
 
 int QZ3Installer::ask(const char* heading, const char* text) {
   if (windingUp) return 0;
-  QZ3Installer(panelQuestion, heading, text);
+  QZ3Installer(Window::Question, heading, text);
   TypeMessageCode reply = GetMessage();
   // A wind-up or an error during the question unwinds every window: the 6 stays queued.
   if (reply == Code::Unwind) {
@@ -109,5 +104,5 @@ int QZ3Installer::ask(const char* heading, const char* text) {
 
 void QZ3Installer::wait(TypeMessageCode job, const char* text) {
   SetMessage(job);
-  QZ3Installer(panelWait, "L_WAIT", text);
+  QZ3Installer(Window::Wait, "L_WAIT", text);
 }

@@ -2,14 +2,10 @@
 // packages on their items, the library links, the product boxes and the install window's rows.
 #include "base/QZ3IIO.h"
 #include "base/QZ3ITrace.h"
-#include "setup/QZ3Installer.h"
-#include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
+#include "define/QZ3IPackage.h"
 #include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "setup/QZ3Installer.h"
 
 namespace {
 
@@ -40,9 +36,9 @@ void QZ3Installer::prepareSystem() {
 
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
-    int governorServer = package == pkgGovernorServer;
+    int governorServer = package == Package::GovernorServer;
     int standsInstalled = (governorServer && QZ3IIO::IsExist(governorSetupTool)) ||
-                          (package == pkgGovernorAgent && QZ3IIO::IsExist(governorCreateTool));
+                          (package == Package::GovernorAgent && QZ3IIO::IsExist(governorCreateTool));
     if (product.IsPackageInstalled(package) || standsInstalled) {
       QZ3ITrace::Integer(product.IsPackageInstalled(package) ? "installed packageCode" : "not installed packageCode",
                          package);
@@ -50,7 +46,7 @@ void QZ3Installer::prepareSystem() {
       SelectCommitValue(item);
       Disable(item);
       isFirstInstall = 0;
-    } else if (governorServer && !product.IsPackageInstalled(pkgGovernorAgent) &&
+    } else if (governorServer && !product.IsPackageInstalled(Package::GovernorAgent) &&
                QZ3IIO::IsExist(governorCreateTool)) {
       QZ3ITrace::Integer("not installed packageCode", package);
       Disable(item);
@@ -73,8 +69,10 @@ void QZ3Installer::prepareSystem() {
     else
       Disable(box);
   }
-  if (product.IsPackageAvailable(pkgLinkFile) && product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
-      !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE) && !product.IsPackageInstalled(pkgLinkFile))
+  if (product.IsPackageAvailable(Package::LinkFileManager) &&
+      product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+      !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE) &&
+      !product.IsPackageInstalled(Package::LinkFileManager))
     isFirstInstall = 1;
   layoutInstallWindow();
   command.DecreasePriority();
@@ -102,25 +100,26 @@ void QZ3Installer::checkLibraryLinks() {
 }
 
 void QZ3Installer::layoutInstallWindow() {
-  int governorOnly = product.IsPackageAvailable(pkgGovernorAgent) &&
-                     product.IsPackageAvailable(pkgGovernorServer) &&
+  int governorOnly = product.IsPackageAvailable(Package::GovernorAgent) &&
+                     product.IsPackageAvailable(Package::GovernorServer) &&
                      product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
-                     !product.IsPackageAvailable(pkgClient);
+                     !product.IsPackageAvailable(Package::Client);
   if (governorOnly) {
-    SetNext(panelInstall, Item::ProductGovernorAgent);
+    SetNext(Window::Install, Item::ProductGovernorAgent);
     SetYOffset(Item::ProductGovernorAgent, 6);
-    SetCirculateDown(Item::ProductGovernorServer, buttonInstallOK);
-    SetNext(textGovernorServer, buttonInstallOK);
-    SetCirculateDown(buttonInstallHelp, Item::ProductGovernorAgent);
-    SetNext(textInstallLast, 0);
-    if (!product.IsPackageInstalled(pkgGovernorAgent) && !QZ3IIO::IsExist(governorCreateTool)) isFirstInstall = 1;
+    SetCirculateDown(Item::ProductGovernorServer, Item::InstallOK);
+    SetNext(Item::GovernorServerText, Item::InstallOK);
+    SetCirculateDown(Item::InstallHelp, Item::ProductGovernorAgent);
+    SetNext(Item::InstallText, 0);
+    if (!product.IsPackageInstalled(Package::GovernorAgent) && !QZ3IIO::IsExist(governorCreateTool))
+      isFirstInstall = 1;
     return;
   }
   // The client's row, then every other row whose box can be or is ticked, then messages and
   // documentation.
-  SetNext(panelInstall, Item::ProductClient);
-  SetCirculateDown(buttonInstallHelp, Item::ProductClient);
-  SetNext(textInstallLast, 60);
+  SetNext(Window::Install, Item::ProductClient);
+  SetCirculateDown(Item::InstallHelp, Item::ProductClient);
+  SetNext(Item::InstallText, 60);
   TypePanelID last = clientRow.customize;
   for (const Row& r : optionalRows) {
     if (!IsEnabled(r.box) && !IsSelected(r.box)) continue;
@@ -128,6 +127,6 @@ void QZ3Installer::layoutInstallWindow() {
     SetCirculateDown(last, r.box);
     last = r.customize;
   }
-  SetNext(last, textDetails);
-  SetCirculateDown(last, buttonMessages);
+  SetNext(last, Item::DetailsText);
+  SetCirculateDown(last, Item::MessagesCustomize);
 }

@@ -1,29 +1,28 @@
 // Help: the texts of a window's help keys in the help window, and help on help.
 #include "base/QZ3ITrace.h"
-#include "setup/QZ3Installer.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
-#include "define/QZ3ITask.h"
-#include "setup/names.h"
-
-using namespace setup;
+#include "setup/QZ3Installer.h"
 
 void QZ3Installer::showHelp(const char* heading, std::initializer_list<const char*> keys) {
+  showHelp(heading, std::span<const char* const>(keys.begin(), keys.size()));
+}
+
+void QZ3Installer::showHelp(const char* heading, std::span<const char* const> keys) {
   QZ3ITrace::Scope scope("QZ3Installer::showHelp()");
   TypeVString text;
   for (const char* key : keys) text += LookupString(key);
   // Registered under a key of its own: the help window's text box shows that key's text.
   SetStringCode("HELP_CONTEXT", text.Print());
   TypeVString label = ExpandString(heading);
-  QZ3Installer(panelHelp, label.Print(), "HELP_CONTEXT");
+  QZ3Installer(Window::Help, label.Print(), "HELP_CONTEXT");
 }
 
 QZ3Installer::Step QZ3Installer::helpEvent(TypeMessageCode code) {
   switch (code) {
-    case event(1331): openWindow(panelHelpOnHelp); return Step::Stay;
-    case event(panelHelpOnHelp):
-      SetDefaultValue(textHelpOnHelp, LookupString("HELP_B_HELP"));
+    case Code::event(Item::HelpOnHelpButton): openWindow(Window::HelpOnHelp); return Step::Stay;
+    case Code::event(Window::HelpOnHelp):
+      SetDefaultValue(Item::HelpOnHelpText, LookupString("HELP_B_HELP"));
       SetMessage(Code::Draw);
       return Step::Stay;
     default: return Step::Unhandled;

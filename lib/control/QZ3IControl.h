@@ -29,6 +29,12 @@ struct TypeProductTool {
   const char* package;
 };
 
+// An object whose owner must differ from the owners of up to three other objects.
+struct TypeOwnerCollision {
+  TypeInstance type;
+  TypeInstance others[3];  // 0: none
+};
+
 class QZ3IControl : public QZ3IDefinition {
  public:
   // The directory beside the installer's directory that marks the installation medium.
@@ -91,6 +97,23 @@ class QZ3IControl : public QZ3IDefinition {
   // The last line of a run: its outcome in words and where its log is (or that none was
   // written), with the line end. Expanded before the shut-down empties the string table.
   char* LastLine(int status, int logged);
+
+  static constexpr int ownerCollisionRows = 4;
+  static const TypeOwnerCollision ownerCollision[ownerCollisionRows];
+  // 1 when `name` is the owner of one of the objects whose owner an object of `type` must not
+  // share; `ownerOf(other type)` gives that object's owner name as the caller knows it.
+  template <typename F>
+  static int CollidesWithOwner(TypeInstance type, const TypeVString& name, F ownerOf) {
+    for (const TypeOwnerCollision& row : ownerCollision) {
+      if (row.type != type) continue;
+      for (TypeInstance other : row.others) {
+        if (other == 0) continue;
+        TypeVString owner(ownerOf(other));
+        if (owner.IsNotNull() && owner == name) return 1;
+      }
+    }
+    return 0;
+  }
 
   static constexpr int metaRows = 29;
   static const TypeMetaOperation metaOperation[metaRows];

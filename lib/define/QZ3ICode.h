@@ -19,12 +19,39 @@ constexpr TypeMessageCode NextTask = 13465004;      // run the next task
 constexpr TypeMessageCode CommandEnded = 13465005;  // the background command has ended
 constexpr TypeMessageCode Affirmative = 13385001;   // the positive reply of a question dialog
 
+// The full-screen installer's window loop: codes outside any panel.
+constexpr TypeMessageCode PrepareInstall = 5;
+constexpr TypeMessageCode Summary = 8;  // open the summary window
+constexpr TypeMessageCode Flush = 11;   // take the window's typed values
+constexpr TypeMessageCode Commit = 12;  // commit the values and leave
+constexpr TypeMessageCode Reject = 13;  // ask, then drop the values and leave
+constexpr TypeMessageCode Accept = 14;  // take the values and leave
+// Start-up stages, and the main window's opening.
+constexpr TypeMessageCode MainOpen = 5001;
+constexpr TypeMessageCode CheckCaller = 15000, Rescan = 15001, ScanSystem = 15002, FirstInstall = 15003;
+// The run.
+constexpr TypeMessageCode RunStart = 13465001, RunConfirm = 13465002;
+constexpr TypeMessageCode SummaryEmpty = 13515000, PrepareLog = 13545000, CloseRun = 13545001;
+
+// The code of step `n` of window `panel`, and of an event on panel item `panel`.
+constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * 10000 + 5000 + n; }
+constexpr TypeMessageCode event(TypePanelID panel) { return 5000 + panel; }
+
 // Texts named by code: the two start-up refusals.
 constexpr TypeMessageCode NotSuperUser = 1001;
 constexpr TypeMessageCode AlreadyRunning = 1002;
 
 // Internal errors.
 constexpr TypeMessageCode NotHandled = -1010;
+constexpr TypeMessageCode InvalidPanel = -1011;  // a dialog asked for with a panel that is none
 constexpr TypeMessageCode UnknownMetaCode = -1025;
 
 }  // namespace Code
+
+// Keys of the event table that the programs ask for.
+namespace Key {
+
+constexpr int Enter = 10;
+constexpr int Open = 20000;  // the opening pseudo-key of a window
+
+}  // namespace Key

@@ -1,4 +1,5 @@
-// The panel items that the planning, verification and report code reads and sets, by name.
+// The panel items that the planning, verification and report code reads and sets, and the
+// full-screen installer's windows and controls, by name.
 // A test holds each name against its row of panelProperty.
 #pragma once
 
@@ -116,4 +117,57 @@ constexpr TypePanelID GovernorDmsSize = 934;
 constexpr TypePanelID GovernorService = 1042;
 constexpr TypePanelID GovernorPort = 1044;
 
+// Package items that the full-screen installer's checks read.
+constexpr TypePanelID SingleGateway = 145;
+constexpr TypePanelID CommunicationRuntime = 182;
+constexpr TypePanelID SampleDatabasePackage = 190;
+constexpr TypePanelID AdminServer = 192;
+constexpr TypePanelID ControlServer = 204;
+
+// Controls of the full-screen installer's windows and dialogs. The main menu:
+constexpr TypePanelID CloseButton = 2, HelpButton = 3, InstallButton = 5, CreateButton = 6, CreateText = 7,
+                      SetupButton = 8, MenuText = 10;
+// The media-directory dialog (its input box is SourcePath):
+constexpr TypePanelID MediaOK = 14, MediaCancel = 15, MediaText = 16;
+// The install window:
+constexpr TypePanelID ClientText = 19, GovernorServerText = 45, DetailsText = 49, MessagesCustomize = 52,
+                      InstallOK = 56, InstallCancel = 57, InstallHelp = 58, InstallText = 59;
+// The client dialog's rows that a medium without the control centre drops (its box is Jdbc):
+constexpr TypePanelID JdbcText = 63, ClientSelect = 66;
+// The documentation dialog's OK, the only component dialog OK with a case of its own:
+constexpr TypePanelID DocumentationOK = 600;
+// The create window, beside its choices (CreateInstance, CreateAdminServer, CreateLinkFileManager):
+constexpr TypePanelID CreateOK = 610, CreateCancel = 611, CreateHelp = 612, InstanceProperties = 652;
+// Help and help on help:
+constexpr TypePanelID HelpText = 1329, HelpOnHelpButton = 1331, HelpOnHelpText = 1333;
+// The message dialogs:
+constexpr TypePanelID NoticeOK = 1336, NoticeText = 1337;
+constexpr TypePanelID QuestionOK = 1339, QuestionCancel = 1340, QuestionText = 1341;
+constexpr TypePanelID YesButton = 1343, NoButton = 1344, YesNoText = 1345;
+constexpr TypePanelID ProgressCancel = 1347, ProgressText = 1348;
+constexpr TypePanelID WaitText = 1350;
+// The run's windows:
+constexpr TypePanelID SummaryContinue = 1352, SummaryText = 1353;
+constexpr TypePanelID StatusOK = 1355, StatusText = 1356, StatusViewLog = 1357;
+constexpr TypePanelID LogText = 1360;
+
 }  // namespace Item
+
+// The windows and dialogs of the full-screen installer.
+namespace Window {
+
+constexpr TypePanelID Main = 1;
+constexpr TypePanelID MediaDirectory = 11;
+constexpr TypePanelID Install = 17;
+constexpr TypePanelID ClientDialog = 61;
+constexpr TypePanelID Create = 609;
+// The owner dialogs of the create window.
+constexpr TypePanelID InstanceOwner = 632, AdminOwner = 660, FencedUser = 689, LinkFileManagerOwner = 716;
+// The query-governor set-up windows.
+constexpr TypePanelID GovernorChoice = 875, GovernorAgentNew = 884, GovernorAgent = 893, GovernorServer = 907;
+constexpr TypePanelID Help = 1328, HelpOnHelp = 1332;
+// The message dialogs: notice, OK/Cancel, Yes/No, progress and wait.
+constexpr TypePanelID Notice = 1335, Question = 1338, YesNo = 1342, Progress = 1346, Wait = 1349;
+constexpr TypePanelID Summary = 1351, Status = 1354, Log = 1358;
+
+}  // namespace Window

@@ -8,6 +8,7 @@
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IOutcome.h"
+#include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
 #include "define/QZ3ITask.h"
 
@@ -47,7 +48,8 @@ void expectItem(const ItemCase& c) {
 #define ITEM(n, style, label, keyword) \
   ItemCase { #n, Item::n, style, label, keyword }
 
-constexpr int check = 40, input = 50, masked = 55, radio = 60, label = 70;
+constexpr int window = 10, dialog = 20, button = 30, check = 40, input = 50, masked = 55, radio = 60, label = 70,
+              textBox = 80;
 
 }  // namespace
 
@@ -124,8 +126,126 @@ TEST(Names, ItemsStandForTheirRows) {
       ITEM(GovernorDmsSize, input, "GVS_USE_L_DMS", "XGV.DMS_SIZE"),
       ITEM(GovernorService, input, "MSPPT_I_L_SERVICE", "XGV.SVCENAME"),
       ITEM(GovernorPort, input, "MSPPT_I_L_PORTNUM", "XGV.PORT_NUMBER"),
+      ITEM(SingleGateway, check, "", ""),
+      ITEM(CommunicationRuntime, check, "", ""),
+      ITEM(SampleDatabasePackage, check, "", ""),
+      ITEM(AdminServer, check, "", ""),
+      ITEM(ControlServer, check, "P_QZ3CTLSRV", ""),
   };
   for (const ItemCase& c : cases) expectItem(c);
+}
+
+TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
+  const ItemCase cases[] = {
+      ITEM(CloseButton, button, "L_CLOSE", ""),
+      ITEM(HelpButton, button, "L_HELP", ""),
+      ITEM(InstallButton, button, "L_INSTALL", ""),
+      ITEM(CreateButton, button, "L_CREATE", ""),
+      ITEM(CreateText, label, "M_L_CREATE", ""),
+      ITEM(SetupButton, button, "L_SETUP", ""),
+      ITEM(MenuText, label, "M_L", ""),
+      ITEM(MediaOK, button, "L_OK", ""),
+      ITEM(MediaCancel, button, "L_CANCEL", ""),
+      ITEM(MediaText, label, "MD_L", ""),
+      ITEM(ClientText, label, "MI_L_RTX", ""),
+      ITEM(GovernorServerText, label, "MI_L_GVS", ""),
+      ITEM(DetailsText, label, "MI_L_D", ""),
+      ITEM(MessagesCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(InstallOK, button, "L_OK", ""),
+      ITEM(InstallCancel, button, "L_CANCEL", ""),
+      ITEM(InstallHelp, button, "L_HELP", ""),
+      ITEM(InstallText, label, "MI_L_L", ""),
+      ITEM(JdbcText, label, "P_JDBC", ""),
+      ITEM(ClientSelect, button, "L_SELECT", ""),
+      ITEM(DocumentationOK, button, "L_OK", ""),
+      ITEM(CreateOK, button, "L_OK", ""),
+      ITEM(CreateCancel, button, "L_CANCEL", ""),
+      ITEM(CreateHelp, button, "L_HELP", ""),
+      ITEM(InstanceProperties, button, "L_PROPERTIES", ""),
+      ITEM(HelpText, textBox, "", ""),
+      ITEM(HelpOnHelpButton, button, "L_HELP", ""),
+      ITEM(HelpOnHelpText, textBox, "HELP_HELP_T", ""),
+      ITEM(NoticeOK, button, "L_OK", ""),
+      ITEM(NoticeText, label, "", ""),
+      ITEM(QuestionOK, button, "L_OK", ""),
+      ITEM(QuestionCancel, button, "L_CANCEL", ""),
+      ITEM(QuestionText, label, "", ""),
+      ITEM(YesButton, button, "L_YES", ""),
+      ITEM(NoButton, button, "L_NO", ""),
+      ITEM(YesNoText, label, "", ""),
+      ITEM(ProgressCancel, button, "L_CANCEL", ""),
+      ITEM(ProgressText, label, "", ""),
+      ITEM(WaitText, label, "", ""),
+      ITEM(SummaryContinue, button, "L_CONTINUE", ""),
+      ITEM(SummaryText, textBox, "SUMMARY_T", ""),
+      ITEM(StatusOK, button, "L_OK", ""),
+      ITEM(StatusText, textBox, "STATUS_T", ""),
+      ITEM(StatusViewLog, button, "STATUS_B_VIEWLOG", ""),
+      ITEM(LogText, textBox, "LOG_T", ""),
+  };
+  for (const ItemCase& c : cases) expectItem(c);
+}
+
+TEST(Names, WindowsStandForTheirRows) {
+  // A window by its style, its title and its first control: the message dialogs have no
+  // title of their own, their controls tell them apart.
+  const struct {
+    const char* name;
+    TypePanelID id;
+    TypeStyle style;
+    const char* label;
+    TypePanelID first;
+  } cases[] = {
+      {"Main", Window::Main, window, "M_W", Item::CloseButton},
+      {"MediaDirectory", Window::MediaDirectory, dialog, "MD_D", Item::SourcePath},
+      {"Install", Window::Install, window, "MI_W", Item::ProductClient},
+      {"ClientDialog", Window::ClientDialog, dialog, "MIC_D", Item::Jdbc},
+      {"Create", Window::Create, window, "MS_W", 610},
+      {"InstanceOwner", Window::InstanceOwner, dialog, "MSP_I_D", Item::InstanceOwner.name},
+      {"AdminOwner", Window::AdminOwner, dialog, "MSP_T_D", Item::AdminOwner.name},
+      {"FencedUser", Window::FencedUser, dialog, "MSPU_D", Item::FencedUser.name},
+      {"LinkFileManagerOwner", Window::LinkFileManagerOwner, dialog, "MSP_D_D", Item::LinkFileManagerOwner.name},
+      {"GovernorChoice", Window::GovernorChoice, window, "XGV_D", Item::GovernorAgent},
+      {"GovernorAgentNew", Window::GovernorAgentNew, window, "GVA_D", 885},
+      {"GovernorAgent", Window::GovernorAgent, window, "GVA_D", 894},
+      {"GovernorServer", Window::GovernorServer, window, "GVS_D", Item::GovernorOnExistingInstance},
+      {"Help", Window::Help, window, "HELP_W", Item::HelpText},
+      {"HelpOnHelp", Window::HelpOnHelp, window, "HELP_W", Item::HelpOnHelpText},
+      {"Notice", Window::Notice, dialog, "", Item::NoticeOK},
+      {"Question", Window::Question, dialog, "", Item::QuestionOK},
+      {"YesNo", Window::YesNo, dialog, "", Item::YesButton},
+      {"Progress", Window::Progress, dialog, "", Item::ProgressCancel},
+      {"Wait", Window::Wait, dialog, "", Item::WaitText},
+      {"Summary", Window::Summary, window, "SUMMARY_W", Item::SummaryContinue},
+      {"Status", Window::Status, window, "STATUS_W", Item::StatusOK},
+      {"Log", Window::Log, window, "LOG_W", 1359},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TypePanelProperty& row = D::panelProperty[c.id];
+    EXPECT_EQ(row.panelID, c.id);
+    EXPECT_EQ(row.style, c.style);
+    EXPECT_STREQ(row.label, c.label);
+    EXPECT_EQ(row.next, c.first);
+  }
+  // The JDBC row's text is its box's label.
+  EXPECT_EQ(Item::JdbcText, D::panelProperty[Item::Jdbc].associate);
+}
+
+TEST(Names, PackagesStandForTheirRows) {
+  const struct {
+    const char* name;
+    TypePackageCode code;
+    const char* label;
+  } cases[] = {
+      {"Client", Package::Client, "P_RTX"},
+      {"ControlCentre", Package::ControlCentre, "P_QZ3KPQ"},
+      {"ControlServer", Package::ControlServer, "P_QZ3CTLSRV"},
+      {"LinkFileManager", Package::LinkFileManager, "P_QZ3FREF"},
+      {"GovernorAgent", Package::GovernorAgent, "P_QZ3GVA"},
+      {"GovernorServer", Package::GovernorServer, "P_QZ3GVS"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(D::GetPackageLabel(c.code), c.label) << c.name;
 }
 
 TEST(Names, OwnerDialogsStandForTheirRows) {
@@ -313,6 +433,7 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
       {Code::AlreadyRunning, "QZI1507E"},
       {Code::NotHandled, "QZI1501E Message, %d, not handled properly."},
       {Code::UnknownMetaCode, "QZI1501E Unknown meta code, %d."},
+      {Code::InvalidPanel, "QZI1501E Called by invalid panel type."},
       {Outcome::Succeeded, "N_TERMINATE_SUCCESS"},
       {Outcome::Failed, "N_TERMINATE_FAILURE"},
       {Outcome::Killed, "N_TERMINATE_BY_USER"},
@@ -332,6 +453,12 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   EXPECT_EQ(Code::Leave, 10);
   EXPECT_EQ(Code::NextTask, 1346 * 10000 + 5004);     // a step of the progress dialog
   EXPECT_EQ(Code::Affirmative, 1338 * 10000 + 5001);  // a reply of the OK/Cancel dialog
+  EXPECT_EQ(Code::NextTask, Code::step(Window::Progress, 4));
+  EXPECT_EQ(Code::Affirmative, Code::step(Window::Question, 1));
+  // A window's own code is its opening row in the event table.
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::MainOpen);
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::event(Window::Main));
+  EXPECT_EQ(D::GetEventMapping(Item::InstallButton, Key::Enter), Code::event(Item::InstallButton));
   // The platform mask on Linux is one bit of the mask of every platform.
   EXPECT_EQ(Platform::All & Platform::Linux, Platform::Linux);
   D::SetPlatform(Platform::Linux);

@@ -49,6 +49,24 @@ struct Case {
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
 
+// Through the install window (the team server ticked) to the create window.
+#define TEAM_CREATE                                                                                  \
+  "wait_for 'Install QZ3 products'; press 'QZ3 Team Server'; capture install; press '   OK   ';\n" \
+  "wait_for 'Create instances'; capture create;\n"
+// The instance's dialog opened by its create radio, with the proposals shown, and the owner's
+// password typed twice.
+#define INSTANCE_OWNER(again)                                                                    \
+  "press 'Create a database instance'; wait_for 'qz3inst1'; wait_for '/home/qz3inst1';\n"       \
+  "capture instance; focus '/home/qz3inst1'; keys Tab; type_text Inst1.pw9; keys Tab; type_text " \
+  again "; press '   OK   ';\n"
+// The fenced user's dialog over it, its proposal replaced by USER when one is given.
+#define FENCED_USER(user)                                                                             \
+  "wait_for qz3fenc1; capture fenced; " user "focus '/home/qz3fenc1'; keys Tab; type_text Fenc1.pw9;\n" \
+  "keys Tab; type_text Fenc1.pw9; press '   OK   ';\n"
+// Backspace over the input's text (of up to 9 characters) and type NAME.
+#define ERASE "keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace; "
+#define REPLACE_NAME(name) ERASE "type_text " name "; "
+
 const Case cases[] = {
     // ---- Start-up refusals
     {"NotRoot", 1, "wait_for QZI1052E; capture refusal; keys Enter\n",
@@ -90,6 +108,47 @@ const Case cases[] = {
      CLIENT_RUN "wait_process sleep; wait_for Installing; capture progress; kill -HUP \"$(setup_pid)\"\n",
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
+    // ---- The create window and the owner dialogs
+    {"TeamServerThroughTheOwnerDialogs", 0,
+     TEAM_CREATE INSTANCE_OWNER("Inst1.pw9") FENCED_USER("")
+     "wait_for 'Create instances'; press 'Create the administration server'; wait_for qz3asgrp; capture admin;\n"
+     "focus '/home/qz3as'; keys Tab; type_text Adm1.pw9; keys Tab; type_text Adm1.pw9; press '   OK   ';\n"
+     "wait_for 'administer the system'; capture system; keys Enter;\n"
+     "wait_for 'Create instances'; capture chosen; press '   OK   ';\n"
+     "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n"
+     "wait_for 'The installer is ready'; press '   OK   ';\n"
+     "wait_for 'The installation completed' 120; capture done; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; press '   OK   ';\n"
+     "wait_for '[ Install ]'; press 'Close'; wait_for 'leave the QZ3 installer'; press '   OK   '\n",
+     "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
+     "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
+     "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
+     "user qz3as qz3asgrp /home/qz3as; password qz3as Adm1.pw9\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as; service qz3c_qz3inst1 50000; listening 50000 qz3inst1\n"
+     "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
+     "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
+     "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
+     NO_LOCK COMPLETED},
+    // The refusals, each leaving its dialog open with the input; then nothing is installed.
+    {"OwnerDialogRefusals", 0,
+     TEAM_CREATE INSTANCE_OWNER("Other.pw9")
+     "wait_for QZI1655E; capture differ; keys Enter; wait_for 'Database instance owner';\n"
+     "focus '/home/qz3inst1'; keys Tab; " REPLACE_NAME("Inst1.pw9") "keys Tab; " REPLACE_NAME("Inst1.pw9") "\n"
+     "press '   OK   ';\n"
+     // The fenced user equal to the owner: refused, then a character the input box refuses.
+     FENCED_USER(REPLACE_NAME("qz3inst1")) "wait_for QZI1750W; capture shared; press 'Cancel';\n"
+     "wait_for QZI1657E; capture refused; keys Enter; wait_for 'Fenced user'; capture kept;\n"
+     "focus qz3inst1; keys End; type_text '\"'; sleep 0.2; capture ignored; press '   OK   ';\n"
+     "wait_for QZI1750W; press '   OK   '; wait_for 'Create instances';\n"
+     // The administration server's owner equal to the instance owner.
+     "press 'Create the administration server'; wait_for qz3asgrp; focus qz3as; " REPLACE_NAME("qz3inst1") "\n"
+     "press '   OK   '; wait_for QZI1657E; capture admin; keys Enter; wait_for 'Administration server owner';\n"
+     "check 'the input is kept' bash -c 'tmux -L qz3e2e -f /dev/null capture-pane -p | grep -qF \"[qz3inst1 \"';\n"
+     "press 'Cancel'; wait_for 'Create instances'; capture withdrawn;\n"
+     // Cancel in the create window on a first installation: nothing is created.
+     "press 'Cancel'; wait_for 'Install QZ3 products'; press 'Cancel'; wait_for 'leave the QZ3 installer';\n"
+     "press '   OK   '\n",
+     "unchanged; no_instance; not_installed qz3cliv61 qz3engn61; no_user qz3inst1 qz3fenc1 qz3as\n" NO_LOCK},
 };
 
 class Interactive : public testing::TestWithParam<Case> {

@@ -1,0 +1,320 @@
+// The owner dialogs: the account that owns an instance, the fenced user, the administration
+// server and the link-file manager, with their proposals, checks and protocol proposals.
+#include <span>
+#include <utility>
+
+#include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "define/QZ3IPackage.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
+
+namespace {
+
+using I = QZ3IInstance;
+
+// The protocol dialogs' panels and values that the proposals fill in.
+constexpr TypePanelID instanceTcpDialog = 802, instanceIpxDialog = 837, adminTcpDialog = 815, adminIpxDialog = 856,
+                      linkFileTcpDialog = 826;
+constexpr TypePanelID adminService = 819, adminPort = 821, linkFileDialogPort = 829;
+
+// Sets or clears a selection value.
+void choose(TypePanelID item, int on) {
+  if (on)
+    QZ3IDefinition::SelectApplyValue(item);
+  else
+    QZ3IDefinition::DeselectApplyValue(item);
+}
+
+// A use-default-ID check and the ID input it stands for, on the screen: set, the input is
+// emptied and closed; cleared, it is open again.
+void showUseID(QZ3IScreen& screen, TypePanelID check, TypePanelID input, int use) {
+  if (use) {
+    screen.Select(check);
+    screen.SetIBValue(input, "");
+    screen.Redraw(input);
+    screen.Disable(input);
+  } else {
+    screen.Deselect(check);
+    screen.Enable(input);
+  }
+}
+
+}  // namespace
+
+const QZ3Installer::TypeOwnerDialog* QZ3Installer::locateOwnerDialog(TypePanelID dialog) {
+  for (const TypeOwnerDialog& d : ownerDialog)
+    if (d.dialog == dialog) return &d;
+  return nullptr;
+}
+
+QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  for (const TypeOwnerDialog& d : ownerDialog) {
+    const TypeOwnerItems& items = d.items;
+    QZ3IInstance& object = GetInstance(d.type);
+    if (code == Code::event(d.dialog)) {
+      // Opening: a first visit shows the proposals.
+      SetMessage(Code::Draw);
+      if (IsSelected(items.uidMayBeEmpty))
+        Disable(items.uid);
+      else
+        Enable(items.uid);
+      if (IsSelected(items.gidMayBeGenerated))
+        Disable(items.gid);
+      else
+        Enable(items.gid);
+      if (!object.IsRegistered()) SetMessage(Code::event(d.defaults));
+    } else if (code == Code::event(items.uidMayBeEmpty)) {
+      showUseID(screen, items.uidMayBeEmpty, items.uid, !screen.IsSelected(items.uidMayBeEmpty));
+    } else if (code == Code::event(items.gidMayBeGenerated)) {
+      showUseID(screen, items.gidMayBeGenerated, items.gid, !screen.IsSelected(items.gidMayBeGenerated));
+    } else if (code == Code::event(d.defaults)) {
+      ownerDefault(d, screen);
+    } else if (code == Code::event(d.ok)) {
+      ownerOK(d, screen);
+    } else if (code == Code::event(d.cancel)) {
+      // The object stays chosen only while its row's create radio says so.
+      if (!IsSelected(d.createRadio)) withdraw(d);
+      SetMessage(Code::Leave);
+    } else if (code == Code::event(d.help)) {
+      std::span<const char* const> keys(d.helpKeys);
+      std::size_t count = 0;
+      while (count < keys.size() && keys[count]) ++count;
+      showHelp(GetLabel(d.dialog), keys.first(count));
+    } else if (d.properties && code == Code::event(d.properties)) {
+      // The protocol dialogs are not built yet: the proposals of Default stand.
+    } else {
+      continue;
+    }
+    return Step::Stay;
+  }
+  return Step::Unhandled;
+}
+
+void QZ3Installer::ownerDefault(const TypeOwnerDialog& d, QZ3IScreen& screen) {
+  QZ3ITrace::Scope scope("QZ3Installer::ownerDefault()");
+  QZ3IInstance& object = GetInstance(d.type);
+  if (d.generated)
+    object.GenerateName(d.user, d.group);
+  else
+    object.AssignName(d.user, d.group);
+  fillOwner(d, screen);
+  QZ3ISecurity& owner = object.GetOwner();
+  for (TypePanelID input : {d.items.password, d.again}) {
+    screen.SetIBValue(input, owner.GetPassword());
+    screen.Redraw(input);
+  }
+  showUseID(screen, d.items.uidMayBeEmpty, d.items.uid, owner.IsUseUID());
+  showUseID(screen, d.items.gidMayBeGenerated, d.items.gid, owner.IsUseGID());
+  proposeProtocols(d);
+}
+
+void QZ3Installer::fillOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
+  QZ3ISecurity& owner = GetInstance(d.type).GetOwner();
+  const TypeOwnerItems& items = d.items;
+  for (auto [input, text] : {std::pair{items.name, owner.GetUserName()}, std::pair{items.uid, owner.GetUID()},
+                             std::pair{items.group, owner.GetGroupName()}, std::pair{items.gid, owner.GetGID()},
+                             std::pair{items.home, owner.GetHomeDirectory()}}) {
+    screen.SetIBValue(input, text);
+    screen.Redraw(input);
+  }
+}
+
+void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
+  QZ3IInstance& object = GetInstance(d.type);
+  TypeVString user = object.GetOwner().GetUserName();
+  QZ3IProtocol& main = object.GetProtocol();
+  int tcp = QZ3IProtocol::IsTCPRunning(), ipx = QZ3IProtocol::IsIPXRunning();
+  switch (d.type) {
+    case I::INSTANCE_DATABASE: {
+      QZ3IProtocol& nodes = object.GetSecondProtocol();
+      int properties = IsEnabled(Item::InstanceProperties);
+      if (properties) {
+        const TypeInstanceObject& row = objectRow(object);
+        for (TypePanelID item : row.authentication) choose(item, item == Item::InstanceAuthServer);
+      }
+      if (IsEnabled(Item::InstanceAutoStart)) SelectApplyValue(Item::InstanceAutoStart);
+      if (IsEnabled(Item::InstanceSampleDatabase)) DeselectApplyValue(Item::InstanceSampleDatabase);
+      main.Register(user.Print());
+      nodes.Register(user.Print());
+      if (properties && tcp) {
+        object.PrepareSelection(instanceTcpDialog, 1);
+        main.SelectTCP();
+        SelectApplyValue(Item::InstanceUsesTcpIp);
+        TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
+        SetApplyValue(Item::InstanceService, service.Print());
+        SetApplyValue(Item::InstancePort, port.Print());
+        if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
+          // The inter-node service beside the instance's own.
+          TypeVString nodeService, nodePort;
+          nodeService.Format("QZ3_%s", user.Print());
+          nodePort.Format("%d", port.AsInteger() + 10000);
+          nodes.SelectTCP();
+          nodes.AssignServiceName(nodeService.Print());
+          nodes.AssignPortNumber(nodePort.Print());
+          SetApplyValue(Item::InstanceNodePort, nodePort.Print());
+        } else {
+          nodes.DeselectTCP();
+        }
+      } else {
+        object.PrepareSelection(instanceTcpDialog, -1);
+        main.DeselectTCP();
+        nodes.DeselectTCP();
+        DeselectApplyValue(Item::InstanceUsesTcpIp);
+      }
+      if (properties && ipx) {
+        object.PrepareSelection(instanceIpxDialog, 1);
+        main.SelectIPX();
+        SelectApplyValue(Item::InstanceUsesIpxSpx);
+        SetApplyValue(Item::InstanceIpx.socket, TypeVString(main.GenerateSocketName()).Print());
+        SetApplyValue(Item::InstanceIpx.server, TypeVString(main.GenerateFileServer()).Print());
+        SetApplyValue(Item::InstanceIpx.object, TypeVString(main.GenerateObjectName()).Print());
+      } else {
+        object.PrepareSelection(instanceIpxDialog, -1);
+        main.DeselectIPX();
+        DeselectApplyValue(Item::InstanceUsesIpxSpx);
+      }
+      break;
+    }
+    case I::INSTANCE_ADMIN_SERVER:
+      main.Register(user.Print());
+      object.PrepareSelection(adminTcpDialog, tcp ? 1 : -1);
+      if (tcp) {
+        main.SelectTCP();
+        SetApplyValue(adminService, "");
+        SetApplyValue(adminPort, "523");
+      } else {
+        main.DeselectTCP();
+      }
+      object.PrepareSelection(adminIpxDialog, ipx ? 1 : -1);
+      choose(Item::AdminUsesIpxSpx, ipx);
+      if (ipx) {
+        main.SelectIPX();
+        SetApplyValue(Item::AdminIpx.socket, "87A2");
+        SetApplyValue(Item::AdminIpx.server, "*");
+        SetApplyValue(Item::AdminIpx.object, "*");
+      } else {
+        main.DeselectIPX();
+      }
+      break;
+    case I::INSTANCE_LINK_FILE_MANAGER:
+      main.Register(user.Print());
+      object.PrepareSelection(linkFileTcpDialog, tcp ? 1 : -1);
+      choose(Item::LinkFileManagerUsesTcpIp, tcp);
+      if (tcp) {
+        main.SelectTCP();
+        SetApplyValue(Item::LinkFileManagerService, "rvktd");
+        SetApplyValue(linkFileDialogPort, "50100");
+      } else {
+        main.DeselectTCP();
+      }
+      break;
+    default: break;  // the fenced user has no protocol
+  }
+}
+
+int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
+  const TypeOwnerItems& items = d.items;
+  QZ3IInstance& object = GetInstance(d.type);
+  TypeVString user = screen.GetIBValue(items.name), uid = screen.GetIBValue(items.uid),
+              group = screen.GetIBValue(items.group), gid = screen.GetIBValue(items.gid),
+              home = screen.GetIBValue(items.home), password = screen.GetIBValue(items.password),
+              again = screen.GetIBValue(d.again);
+  int passed = object.VerifyName(user.Print(), uid.Print(), screen.IsSelected(items.uidMayBeEmpty), group.Print(),
+                                 gid.Print(), screen.IsSelected(items.gidMayBeGenerated), home.Print(),
+                                 password.Print(), again.Print());
+  TypeVString message = object.GetVerifyMessage();
+  if (!passed) {
+    notice("L_ERROR", message.Print());
+    return 0;
+  }
+  if (message.IsNotNull()) notice("L_NOTICE", message.Print());
+  fillOwner(d, screen);
+  return 1;
+}
+
+int QZ3Installer::protocolChecked(int passed, QZ3IProtocol& protocol) {
+  if (!passed) notice("L_ERROR", TypeVString(protocol.GetVerifyMessage()).Print());
+  return passed;
+}
+
+int QZ3Installer::verifyInstanceProtocols() {
+  QZ3IProtocol& main = Instance.GetProtocol();
+  TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
+  if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return 0;
+  const TypeIpxItems& ipx = Item::InstanceIpx;
+  TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object), u = GetValue(ipx.user),
+              p = GetValue(ipx.password);
+  if (!protocolChecked(main.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()),
+                       main))
+    return 0;
+  if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
+    QZ3IProtocol& nodes = Instance.GetSecondProtocol();
+    TypeVString nodeService;
+    nodeService.Format("QZ3_%s", Instance.GetOwner().GetUserName());
+    nodes.AssignServiceName(nodeService.Print());
+    TypeVString nodePort = nodes.GetPortNumber();
+    if (!protocolChecked(nodes.VerifyTCP(nodeService.Print(), nodePort.Print()), nodes)) return 0;
+  }
+  return 1;
+}
+
+void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
+  QZ3ITrace::Scope scope("QZ3Installer::ownerOK()");
+  QZ3IInstance& object = GetInstance(d.type);
+  TypeVString user = screen.GetIBValue(d.items.name);
+  // The owners of the objects as the dialogs have chosen them.
+  auto ownerOf = [](TypeInstance other) { return TypeVString(GetInstance(other).GetOwner().GetUserName()); };
+  if (CollidesWithOwner(d.type, user, ownerOf)) {
+    notice("L_ERROR", "QZI1657E");
+    return;
+  }
+  switch (d.type) {
+    case I::INSTANCE_DATABASE:
+      if (!verifyOwner(d, screen)) return;
+      if (!product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) break;
+      if (verifyInstanceProtocols()) openWindow(Window::FencedUser);
+      return;
+    case I::INSTANCE_FENCED: {
+      // The instance owner's own account: verified, named, then marked as existing, so that
+      // it is not created a second time.
+      int shared = user.IsNotNull() && user == TypeVString(Instance.GetOwner().GetUserName());
+      if (shared && !ask("L_WARNING", "QZI1750W")) {
+        notice("L_ERROR", "QZI1657E");
+        return;
+      }
+      if (!verifyOwner(d, screen)) return;
+      Instance.RegisterUDF(object.GetOwner().GetUserName());
+      if (shared) object.GetOwner().ExistOverride();
+      SetMessage(Code::Accept);  // this dialog closes, and below the instance's one
+      break;
+    }
+    case I::INSTANCE_ADMIN_SERVER: {
+      if (!verifyOwner(d, screen)) return;
+      const TypeIpxItems& ipx = Item::AdminIpx;
+      TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object),
+                  u = GetValue(ipx.user), p = GetValue(ipx.password);
+      QZ3IProtocol& main = object.GetProtocol();
+      if (!protocolChecked(
+              main.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()), main))
+        return;
+      notice("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
+      break;
+    }
+    case I::INSTANCE_LINK_FILE_MANAGER: {
+      if (!verifyOwner(d, screen)) return;
+      QZ3IProtocol& main = object.GetProtocol();
+      TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(linkFileDialogPort);
+      if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return;
+      TypeVString s = main.GetSocketName(), f = main.GetFileServer(), o = main.GetObjectName();
+      if (!protocolChecked(main.VerifyIPX(s.Print(), f.Print(), o.Print(), 0, "", ""), main)) return;
+      break;
+    }
+    default: return;
+  }
+  // Closed, and the row's create radio in the window beneath shows the object chosen.
+  SetMessage(Code::Accept);
+  SetMessage(d.chosen);
+  SetMessage(Code::Flush);
+}
