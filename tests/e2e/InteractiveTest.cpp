@@ -40,6 +40,7 @@ struct Case {
 #define CLIENT_RUN                                                                              \
   "wait_for 'Install QZ3 products'; capture install; keys Space; press '   OK   ';\n"          \
   "wait_for 'Create instances'; capture create; press '   OK   ';\n"                            \
+  "wait_for QZI1756W; capture warning; press '   OK   ';\n"                                    \
   "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n" \
   "wait_for 'The installer is ready'; capture confirm; press '   OK   ';\n"
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
