@@ -232,6 +232,23 @@ const Case cases[] = {
      "setting /home/qz3inst1/sqllib/profile.env QZ3COMM 'TCPIP IPXSPX'\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
+    // A value refused by verification names the response-file line that gave it; what the run
+    // would have done next (an owner's password, the administered system) is no longer said.
+    {"RefusedOwnerIDNamesItsKeywordAndLine", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\n",
+     REFUSED("QZI1651E") "log_has 'Given in the response file:'; log_has '4: QZ3.UID = 2101'; log_lacks QZI1279I\n"
+     "log_lacks 'administer the system'; log_lacks 'password'\n",
+     "useradd -N -u 2101 qz3other\n"},
+    {"RefusedPortNamesItsKeywordAndLine", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     REFUSED("QZI1702E") "log_has '9: QZ3.PORT_NUMBER = 50010'; log_lacks QZ3.SVCENAME\n",
+     "printf 'qz3taken 50010/tcp\\n' >>/etc/services\n"},
+    // Two owners of one name: both lines. The owner verified before it, without a password,
+    // gets a drawn one, and the notice says that it is not shown.
+    {"CollidingOwnersNameBothLines", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nUDF.USER_NAME = qz3inst1\n"
+     "ADMIN.USER_NAME = qz3inst1\n",
+     REFUSED("QZI1657E") "log_has '2: QZ3.USER_NAME = qz3inst1'; log_has '5: ADMIN.USER_NAME = qz3inst1'\n"
+     "log_has 'The new user gets a random password, which is not shown.'; log_lacks \"installer's default\"\n"},
 };
 
 // Cases show in test output by their names.
