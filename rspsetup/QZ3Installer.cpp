@@ -296,6 +296,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
+  valueSource[reference] = {line, responseLine(file, line, reference).Print()};
 }
 
 void QZ3Installer::PrepareSettingStatuses() {

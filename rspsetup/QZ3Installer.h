@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "base/QZ3IShell.h"
@@ -100,12 +101,22 @@ class QZ3Installer : public QZ3IControl {
   TypeVString responseLine(const ResponseFile& file, int line, TypePanelID reference);
   // Selects a check or radio item, or clears it.
   void setItem(TypePanelID item, int on);
-  // A failed verification counts an error and shows `message`; a passed one shows it as a
-  // notice when `notice` is set and there is a message.
-  void verified(int passed, const char* message, int notice);
+  // An item that a verification reads, and the message keys of the refusals its value can cause
+  // (blank-separated).
+  struct Concern {
+    TypePanelID item;
+    const char* keys;
+  };
+  // A failed verification counts an error and shows `message`, followed by the response-file
+  // lines that gave the values it concerns; a passed one shows it as a notice when `notice` is
+  // set, there is a message and nothing was refused so far (a refused run does nothing).
+  void verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns = {});
+  // The text of a refusal: the message, then the lines of the items whose keys hold it.
+  TypeVString refusal(const char* message, std::initializer_list<Concern> concerns);
   // The full owner verification from the items of the owner's dialog.
   int verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner);
-  int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port);
+  int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port, TypePanelID serviceItem,
+                TypePanelID portItem);
   int verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items);
   // 1 (error counted, "QZI1657E" shown) when `name`, the owner of an object of `type`, is
   // the owner the response file gives an object that may not share it.
@@ -117,6 +128,14 @@ class QZ3Installer : public QZ3IControl {
   int reportUserError();
   // Clean-up, shut-down and the last line: the outcome in words and where the log is.
   void shutdown();
+
+  // Where each item's value came from: the response-file line that gave it, as "line: text"
+  // with a password as asterisks; items the file did not give have no entry.
+  struct Source {
+    int line;
+    std::string text;
+  };
+  std::map<TypePanelID, Source> valueSource;
 
   int started = 0;  // the first task has been taken: the system may have changed
   int stopped = 0;  // a failure or an error ended the run before its last task

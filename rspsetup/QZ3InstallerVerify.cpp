@@ -2,19 +2,48 @@
 // the planning of the tasks once every check passed (see QZ3Installer.h).
 #include "rspsetup/QZ3Installer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 
-void QZ3Installer::verified(int passed, const char* message, int notice) {
+void QZ3Installer::verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns) {
   if (!passed) {
     IncrementErrorCount();
-    displayMessage("L_ERROR", message);
-  } else if (notice && message && *message) {
+    displayMessage("L_ERROR", refusal(message, concerns).Print());
+  } else if (notice && message && *message && GetErrorCount() == 0) {
     displayMessage("L_NOTICE", message);
   }
+}
+
+TypeVString QZ3Installer::refusal(const char* message, std::initializer_list<Concern> concerns) {
+  message = message ? message : "";
+  TypeVString text = LookupString(message);
+  // A refusal by message key names the lines of the values it is about, in file order; one
+  // in words (an empty field) has no line to name.
+  std::vector<const Source*> lines;
+  for (const Concern& c : concerns) {
+    auto given = valueSource.find(c.item);
+    if (!*message || std::strchr(message, ' ') || !std::strstr(c.keys, message) || given == valueSource.end())
+      continue;
+    int line = given->second.line;
+    if (std::none_of(lines.begin(), lines.end(), [line](const Source* s) { return s->line == line; }))
+      lines.push_back(&given->second);
+  }
+  std::sort(lines.begin(), lines.end(), [](const Source* a, const Source* b) { return a->line < b->line; });
+  if (!lines.empty()) {
+    text += "\n";
+    text += LookupString("L_RESPONSE_LINES");
+  }
+  for (const Source* line : lines) {
+    text += "\n";
+    text += line->text.c_str();
+  }
+  return text;
 }
 
 int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner) {
@@ -27,13 +56,21 @@ int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner)
   int passed =
       object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty), group.Print(), gid.Print(),
                         IsSelected(items.gidMayBeGenerated), home.Print(), password.Print(), password.Print());
-  verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1);
+  verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1,
+           {{items.name, "QZI1652E QZI1657E"},
+            {items.uid, "QZI1651E"},
+            {items.group, "QZI1652E QZI1653E"},
+            {items.gid, "QZI1653E"},
+            {items.home, "QZI1654E"},
+            {items.password, "QZI1655E"}});
   return passed;
 }
 
-int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port) {
+int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port, TypePanelID serviceItem,
+                            TypePanelID portItem) {
   int passed = protocol.VerifyTCP(service, port);
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
+  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
+           {{serviceItem, "QZI1701E QZI1722E"}, {portItem, "QZI1702E"}});
   return passed;
 }
 
@@ -42,7 +79,12 @@ int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
               u = GetValue(items.user), p = GetValue(items.password);
   int passed =
       protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(items.registerIPX), u.Print(), p.Print());
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0);
+  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
+           {{items.socket, "QZI1711E QZI1715E"},
+            {items.server, "QZI1711E"},
+            {items.object, "QZI1711E"},
+            {items.user, "QZI1711E"},
+            {items.password, "QZI1711E"}});
   return passed;
 }
 
@@ -58,8 +100,15 @@ int QZ3Installer::collides(TypeInstance type, const TypeVString& name) {
     }
   };
   if (!CollidesWithOwner(type, name, ownerOf)) return 0;
-  IncrementErrorCount();
-  displayMessage("L_ERROR", "QZI1657E");
+  // The lines of the owners' names that hold it, this one's and the others'.
+  constexpr const char* key = "QZI1657E";
+  auto holds = [&](TypePanelID item) { return TypeVString(GetValue(item)) == name ? item : 0; };
+  verified(0, key, 0,
+           {{holds(Item::InstanceOwner.name), key},
+            {holds(Item::FencedUser.name), key},
+            {holds(Item::AdminOwner.name), key},
+            {holds(Item::LinkFileManagerOwner.name), key},
+            {holds(Item::GovernorUser), key}});
   return 1;
 }
 
@@ -96,19 +145,23 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
     QZ3IProtocol& main = Instance.GetProtocol();
     TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-    verifyTCP(main, service.Print(), port.Print());
+    verifyTCP(main, service.Print(), port.Print(), Item::InstanceService, Item::InstancePort);
     verifyIPX(main, Item::InstanceIpx);
     if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
       QZ3IProtocol& nodes = Instance.GetSecondProtocol();
       registerProtocol(nodes, owner.Print());
       nodes.SelectTCP();
       TypeVString nodeService, nodePort = GetValue(Item::InstanceNodePort);
+      TypePanelID nodePortItem = Item::InstanceNodePort;  // where the port comes from
       nodeService.Format("QZ3_%s", owner.Print());
-      if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull())
+      if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull()) {
         nodePort.Format("%d", TypeVString(main.GetPortNumber()).AsInteger() + 10000);
+        nodePortItem = Item::InstancePort;
+      }
       nodes.AssignServiceName(nodeService.Print());
       nodes.AssignPortNumber(nodePort.Print());
-      verifyTCP(nodes, nodeService.Print(), nodePort.Print());
+      // The service is named after the owner.
+      verifyTCP(nodes, nodeService.Print(), nodePort.Print(), Item::InstanceOwner.name, nodePortItem);
     }
     // A fenced user that is the instance owner is the owner's own account: what the response
     // file leaves empty for it is the owner's. An existing owner's password is ignored, and
@@ -124,7 +177,9 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
           if (TypeVString(GetValue(mine)).IsNotNull()) SetApplyValue(its, "");
           continue;
         }
-        if (TypeVString(GetValue(its)).IsNull()) SetApplyValue(its, TypeVString(GetValue(mine)).Print());
+        if (TypeVString(GetValue(its)).IsNotNull()) continue;
+        SetApplyValue(its, TypeVString(GetValue(mine)).Print());
+        if (auto given = valueSource.find(mine); given != valueSource.end()) valueSource[its] = given->second;
       }
     }
     if (GetErrorCount() == 0 && verifyOwner(InstanceUDF, Item::FencedUser)) {
@@ -140,8 +195,9 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
 
 // Administration server.
 void QZ3Installer::verifyAdministrationServer(const TypeVString& admin) {
-  if (admin.IsNotNull() && !collides(QZ3IInstance::INSTANCE_ADMIN_SERVER, admin) && verifyOwner(AdminServer, Item::AdminOwner) &&
-      verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx)) {
+  if (admin.IsNotNull() && !collides(QZ3IInstance::INSTANCE_ADMIN_SERVER, admin) &&
+      verifyOwner(AdminServer, Item::AdminOwner) && verifyIPX(AdminServer.GetProtocol(), Item::AdminIpx) &&
+      GetErrorCount() == 0) {
     displayMessage("L_NOTICE",
                    TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
   }
@@ -152,7 +208,8 @@ void QZ3Installer::verifyLinkFileManager(const TypeVString& fileRef) {
   if (fileRef.IsNotNull() && !collides(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER, fileRef) &&
       verifyOwner(FileRef, Item::LinkFileManagerOwner)) {
     TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(Item::LinkFileManagerPort);
-    verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print());
+    verifyTCP(FileRef.GetProtocol(), service.Print(), port.Print(), Item::LinkFileManagerService,
+              Item::LinkFileManagerPort);
   }
 }
 
@@ -169,13 +226,15 @@ void QZ3Installer::verifyQueryGovernor(const TypeVString& governor) {
                   dms = GetValue(Item::GovernorDmsSize);
       passed = GVServerUse.VerifyName(governor.Print(), group.Print(), number.Print(), database.Print(),
                                       space.Print(), result.Print(), path.Print(), dms.Print());
-      verified(passed, TypeVString(GVServerUse.GetVerifyMessage()).Print(), 1);
+      verified(passed, TypeVString(GVServerUse.GetVerifyMessage()).Print(), 1,
+               {{Item::GovernorUser, "QZI1101E QZI1652E"}});
     } else {
       passed = GVAgent.VerifyName(governor.Print(), 0);
-      verified(passed, TypeVString(GVAgent.GetVerifyMessage()).Print(), 1);
+      verified(passed, TypeVString(GVAgent.GetVerifyMessage()).Print(), 1,
+               {{Item::GovernorUser, "QZI1101E QZI1652E"}});
     }
     TypeVString service = GetValue(Item::GovernorService), port = GetValue(Item::GovernorPort);
-    verifyTCP(TLV.GetProtocol(), service.Print(), port.Print());
+    verifyTCP(TLV.GetProtocol(), service.Print(), port.Print(), Item::GovernorService, Item::GovernorPort);
   }
 }
 

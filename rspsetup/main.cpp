@@ -1,7 +1,27 @@
 // qz3rspsetup: the unattended installer driven by /tmp/.qz3inst.rsp.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "rspsetup/QZ3Installer.h"
+
+namespace {
+
+// With QZ3ICPU set and not empty: the CPU time that the kernel counted for this process alone
+// (its children not included), as the last line on standard error.
+void reportOwnCpu() {
+  const char* setting = std::getenv("QZ3ICPU");
+  rusage self{};
+  if (!setting || !*setting || ::getrusage(RUSAGE_SELF, &self) != 0) return;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  std::fprintf(stderr, "qz3rspsetup: own CPU %.1f ms (user %.1f ms, system %.1f ms)\n",
+               ms(self.ru_utime) + ms(self.ru_stime), ms(self.ru_utime), ms(self.ru_stime));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int handled = QZ3ICommandLine::Handle(
@@ -14,5 +34,6 @@ int main(int argc, char** argv) {
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer installer;  // runs the whole installation
   QZ3ITrace::Stop();
+  reportOwnCpu();
   return installer.GetExitStatus();
 }

@@ -22,6 +22,12 @@ namespace {
 
 constexpr int nameLimit = 8;  // longest user or group name the product accepts
 
+// The setting of the default password; empty when unset, and then a password is drawn.
+const char* defaultPasswordSetting() {
+  const char* setting = std::getenv("QZ3IDEFPWD");
+  return setting ? setting : "";
+}
+
 // The suffixes GenerateName tries, in order.
 constexpr const char suffixes[] = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -100,8 +106,8 @@ void QZ3IInstance::traceOwner() {
 
 const char* QZ3IInstance::GetDefaultPassword() {
   if (defaultPassword.IsNotNull()) return defaultPassword.Print();
-  const char* setting = std::getenv("QZ3IDEFPWD");
-  if (setting && *setting) {
+  const char* setting = defaultPasswordSetting();
+  if (*setting) {
     defaultPassword = setting;
     return defaultPassword.Print();
   }
@@ -528,7 +534,8 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
   };
   if (first.IsNull() && second.IsNull()) {
     first = second = GetDefaultPassword();
-    message = ExpandString("L_DEFAULT_PASSWORD");
+    // A drawn password is never shown: the notice says so rather than speak of a default.
+    message = ExpandString(*defaultPasswordSetting() ? "L_DEFAULT_PASSWORD" : "L_DRAWN_PASSWORD");
   }
   if (first == second)
     owner.SetPassword(first.Print());

@@ -36,8 +36,9 @@ constexpr TypeTaskID firstHelpTask = Task::FirstHelp;
 constexpr TypeTaskID lastDocumentationTask = Task::LastDocumentation;
 
 // The languages of each documentation family that the HTML tools know by a locale, in task
-// order; the family's later languages pass an empty locale.
+// order; the family's later languages have none on this platform.
 constexpr const char* namedLocales[] = {"en_US", "fr_FR", "de_DE", "es_ES", "it_IT", "pt_BR", "ja_JP.ujis"};
+constexpr int namedLocaleCount = sizeof namedLocales / sizeof namedLocales[0];
 
 // Statuses that call for a command: install, remove, undo.
 bool needsCommand(TypeStatus status) {
@@ -146,12 +147,36 @@ void QZ3IProduct::PrepareTasks() {
     SetTaskStatus(task, GetItemTaskStatus(GetReference(task)));
   // Unicode conversion serves only JDBC and the server.
   if (!IsSelected(jdbcItem) && !IsSelected(serverRuntimeItem)) SetTaskStatus(unicodeTask, TaskStatus::Nothing);
+
+  // What this platform has no package file or locale for is not done; a help language goes
+  // with the library of its locale rather than install the same files again.
+  for (TypeTaskID task = firstPackageTask; task && task != firstInstanceTask; task = GetTaskNext(task))
+    if (IsUnavailable(task) || GetSharedTask(task)) SetTaskStatus(task, TaskStatus::Nothing);
+}
+
+int QZ3IProduct::askedStatus(TypeTaskID task) {
+  TypeStatus status = GetItemTaskStatus(GetReference(task));
+  return status == TaskStatus::Run || status == TaskStatus::Remove ? status : 0;
+}
+
+int QZ3IProduct::IsUnavailable(TypeTaskID task) {
+  if (!askedStatus(task)) return 0;
+  if (task >= firstDocumentationTask && task <= lastDocumentationTask) return *documentationLocale(task) ? 0 : 1;
+  for (TypePackageCode code = GetPackageNext(0); code; code = GetPackageNext(code))
+    if (GetPackageTask(code) == task) return TypeVString(GetPackageName(code)).IsNull() ? 1 : 0;
+  return 0;
+}
+
+TypeTaskID QZ3IProduct::GetSharedTask(TypeTaskID task) {
+  if (task < firstHelpTask || task >= firstHelpTask + namedLocaleCount) return 0;
+  TypeTaskID library = firstDocumentationTask + (task - firstHelpTask);
+  TypeStatus asked = askedStatus(task);
+  return asked && askedStatus(library) == asked ? library : 0;
 }
 
 const char* QZ3IProduct::documentationLocale(TypeTaskID task) {
   int language = task < firstHelpTask ? task - firstDocumentationTask : task - firstHelpTask;
-  constexpr int named = sizeof namedLocales / sizeof namedLocales[0];
-  return language < named ? namedLocales[language] : "";
+  return language < namedLocaleCount ? namedLocales[language] : "";
 }
 
 void QZ3IProduct::PrepareCommands() {
@@ -169,8 +194,11 @@ void QZ3IProduct::PrepareCommands() {
     else if (status == TaskStatus::Remove || status == TaskStatus::Undo)
       SetCommand(task, name);
   }
+  // A language without a locale gets no command: the tool would take the empty one for
+  // another place.
   for (TypeTaskID task = firstDocumentationTask; task <= lastDocumentationTask; ++task)
-    if (needsCommand(GetTaskStatus(task))) SetCommand(task, releaseDirectory, documentationLocale(task));
+    if (needsCommand(GetTaskStatus(task)) && *documentationLocale(task))
+      SetCommand(task, releaseDirectory, documentationLocale(task));
   if (needsCommand(GetTaskStatus(linksTask))) SetCommand(linksTask, releaseDirectory);
 }
 

@@ -50,6 +50,14 @@ class QZ3IProduct : public QZ3IDefinition {
   void PrepareTasks();
   // Fills in the command line of every package, documentation and link task for its status.
   void PrepareCommands();
+  // 1 when the choices ask for a package or documentation task that this platform has nothing
+  // for (a package without a file name here, a documentation language without a locale): the
+  // task gets status 11 and no command, and is reported as not available.
+  int IsUnavailable(TypeTaskID task);
+  // The documentation task whose command does this one's work too: for a control-centre help
+  // language asked for along with the HTML library of the same locale, that library's task (the
+  // tool installs a locale's HTML files once); 0 for every other task.
+  TypeTaskID GetSharedTask(TypeTaskID task);
   int IsSelectedProduct(TypeProductCode code);
 
   // Runs the prepared command and writes its record (command, output, outcome, elapsed time)
@@ -81,6 +89,8 @@ class QZ3IProduct : public QZ3IDefinition {
   enum class Part { All, Head, Tail };
   // Whether a selected optional dependant of `key` lies in `part`.
   int isAnySelected(TypePanelID key, Part part);
+  // The status the choices ask of a task's item: 2 install, 4 remove, else 0.
+  int askedStatus(TypeTaskID task);
   // The locale that a documentation task passes to the HTML tools ("" for most languages).
   static const char* documentationLocale(TypeTaskID task);
 

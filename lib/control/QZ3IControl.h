@@ -159,6 +159,13 @@ class QZ3IControl : public QZ3IDefinition {
   void statusUser(QZ3IInstance& o);
   void statusSettings(TypeTaskID first, TypeTaskID last);
   void statusTask(TypeTaskID task, const char* key = nullptr);
+  // The line of a package or documentation task that the choices ask for but that does not run
+  // itself: "not available" here, or under its own label the line of the task that does its
+  // work (in the status report, once that task was reached).
+  void packageLine(TypeTaskID task, int summary);
+  // 1 when the choices ask, with `status` (0: install or remove), for a task of the package
+  // range that is not available here.
+  int anyUnavailable(TypeStatus status);
   // The parts of the summary and of the status report, in their order.
   void summaryPackages();
   void summaryProtocols(QZ3IInstance& o);

@@ -113,9 +113,26 @@ char* QZ3IControl::PrepareSummary() {
   return report.Show();
 }
 
+void QZ3IControl::packageLine(TypeTaskID task, int summary) {
+  TypeVString label = GetTaskLabel(task);
+  TypeTaskID shared = product.GetSharedTask(task);
+  if (product.IsUnavailable(task))
+    report.Add(label.Print(), "L_NOT_AVAILABLE");
+  else if (shared && (summary || IsTaskActive(shared)))
+    report.Add(shared, label.Print());
+}
+
+int QZ3IControl::anyUnavailable(TypeStatus status) {
+  for (TypeTaskID task = Task::FirstPackage; task != 0 && task != Task::Links; task = GetTaskNext(task)) {
+    if (GetTaskStatus(task) != TaskStatus::Nothing || !product.IsUnavailable(task)) continue;
+    if (status == 0 || GetItemTaskStatus(GetReference(task)) == status) return 1;
+  }
+  return 0;
+}
+
 void QZ3IControl::summaryPackages() {
   if (IsTaskActive(Task::FirstPackage, Task::Links, TaskStatus::Run) ||
-      IsTaskActive(Task::FirstPackage, Task::Links, TaskStatus::Remove))
+      IsTaskActive(Task::FirstPackage, Task::Links, TaskStatus::Remove) || anyUnavailable(0))
     report.Add("L_SUMMARY_INSTALL");
   static constexpr struct {
     TypeStatus status;
@@ -124,11 +141,15 @@ void QZ3IControl::summaryPackages() {
   } packageLists[] = {{TaskStatus::Run, "L_SUMMARY_TO_BE_INSTALLED", "L_SUMMARY_LN_TO_BE_CREATED"},
                       {TaskStatus::Remove, "L_SUMMARY_TO_BE_REMOVED", "L_SUMMARY_LN_TO_BE_DROPPED"}};
   for (const auto& list : packageLists) {
-    if (!IsTaskActive(Task::FirstPackage, Task::Links, list.status)) continue;
+    if (!IsTaskActive(Task::FirstPackage, Task::Links, list.status) && !anyUnavailable(list.status)) continue;
     report.Add(list.heading);
     report.Indent();
-    for (TypeTaskID task = Task::FirstPackage; task != 0 && task != Task::Links; task = GetTaskNext(task))
-      if (GetTaskStatus(task) == list.status) report.Add(task);
+    for (TypeTaskID task = Task::FirstPackage; task != 0 && task != Task::Links; task = GetTaskNext(task)) {
+      if (GetTaskStatus(task) == list.status)
+        report.Add(task);
+      else if (GetTaskStatus(task) == TaskStatus::Nothing && GetItemTaskStatus(GetReference(task)) == list.status)
+        packageLine(task, 1);
+    }
     if (GetTaskStatus(Task::Links) == list.status) report.Add(list.links);
     report.Unindent();
   }
@@ -277,10 +298,13 @@ char* QZ3IControl::PrepareStatus() {
   QZ3ITrace::Scope trace("QZ3IControl::PrepareStatus()");
   report.Clear();
   report.Add(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
-  if (IsTaskActive(Task::FirstPackage, Task::Links)) {
+  if (IsTaskActive(Task::FirstPackage, Task::Links) || anyUnavailable(0)) {
     report.Add("L_STATUS_INSTALL");
     for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
-      if (IsTaskActive(task)) statusTask(task);
+      if (IsTaskActive(task))
+        statusTask(task);
+      else if (GetTaskStatus(task) == TaskStatus::Nothing)
+        packageLine(task, 0);
       if (task == Task::Links) break;
     }
   }

@@ -23,8 +23,8 @@ std::forward_list<TypeMessageCode>& QZ3IMessage::messageQueue() {
   return queue;
 }
 
-std::forward_list<QZ3IMessage::StringEntry>& QZ3IMessage::stringTable() {
-  static std::forward_list<StringEntry> table;
+QZ3IMessage::StringTable& QZ3IMessage::stringTable() {
+  static StringTable table;
   return table;
 }
 
@@ -127,14 +127,8 @@ void QZ3IMessage::SetStringCode(const char* key, const char* text) {
   QZ3ITrace::Scope scope("QZ3IMessage::SetStringCode(,)");
   if (!key) key = "";
   QZ3ITrace::String("key", key);
-  std::forward_list<StringEntry>& table = stringTable();
-  for (StringEntry& entry : table) {
-    if (entry.key == key) {
-      entry.text = text;
-      return;
-    }
-  }
-  table.push_front(StringEntry{key, text});
+  // One entry a key: a later text replaces an earlier one.
+  stringTable().insert_or_assign(key, TypeVString(text));
 }
 
 void QZ3IMessage::ClearStringTable() {
@@ -144,14 +138,12 @@ void QZ3IMessage::ClearStringTable() {
 
 const char* QZ3IMessage::LookupString(const char* key) {
   if (!key) return "";
-  for (const StringEntry& entry : stringTable())
-    if (entry.key == key) return entry.text.Print();
-  return key;
+  StringTable& table = stringTable();
+  auto entry = table.find(std::string_view(key));
+  return entry != table.end() ? entry->second.Print() : key;
 }
 
 int QZ3IMessage::HasString(const char* key) {
   if (!key) return 0;
-  for (const StringEntry& entry : stringTable())
-    if (entry.key == key) return 1;
-  return 0;
+  return stringTable().contains(std::string_view(key)) ? 1 : 0;
 }

@@ -4,6 +4,9 @@
 
 #include <csignal>
 #include <forward_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/QZ3IFormatter.h"
 #include "base/QZ3ILocale.h"
@@ -82,10 +85,12 @@ class QZ3IMessage {
   static const TypeMessageRow message[messageRows];
 
  private:
-  struct StringEntry {
-    TypeVString key;
-    TypeVString text;
+  // The string table hashes its keys; a look-up by a key's characters builds no string.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
+  using StringTable = std::unordered_map<std::string, TypeVString, KeyHash, std::equal_to<>>;
 
   static void postMessage(TypeMessageCode code, std::initializer_list<TypeFormatArg> args);
   static void appendMessage(TypeMessageCode code);
@@ -95,7 +100,7 @@ class QZ3IMessage {
   // Both lists and the error string are built on first use, so that objects built before
   // main may post and expand, and outlive every such object.
   static std::forward_list<TypeMessageCode>& messageQueue();
-  static std::forward_list<StringEntry>& stringTable();
+  static StringTable& stringTable();
   static TypeVString& errorString();
 
   static int isCommandRunning;

@@ -20,6 +20,7 @@
 namespace {
 
 const char* const defaultNotice = "The new user gets the installer's default password (********).";
+const char* const drawnNotice = "The new user gets a random password, which is not shown.";
 
 // A private world for one test: texts, a swap file, a release directory whose listing tool
 // names the instances given, and stand-ins on PATH that note every account look-up.
@@ -37,6 +38,7 @@ class InstanceTest : public ::testing::Test {
     QZ3IMessage::SetStringCode("MSP_I_L_GNAME", "Group name");
     QZ3IMessage::SetStringCode("MSP_I_L_GID", "Group ID");
     QZ3IMessage::SetStringCode("L_DEFAULT_PASSWORD", defaultNotice);
+    QZ3IMessage::SetStringCode("L_DRAWN_PASSWORD", drawnNotice);
     ::setenv("QZ3IDEFPWD", "Def4ultPw0rd", 1);
     QZ3IInstance::ResetDefaultPassword();
     oldPath = std::getenv("PATH");
@@ -129,6 +131,9 @@ TEST_F(InstanceTest, WithoutTheSettingOnePasswordIsDrawnForTheRunAndNeverTraced)
   EXPECT_EQ(QZ3IInstance::IsUnsafe(drawn.c_str()), 0);
   for (char c : drawn) EXPECT_TRUE(c > ' ' && c < 127 && c != ':') << c;
   EXPECT_EQ(std::string(first.GetVerifyMessage()).find(drawn), std::string::npos);
+  // The notice says the password is drawn and not shown; it speaks of no default.
+  EXPECT_STREQ(first.GetVerifyMessage(), drawnNotice);
+  EXPECT_STREQ(second.GetVerifyMessage(), drawnNotice);
   std::string trace = TempDir::Read(dir.Path("trace"));
   EXPECT_NE(trace.find("QZ3IInstance::VerifyName(,,,,,,,,)"), std::string::npos);
   EXPECT_EQ(trace.find(drawn), std::string::npos);

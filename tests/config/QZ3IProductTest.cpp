@@ -220,6 +220,57 @@ TEST_F(Product, PrepareTasksImpliesTheEnglishLibraryAndFollowsEveryItem) {
   EXPECT_EQ(P::GetTaskStatus(1009), 11);
 }
 
+// Every library and help language asked for: each locale's HTML files are installed once, by
+// the library's task; what this platform has no locale or package file for runs nothing.
+TEST_F(Product, EveryDocumentationLanguageInstallsEachLocaleOnce) {
+  P::SetCommitValue(12, "/cdrom/");
+  for (TypePanelID id = 525; id <= 595; id += 2) P::SelectCommitValue(id);
+  for (TypePanelID id : {64, 447, 449}) P::SelectCommitValue(id);  // the control centre; English and French messages
+  product.PrepareTasks();
+  product.PrepareCommands();
+
+  for (TypeTaskID task = 1050; task <= 1056; ++task) {
+    EXPECT_EQ(P::GetTaskStatus(task), 2) << task;
+    EXPECT_EQ(product.IsUnavailable(task), 0) << task;
+  }
+  for (TypeTaskID task = 1072; task <= 1078; ++task) {  // each goes with the library of its locale
+    EXPECT_EQ(P::GetTaskStatus(task), 11) << task;
+    EXPECT_EQ(product.GetSharedTask(task), task - 22) << task;
+    EXPECT_EQ(product.IsUnavailable(task), 0) << task;
+    EXPECT_STREQ(P::GetCommand(task), "") << task;
+  }
+  for (TypeTaskID task : {1057, 1064, 1071, 1079, 1085}) {  // no locale on this platform
+    EXPECT_EQ(P::GetTaskStatus(task), 11) << task;
+    EXPECT_EQ(product.IsUnavailable(task), 1) << task;
+    EXPECT_EQ(product.GetSharedTask(task), 0) << task;
+  }
+  std::vector<std::string> commands;
+  for (TypeTaskID task = 1050; task <= 1085; ++task)
+    if (*P::GetCommand(task)) commands.push_back(P::GetCommand(task));
+  EXPECT_EQ(commands, (std::vector<std::string>{"/usr/ZALqz3/V6.1/doc/qz3insthtml en_US",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml fr_FR",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml de_DE",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml es_ES",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml it_IT",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml pt_BR",
+                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml ja_JP.ujis"}));
+
+  // Packages: English messages have no file here and are not available; the French ones are.
+  EXPECT_EQ(P::GetTaskStatus(133), 11);
+  EXPECT_EQ(product.IsUnavailable(133), 1);
+  EXPECT_EQ(P::GetTaskStatus(100), 2);
+  EXPECT_EQ(product.IsUnavailable(100), 0);
+  EXPECT_EQ(product.IsUnavailable(1049), 0);
+
+  // Help without its library installs its own files; nothing asked for is unavailable.
+  P::ClearPanelValue();
+  P::SelectCommitValue(569);
+  product.PrepareTasks();
+  EXPECT_EQ(P::GetTaskStatus(1072), 2);
+  EXPECT_EQ(product.GetSharedTask(1072), 0);
+  for (TypeTaskID task = 100; task != 1009; task = P::GetTaskNext(task)) EXPECT_EQ(product.IsUnavailable(task), 0) << task;
+}
+
 TEST_F(Product, PrepareCommandsFillsInEachTaskForItsStatus) {
   P::SetCommitValue(12, "/cdrom/");
   const struct {
@@ -236,12 +287,12 @@ TEST_F(Product, PrepareCommandsFillsInEachTaskForItsStatus) {
       {100, 11, ""},
       {1050, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml en_US"},
       {1056, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml ja_JP.ujis"},
-      {1071, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml "},  // Dutch: an empty locale
+      {1071, 2, ""},  // Dutch: no locale here, nothing to run
       {1072, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml en_US"},
       {1078, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml ja_JP.ujis"},
-      {1079, 2, "/usr/ZALqz3/V6.1/doc/qz3insthtml "},
+      {1079, 2, ""},
       {1051, 4, "/bin/rm -rf /usr/ZALqz3/V6.1/doc/fr_FR/html"},
-      {1085, 10, "/bin/rm -rf /usr/ZALqz3/V6.1/doc//html"},
+      {1085, 10, ""},  // not doc//html, where the tool puts files without a locale
       {1049, 2, "/usr/ZALqz3/V6.1/cfg/qz3ln"},
       {1049, 4, "/usr/ZALqz3/V6.1/cfg/qz3rmln"},
       {1049, 10, "/usr/ZALqz3/V6.1/cfg/qz3rmln"},

@@ -338,6 +338,42 @@ TEST_F(ReportTest, FencedUserBeforeTheInstanceAtTheSameIndentation) {
   EXPECT_NE(text.find("/home/qz3noins"), std::string::npos);
 }
 
+// Languages that this platform has no locale or package for show as not available; a help
+// language that goes with the library of its locale shows that task's outcome.
+TEST_F(ReportTest, DocumentationNotAvailableAndInstalledWithItsLibrary) {
+  QZ3IDefinition::SetPlatform(128);  // Linux: its package names
+  for (TypePanelID id : {525, 539, 64}) QZ3IDefinition::SelectCommitValue(id);  // English, Korean; the control centre
+  QZ3IProduct product;
+  product.PrepareTasks();
+  auto has = [](const std::vector<std::string>& all, const std::string& label, const std::string& value) {
+    int n = 0;
+    for (const std::string& l : all)
+      if (l.find(label) != std::string::npos && l.size() >= value.size() &&
+          l.compare(l.size() - value.size(), value.size(), value) == 0)
+        ++n;
+    return n;
+  };
+  std::vector<std::string> summary = lines(control.PrepareSummary());
+  // The Korean package (no file here) and files (no locale here); the English ones, and the help.
+  EXPECT_EQ(has(summary, "  P_DOCHTKO", "L_NOT_AVAILABLE"), 1) << control.PrepareSummary();
+  EXPECT_EQ(has(summary, "  L_SUMMARY_DOCHTKO", "L_NOT_AVAILABLE"), 1);
+  EXPECT_EQ(has(summary, "  P_DOCHTEN", "P_DOCHTEN"), 1);
+  EXPECT_EQ(has(summary, "  L_SUMMARY_DOCHTEN", "L_SUMMARY_DOCHTEN"), 1);
+  EXPECT_EQ(has(summary, "  L_SUMMARY_DOCWHEN", "L_SUMMARY_DOCWHEN"), 1);
+
+  // Before the run reaches the library, the help line waits with it; then it has its outcome.
+  std::vector<std::string> status = lines(control.PrepareStatus());
+  EXPECT_EQ(has(status, "P_DOCHTKO", "L_NOT_AVAILABLE"), 1);
+  EXPECT_EQ(has(status, "L_SUMMARY_DOCHTKO", "L_NOT_AVAILABLE"), 1);
+  EXPECT_EQ(has(status, "L_SUMMARY_DOCWHEN", ""), 0);
+  for (auto [outcome, text] : {std::pair{1, "L_STATUS_SUCCESS"}, std::pair{-1, "L_STATUS_FAILURE"}}) {
+    QZ3IDefinition::SetTaskStatus(1050, outcome);
+    status = lines(control.PrepareStatus());
+    EXPECT_EQ(has(status, "L_SUMMARY_DOCWHEN", text), 1) << control.PrepareStatus();
+    EXPECT_EQ(has(status, "L_SUMMARY_DOCHTEN", text), 1) << control.PrepareStatus();
+  }
+}
+
 TEST_F(ReportTest, StatusOfAFailedInstanceCreation) {
   QZ3IMessage::SetStringCode("L_SUMMARY_LOG", "The log is %s.\n");
   QZ3IMessage::SetStringCode("L_STATUS_FAILURE", "failed");

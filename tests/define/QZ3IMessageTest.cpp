@@ -196,6 +196,26 @@ TEST_F(QZ3IMessageTest, StringTableReplacesAndClears) {
   EXPECT_STREQ(QZ3IMessage::LookupString("L_A"), "L_A");
 }
 
+// A table the size of the resource file's: every key finds its own text, the last one given;
+// keys that share a prefix or differ in one character stay apart; the empty key is a key.
+TEST_F(QZ3IMessageTest, StringTableFindsEachOfManyKeys) {
+  constexpr int keys = 2000;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < keys; ++i)
+      QZ3IMessage::SetStringCode(("L_KEY_" + std::to_string(i)).c_str(), (std::to_string(pass) + ":" + std::to_string(i)).c_str());
+  QZ3IMessage::SetStringCode("", "empty");
+  for (int i = 0; i < keys; ++i) {
+    std::string key = "L_KEY_" + std::to_string(i);
+    ASSERT_STREQ(QZ3IMessage::LookupString(key.c_str()), ("1:" + std::to_string(i)).c_str()) << key;
+  }
+  EXPECT_STREQ(QZ3IMessage::LookupString("L_KEY_"), "L_KEY_");
+  EXPECT_STREQ(QZ3IMessage::LookupString("L_KEY_20000"), "L_KEY_20000");
+  EXPECT_STREQ(QZ3IMessage::LookupString(""), "empty");
+  EXPECT_STREQ(QZ3IMessage::LookupString(nullptr), "");
+  EXPECT_EQ(QZ3IMessage::HasString(nullptr), 0);
+  EXPECT_EQ(QZ3IMessage::HasString("L_KEY_1999"), 1);
+}
+
 TEST_F(QZ3IMessageTest, LocaleTypeAndCommandMode) {
   EXPECT_EQ(QZ3IMessage::GetLocaleType(), 0);
   QZ3IMessage::SetLocaleType(2);

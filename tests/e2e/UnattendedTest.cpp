@@ -59,6 +59,36 @@ const Case cases[] = {
      "log_has 'QZ3 installation log, started'; log_has 'The installation log is written to /tmp/qz3setup.log'\n"
      "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"
      COMPLETED},
+    // Every documentation language: each locale's HTML files once (the help goes with the library
+    // of its locale), nothing for a language without a locale or a package without a file here,
+    // and those shown as not available rather than as succeeded.
+    {"ClientWithEveryDocumentationLanguage", 0,
+     "PROD = CLIENT_RUNTIME\nCOMP = QZ3_CONTROL_CENTER\nCOMP = QZ3_PRODUCT_MESSAGES_KOREAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_ENGLISH\nCOMP = QZ3_PRODUCT_LIBRARY_FRENCH\nCOMP = QZ3_PRODUCT_LIBRARY_GERMAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_SPANISH\nCOMP = QZ3_PRODUCT_LIBRARY_ITALIAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_BRAZILIAN_PORTUGESE\nCOMP = QZ3_PRODUCT_LIBRARY_JAPANESE\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_KOREAN\nCOMP = QZ3_PRODUCT_LIBRARY_SIMPLIFIED_CHINESE\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_TRADITIONAL_CHINESE\nCOMP = QZ3_PRODUCT_LIBRARY_DANISH\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_FINNISH\nCOMP = QZ3_PRODUCT_LIBRARY_NORWEGIAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_SWEDISH\nCOMP = QZ3_PRODUCT_LIBRARY_CZECH\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_HUNGARIAN\nCOMP = QZ3_PRODUCT_LIBRARY_POLISH\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_TURKISH\nCOMP = QZ3_PRODUCT_LIBRARY_RUSSIAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_BULGARIAN\nCOMP = QZ3_PRODUCT_LIBRARY_SLOVENIAN\n"
+     "COMP = QZ3_PRODUCT_LIBRARY_DUTCH\nCOMP = QZ3_CONTROL_CENTER_ENGLISH\nCOMP = QZ3_CONTROL_CENTER_FRENCH\n"
+     "COMP = QZ3_CONTROL_CENTER_GERMAN\nCOMP = QZ3_CONTROL_CENTER_SPANISH\nCOMP = QZ3_CONTROL_CENTER_ITALIAN\n"
+     "COMP = QZ3_CONTROL_CENTER_BRAZILIAN_PORTUGESE\nCOMP = QZ3_CONTROL_CENTER_JAPANESE\n"
+     "COMP = QZ3_CONTROL_CENTER_KOREAN\nCOMP = QZ3_CONTROL_CENTER_SIMPLIFIED_CHINESE\n"
+     "COMP = QZ3_CONTROL_CENTER_TRADITIONAL_CHINESE\nCOMP = QZ3_CONTROL_CENTER_DANISH\n"
+     "COMP = QZ3_CONTROL_CENTER_FINISH\nCOMP = QZ3_CONTROL_CENTER_NORWEGIAN\nCOMP = QZ3_CONTROL_CENTER_SWEDISH\n",
+     "log_count /doc/qz3insthtml 7\n"
+     "check 'no command without a locale' bash -c '! grep -qE \"qz3insthtml *$\" \"$1\"' _ \"$log\"\n"
+     "for l in en_US fr_FR de_DE es_ES it_IT pt_BR ja_JP.ujis; do check \"$l files\" test -s /usr/ZALqz3/V6.1/doc/$l/html/index.html; done\n"
+     "check 'no files without a locale' test ! -e /usr/ZALqz3/V6.1/doc/html\n"
+     "report_line 'HTML library, Korean' 'Not available on Linux'; report_count 'Not available on Linux' 43\n"
+     "report_line 'Messages, Korean' 'Not available on Linux'; report_line 'Control-centre help, Swedish' 'Not available on Linux'\n"
+     "report_line 'Control-centre help, English' Succeeded; report_count 'Control-centre help, .* Succeeded' 15\n"
+     "report_line 'HTML library, Japanese' Succeeded; report_lacks Failed; installed qz3hten61 qz3whko61; packages_match_log\n"
+     COMPLETED},
     {"TeamServerWithFencedUserAdministrationServerAndTcpip", 0,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
      "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.HOME_DIRECTORY = /home/qz3as1\nADMIN.PASSWORD = Adm1.pw9\n",
@@ -295,6 +325,23 @@ const Case cases[] = {
      REFUSED("QZI1542E") "log_has /usr/ZALqz3/V6.1/instance/qz3icrt; no_user qz3inst1; no_group qz3iadm1\n"},
     {"MetacharacterInAdministrationOwnerIsRefused", 1, "PROD = SERVER_TEAM\nADMIN.USER_NAME = adm\"1\n",
      REFUSED("QZI1261E") "log_has '2: ADMIN.USER_NAME = adm\"1'\n"},
+    // A value refused by verification names the response-file line that gave it; what the run
+    // would have done next (an owner's password, the administered system) is no longer said.
+    {"RefusedOwnerIDNamesItsKeywordAndLine", 1,
+     "PROD = SERVER_TEAM\n" INSTANCE "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\n",
+     REFUSED("QZI1651E") "log_has 'Given in the response file:'; log_has '4: QZ3.UID = 2101'; log_lacks QZI1279I\n"
+     "log_lacks 'administer the system'; log_lacks 'password'\n",
+     "useradd -N -u 2101 qz3other\n"},
+    {"RefusedPortNamesItsKeywordAndLine", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     REFUSED("QZI1702E") "log_has '9: QZ3.PORT_NUMBER = 50010'; log_lacks QZ3.SVCENAME\n",
+     "printf 'qz3taken 50010/tcp\\n' >>/etc/services\n"},
+    // Two owners of one name: both lines. The owner verified before it, without a password,
+    // gets a drawn one, and the notice says that it is not shown.
+    {"CollidingOwnersNameBothLines", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nUDF.USER_NAME = qz3inst1\n"
+     "ADMIN.USER_NAME = qz3inst1\n",
+     REFUSED("QZI1657E") "log_has '2: QZ3.USER_NAME = qz3inst1'; log_has '5: ADMIN.USER_NAME = qz3inst1'\n"
+     "log_has 'The new user gets a random password, which is not shown.'; log_lacks \"installer's default\"\n"},
 };
 
 // Cases show in test output by their names.

@@ -42,10 +42,12 @@ status_report() {
        END { for (i = 1; i <= n; i++) print kept[i] }' "$log"
 }
 # A two-column line of the status report: the label, blanks, the value ending at column 66.
+# (grep reads the whole report: one that stopped at the first match could cut the writer off
+# with SIGPIPE, which pipefail counts as a miss.)
 report_line() { # report_line LABEL-REGEX VALUE
-  if status_report | grep -qE -- "^ *$1 +$2\$"; then pass; else fail "no status report line \"$1 ... $2\""; fi
+  if status_report | grep -E -- "^ *$1 +$2\$" >/dev/null; then pass; else fail "no status report line \"$1 ... $2\""; fi
 }
-report_lacks() { if status_report | grep -qF -- "$1"; then fail "the status report shows \"$1\""; else pass; fi; }
+report_lacks() { if status_report | grep -F -- "$1" >/dev/null; then fail "the status report shows \"$1\""; else pass; fi; }
 
 no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log, trace or output
   [ -f "$1" ] || return 0

@@ -253,6 +253,25 @@ std::string RunInSandbox(const std::string& body) {
 
 // An installer refused because another runs creates, empties and removes none of that one's
 // files, traced or not.
+// Under QZ3ICPU the program's own CPU time is the last line on standard error, apart from the
+// terminal's lines; without the setting there is no such line.
+TEST(OwnCpu, ReportedOnStandardErrorUnderTheSetting) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  std::string output = RunInSandbox(
+      ": >/tmp/.qz3inst.lck\n"
+      "QZ3ICPU=1 ./qz3rspsetup >/tmp/terminal.out 2>/tmp/errors.out; echo \"status $?\"\n"
+      "./qz3rspsetup >/dev/null 2>>/tmp/errors.out\n"
+      "echo '== errors'; cat /tmp/errors.out; echo '== end'\n");
+  EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
+  std::string errors = Section(output, "== errors\n", "== end");
+  const std::string start = "qz3rspsetup: own CPU ";
+  ASSERT_EQ(errors.rfind(start, 0), 0u) << output;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << output;  // one line, from the run with the setting
+  EXPECT_NE(errors.find(" ms (user "), std::string::npos) << output;
+  EXPECT_NE(errors.find(" ms, system "), std::string::npos) << output;
+}
+
 TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";

@@ -80,13 +80,16 @@ TEST(ManualPages, HaveTheSectionsOfTheirKind) {
 
 TEST(ManualPages, NameEverySettingOfTheReadme) {
   const std::set<std::string> settings = ReadmeSettings();
-  ASSERT_EQ(settings.size(), 7u);
+  ASSERT_EQ(settings.size(), 8u);
+  // QZ3ICPU (the own CPU time at the end) is the unattended installer's alone.
   for (const char* page : {"qz3setup.8", "qz3rspsetup.8"})
-    for (const std::string& name : settings)
+    for (const std::string& name : settings) {
+      if (name == "QZ3ICPU" && std::string(page) != "qz3rspsetup.8") continue;
       EXPECT_NE(Section(page, "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos) << page << " " << name;
+    }
   // The check writes no trace: every setting but QZ3ITRC.
   for (const std::string& name : settings) {
-    if (name == "QZ3ITRC") continue;
+    if (name == "QZ3ITRC" || name == "QZ3ICPU") continue;
     EXPECT_NE(Section("qz3rspcheck.8", "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos) << name;
   }
 }
