@@ -2,6 +2,7 @@
 // applied, owners and ports verified, tasks planned and run one by one, clean-up, shut-down.
 #include "rspsetup/QZ3Installer.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -90,6 +91,7 @@ QZ3Installer::QZ3Installer() {
 void QZ3Installer::handleEvent() {
   QZ3ITrace::Scope scope("QZ3Installer::handleEvent()");
   for (;;) {
+    if (IsInterrupted() && !windingUp) windUp();
     TypeMessageCode code = GetMessage();
     QZ3ITrace::Integer("message", code);
     switch (code) {
@@ -108,12 +110,35 @@ void QZ3Installer::handleEvent() {
   }
 }
 
+void QZ3Installer::windUp() {
+  QZ3ITrace::Scope scope("QZ3Installer::windUp()");
+  QZ3ITrace::Integer("signal", IsInterrupted());
+  windingUp = 1;
+  TypeVString name;
+  name.Format("SIG%s", sigabbrev_np(IsInterrupted()) ? sigabbrev_np(IsInterrupted()) : "?");
+  Log.EchoOn();
+  displayMessage("L_ERROR", TypeVString(ExpandString("L_RUN_SIGNALLED", name)).Print());
+  // Once tasks run, the task under way is ended (the task shell ends its command) and counts
+  // as ended by the user; before, nothing has changed and the run ends at once.
+  if (started) return;
+  signalled = 1;
+  ClearMessage();
+  SetMessage(shutDown);
+}
+
 void QZ3Installer::shutdown() {
   QZ3ITrace::Scope scope("QZ3Installer::shutdown()");
   reportUserError();
   CleanupSystem();
   reportUserError();
-  exitStatus = RunOutcome(started, stopped);
+  exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
+  // The shut-down removes the response file, which held the user's edits: the terminal and
+  // the log say so.
+  if (HasRun() && QZ3IIO::IsExist(responseFile)) {
+    Log.EchoOn();
+    Log.Log(ExpandString("L_RESPONSE_REMOVED"));
+  }
+  if (logged) EndLog(exitStatus);
   // Expanded now: the shut-down empties the string table.
   TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();
@@ -201,9 +226,8 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
 int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
-  Log.SpoolOn(logFile);
   // A log that cannot be written ends the run here, its error pending.
-  logged = Log.IsOpen();
+  logged = StartLog();
   if (!logged) return 0;
   Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
   Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
@@ -312,7 +336,7 @@ void QZ3Installer::prepareTasks() {
 
 void QZ3Installer::finishLog() {
   Log.Log(TypeVString(PrepareStatus()).Print());
-  Log.SpoolOff();
+  // The log stays open for its last line, written once the clean-up has run.
   Log.EchoOff();
   SetMessage(shutDown);
 }
@@ -332,16 +356,26 @@ void QZ3Installer::executeCommand() {
     SetMessage(nextTask);
     return;
   }
+  // Asked to end before this task began: it is not run, and ends the run as one ended by the
+  // user would.
+  int notRun = IsInterrupted();
   TypeMessageCode outcome = Outcome::Succeeded;
-  if (*GetCommand(task)) {
+  if (notRun) {
+    outcome = Outcome::Killed;
+  } else if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
     command.Prepare(GetCommand(task), GetCommandArguments(task));
+    command.SetEndOnInterrupt(1);
     outcome = product.ExecuteLoggedCommand(command, 2, Log);
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
     if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
   }
+  // Asked to end while an operation of the installer ran (a meta operation, which is not
+  // cut off half-way): the task counts as ended by the user, and what it did is undone.
+  if (IsInterrupted()) outcome = Outcome::Killed;
+  if (IsInterrupted() && !windingUp) windUp();
   QZ3ITrace::Integer("mc", outcome);
   // A user-level error during the task (an output file that cannot be read) fails it and ends
   // the run, which undoes what the failure rule marks.
@@ -353,6 +387,8 @@ void QZ3Installer::executeCommand() {
   }
   IncrementErrorCount();
   int proceed = CanProceedFailedTask(task);
+  if (notRun) SetTaskStatus(task, TaskStatus::Cancelled);  // nothing of it to undo
+  if (IsInterrupted()) signalled = 1;
   if (outcome == Outcome::Killed || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)

@@ -7,6 +7,7 @@
 
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
 
 void QZ3Installer::verified(int passed, const char* message, int notice) {
   if (!passed) {
@@ -185,4 +186,8 @@ void QZ3Installer::planTasks() {
   SetMessage(nextTask);
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();
+  int asked = 0;
+  for (TypeTaskID task = Task::FirstPackage; task != 0 && !asked; task = GetTaskNext(task))
+    asked = !IsHidden(task) && (GetTaskStatus(task) == TaskStatus::Run || GetTaskStatus(task) == TaskStatus::Remove);
+  if (!asked) displayMessage("L_NOTICE", "L_NOTHING_TO_INSTALL");
 }

@@ -186,14 +186,6 @@ void QZ3Installer::initScreen() {
   }
 }
 
-void QZ3Installer::CatchTermination() {
-  struct sigaction action {};
-  action.sa_handler = [](int signal) { SetInterrupted(signal); };
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGHUP, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-}
-
 void QZ3Installer::windUp() {
   QZ3ITrace::Scope scope("QZ3Installer::windUp()");
   QZ3ITrace::Integer("signal", IsInterrupted());

@@ -341,7 +341,8 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_SUMMARY_LOG", "s"},        {"L_RESPONSE_REFUSED", "ss"},    {"L_SUMMARY_INSTANCE_D", "s"},   {"L_SUMMARY_INSTANCE_D_A", "s"},
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
-      {"L_EXIT_LOG", "s"},
+      {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
+      {"L_RUN_SIGNALLED", "s"},
       {"L_TEXT_CUT", "s"},
   };
   auto check = [&](const std::string& key, const std::string& text) {
