@@ -234,8 +234,7 @@ int QZ3Installer::prepareSystem() {
   ResetErrorCount();
   command.IncreasePriority();
 
-  TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
@@ -255,6 +254,7 @@ int QZ3Installer::prepareSystem() {
   if (!readable) {
     SetMessage(shutDown);
   } else {
+    if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
     if (GetErrorCount() > 0) SetMessage(shutDown);
   }

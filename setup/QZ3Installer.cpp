@@ -170,8 +170,7 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
 
 void QZ3Installer::initScreen() {
   QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
-  TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   int agent = product.IsPackageAvailable(pkgGovernorAgent), client = product.IsPackageAvailable(pkgClient);
   if (agent && product.IsPackageAvailable(pkgGovernorServer) &&

@@ -43,6 +43,7 @@ const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::isCDROMRunning = 0;
+TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
 int QZ3IControl::hasRun = 0;
 int QZ3IControl::staleLockTaken = 0;
@@ -61,14 +62,29 @@ void QZ3IControl::BootupSystem() {
   system.Initialize();
   QZ3IProtocol::Initialize();
 
+  // The medium is found from the current directory; started by its full path from elsewhere,
+  // the installer takes it from its own place instead.
   QZ3IShell shell;
   TypeVString cwd = shell.GetCurrentPath();
-  TypeVString parent = shell.GetParentPath(cwd.Print());
+  mediumPath = shell.GetParentPath(cwd.Print());
+  isCDROMRunning = isMediumBeside(mediumPath);
+  TypeVString own = QZ3ICatalog::GetProgramDirectory().c_str();
+  if (!isCDROMRunning && own.IsNotNull()) {
+    TypeVString parent = shell.GetParentPath(own.Print());
+    if (isMediumBeside(parent)) {
+      mediumPath = parent;
+      isCDROMRunning = 1;
+    }
+  }
+  QZ3ITrace::String("mediumPath", mediumPath.Print());
+  QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);
+}
+
+int QZ3IControl::isMediumBeside(const TypeVString& parent) {
   TypeVString beside, above;
   beside.Format("%s/%s", parent.Print(), mediumMarker);
   above.Format("%s/../%s", parent.Print(), mediumMarker);
-  isCDROMRunning = QZ3IIO::IsDirectoryExist(beside.Print()) || QZ3IIO::IsDirectoryExist(above.Print()) ? 1 : 0;
-  QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);
+  return QZ3IIO::IsDirectoryExist(beside.Print()) || QZ3IIO::IsDirectoryExist(above.Print()) ? 1 : 0;
 }
 
 void QZ3IControl::CatchTermination() {

@@ -45,6 +45,9 @@ class QZ3IControl : public QZ3IDefinition {
   static void CatchTermination();
 
   static int IsCDROMRunning() { return isCDROMRunning; }
+  // The parent of the installer's directory, ending in "/": of the current directory, or of the
+  // program's own when only that one lies on the medium. The default installation source.
+  static const char* GetMediumPath() { return mediumPath.Print(); }
   int IsSystemLocked();
   // Takes the lock unless another installer holds it: 1 when this process holds it now. Of two
   // installers started together one runs.
@@ -146,6 +149,9 @@ class QZ3IControl : public QZ3IDefinition {
 
   static int totalErrors;
   static int isCDROMRunning;
+  static TypeVString mediumPath;  // see GetMediumPath
+  // 1 when the medium's marker directory is in `parent` or one level above it.
+  static int isMediumBeside(const TypeVString& parent);
   static int isSystemLocked;  // this process created the lock file
   static int hasRun;          // this process was let run (LockSystem answered 1)
   static int staleLockTaken;  // the lock file was found without a holder and taken over
