@@ -2,6 +2,7 @@
 // applied, owners and ports verified, tasks planned and run one by one, clean-up, shut-down.
 #include "rspsetup/QZ3Installer.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -101,6 +102,7 @@ QZ3Installer::QZ3Installer(const char* file) {
 void QZ3Installer::handleEvent() {
   QZ3ITrace::Scope scope("QZ3Installer::handleEvent()");
   for (;;) {
+    if (IsInterrupted() && !windingUp) windUp();
     TypeMessageCode code = GetMessage();
     QZ3ITrace::Integer("message", code);
     switch (code) {
@@ -129,12 +131,35 @@ void QZ3Installer::handleEvent() {
   }
 }
 
+void QZ3Installer::windUp() {
+  QZ3ITrace::Scope scope("QZ3Installer::windUp()");
+  QZ3ITrace::Integer("signal", IsInterrupted());
+  windingUp = 1;
+  TypeVString name;
+  name.Format("SIG%s", sigabbrev_np(IsInterrupted()) ? sigabbrev_np(IsInterrupted()) : "?");
+  Log.EchoOn();
+  displayMessage("L_ERROR", TypeVString(ExpandString("L_RUN_SIGNALLED", name)).Print());
+  // Once tasks run, the task under way is ended (the task shell ends its command) and counts
+  // as ended by the user; before, nothing has changed and the run ends at once.
+  if (started) return;
+  signalled = 1;
+  ClearMessage();
+  SetMessage(shutDown);
+}
+
 void QZ3Installer::shutdown() {
   QZ3ITrace::Scope scope("QZ3Installer::shutdown()");
   reportUserError();
   CleanupSystem();
   reportUserError();
-  exitStatus = RunOutcome(started, stopped);
+  exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
+  // The shut-down removes the response file, which held the user's edits: the terminal and
+  // the log say so.
+  if (HasRun() && QZ3IIO::IsExist(responseFile)) {
+    Log.EchoOn();
+    Log.Log(ExpandString("L_RESPONSE_REMOVED"));
+  }
+  if (logged) EndLog(exitStatus);
   // Expanded now: the shut-down empties the string table.
   TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();
@@ -228,9 +253,8 @@ int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
   if (!checking) {
-    Log.SpoolOn(logFile);
     // A log that cannot be written ends the run here, its error pending.
-    logged = Log.IsOpen();
+    logged = StartLog();
     if (!logged) return 0;
     Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
     Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
@@ -238,8 +262,7 @@ int QZ3Installer::prepareSystem() {
   }
   ResetErrorCount();
 
-  TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, GetMediumPath());
   // The check lists the installed packages without the shell, whose output file in /tmp
   // belongs to a running installer.
   product.Initialize(checking);
@@ -262,6 +285,7 @@ int QZ3Installer::prepareSystem() {
     IncrementErrorCount();
     SetMessage(shutDown);
   } else {
+    if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
     if (!goesOn()) SetMessage(shutDown);
   }
@@ -344,7 +368,7 @@ void QZ3Installer::prepareTasks() {
 
 void QZ3Installer::finishLog() {
   Log.Log(TypeVString(PrepareStatus()).Print());
-  Log.SpoolOff();
+  // The log stays open for its last line, written once the clean-up has run.
   Log.EchoOff();
   SetMessage(shutDown);
 }
@@ -364,16 +388,26 @@ void QZ3Installer::executeCommand() {
     SetMessage(nextTask);
     return;
   }
+  // Asked to end before this task began: it is not run, and ends the run as one ended by the
+  // user would.
+  int notRun = IsInterrupted();
   TypeMessageCode outcome = Outcome::Succeeded;
-  if (*GetCommand(task)) {
+  if (notRun) {
+    outcome = Outcome::Killed;
+  } else if (*GetCommand(task)) {
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
     command.Prepare(GetCommand(task), GetCommandArguments(task));
+    command.SetEndOnInterrupt(1);
     outcome = product.ExecuteLoggedCommand(command, 2, Log);
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
     if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
   }
+  // Asked to end while an operation of the installer ran (a meta operation, which is not
+  // cut off half-way): the task counts as ended by the user, and what it did is undone.
+  if (IsInterrupted()) outcome = Outcome::Killed;
+  if (IsInterrupted() && !windingUp) windUp();
   QZ3ITrace::Integer("mc", outcome);
   // A user-level error during the task (an output file that cannot be read) fails it and ends
   // the run, which undoes what the failure rule marks.
@@ -388,6 +422,8 @@ void QZ3Installer::executeCommand() {
   // A command that did its work before the error (a log that could not take its output) is
   // undone with the rest of what the failure rule marks.
   if (outcome == Outcome::Succeeded) SetTaskStatus(task, TaskStatus::Undo);
+  if (notRun) SetTaskStatus(task, TaskStatus::Cancelled);  // nothing of it to undo
+  if (IsInterrupted()) signalled = 1;
   if (outcome == Outcome::Killed || interrupted) {
     // Ended from outside: whatever was still to run is cancelled, and the run ends.
     if (proceed)

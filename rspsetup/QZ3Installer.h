@@ -128,6 +128,9 @@ class QZ3Installer : public QZ3IControl {
   int reportUserError();
   // Clean-up, shut-down and the last line: the outcome in words and where the log is.
   void shutdown();
+  // A hang-up or SIGTERM noticed: said in the log; before the first task the run ends at once,
+  // after it the task under way ends as by the user.
+  void windUp();
 
   // Where each item's value came from: the response-file line that gave it, as "line: text"
   // with a password as asterisks; items the file did not give have no entry.
@@ -140,6 +143,8 @@ class QZ3Installer : public QZ3IControl {
   int started = 0;  // the first task has been taken: the system may have changed
   int stopped = 0;  // a failure or an error ended the run before its last task
   int logged = 0;   // this run writes the log
+  int windingUp = 0;  // a hang-up or SIGTERM has been noticed
+  int signalled = 0;  // and it ended the run
   int exitStatus = exitRefused;
   int checking = 0;                        // qz3rspcheck: nothing on the system is changed
   const char* responsePath = responseFile;  // the response file read

@@ -10,6 +10,7 @@
 
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
 
 void QZ3Installer::verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns) {
   if (!passed) {
@@ -261,6 +262,10 @@ void QZ3Installer::planTasks() {
   // The summary first: a log that cannot take it ends the run before the first task.
   Log.Log(TypeVString(PrepareSummary()).Print());
   ruleBlock();
+  int asked = 0;
+  for (TypeTaskID task = Task::FirstPackage; task != 0 && !asked; task = GetTaskNext(task))
+    asked = !IsHidden(task) && (GetTaskStatus(task) == TaskStatus::Run || GetTaskStatus(task) == TaskStatus::Remove);
+  if (!asked) displayMessage("L_NOTICE", "L_NOTHING_TO_INSTALL");
   SetMessage(nextTask);
 }
 

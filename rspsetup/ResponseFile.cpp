@@ -47,6 +47,7 @@ ResponseFile::ResponseFile(const char* path, bool trustedOnly) {
       status = statusNoFile;
       return;
     }
+    readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   }
   File stream(::fdopen(fd.get(), "r"));

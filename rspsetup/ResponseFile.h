@@ -31,6 +31,9 @@ class ResponseFile {
   // The directory of the file name given, up to and with its last '/'; empty when none.
   std::string getDirectory() const;
   const std::string& getRefusal() const { return refusal; }
+  // A trusted file that users other than root can read: it is read, but its passwords are
+  // exposed (it should be mode 0600).
+  bool isReadableByOthers() const { return readableByOthers; }
   // The text of line `number` (1-based) as read, without its line end; "" outside the file.
   const char* getLine(int number) const;
 
@@ -48,4 +51,5 @@ class ResponseFile {
   std::vector<std::string> lines;  // every line read, for the messages that quote one
   std::string fileName;
   std::string refusal;
+  bool readableByOthers = false;
 };

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   if (handled != QZ3ICommandLine::run) return handled;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
+  QZ3Installer::CatchTermination();
   QZ3Installer installer;  // runs the whole installation
   QZ3ITrace::Stop();
   reportOwnCpu();

@@ -169,8 +169,7 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
 
 void QZ3Installer::initScreen() {
   QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
-  TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   int agent = product.IsPackageAvailable(Package::GovernorAgent),
       client = product.IsPackageAvailable(Package::Client);
@@ -184,14 +183,6 @@ void QZ3Installer::initScreen() {
     SetCirculateDown(Item::CreateButton, Item::CloseButton);
     SetNext(Item::CreateText, Item::MenuText);
   }
-}
-
-void QZ3Installer::CatchTermination() {
-  struct sigaction action {};
-  action.sa_handler = [](int signal) { SetInterrupted(signal); };
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGHUP, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
 }
 
 void QZ3Installer::windUp() {

@@ -30,8 +30,6 @@ class QZ3Installer : public QZ3IControl {
   // The shell through which every installation command, and the scan's, run.
   static QZ3IShell command;
 
-  // Makes a hang-up of the terminal and SIGTERM wind the program up as a Cancel would.
-  static void CatchTermination();
   // The program's exit status once the main window has closed (QZ3IControl's statuses): that
   // of the last installation run, refused when the start-up refused to run.
   static int GetExitStatus() { return exitStatus; }

@@ -122,10 +122,9 @@ QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
 void QZ3Installer::startRun() {
   QZ3ITrace::Scope scope("QZ3Installer::startRun()");
   CommitValue();
-  Log.SpoolOn(logFile);
   // A log that cannot be written ends the program through the queued shut-down: no command
   // runs without its record.
-  if (userErrorPending() || !Log.IsOpen()) return;
+  if (!StartLog() || userErrorPending()) return;
   Log.EchoOff();
   runStarted = 0;
   runStopped = 0;
@@ -146,9 +145,9 @@ void QZ3Installer::startRun() {
 
 void QZ3Installer::endRun(const TypeVString& status) {
   Log.Log(status.Print());
-  Log.SpoolOff();
   runActive = 0;
   exitStatus = RunOutcome(runStarted, runStopped);
+  EndLog(exitStatus);
 }
 
 void QZ3Installer::executeCommand() {

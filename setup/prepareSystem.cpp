@@ -28,8 +28,7 @@ void QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
   command.IncreasePriority();
-  TypeVString current = command.GetCurrentPath();
-  SetDefaultValue(Item::SourcePath, command.GetParentPath(current.Print()));
+  SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   isFirstInstall = 1;
   winCloseCount = 0;

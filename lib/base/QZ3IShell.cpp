@@ -302,6 +302,10 @@ void QZ3IShell::waitForChild() {
   useconds_t pause = 1000;
   for (;;) {
     drain();
+    if (endOnInterrupt && IsInterrupted()) {
+      Kill();
+      break;
+    }
     int status = 0;
     // A stopped child has not ended: it is waited for until it ends or is killed.
     pid_t wrc = ::waitpid(child, &status, WNOHANG);

@@ -30,6 +30,10 @@ class QZ3IShell : public QZ3IDefinition {
   void Execute(TypeExecution type);
   void Peek();
   void Kill();
+  // Set: a command waited for (type 2) is ended, its whole process group with it, as soon as
+  // the process is asked to end (QZ3IMessage::IsInterrupted); it then reads as ended by a
+  // signal. The unattended run's task shell sets it; the clean-up's shells never do.
+  void SetEndOnInterrupt(int on) { endOnInterrupt = on; }
 
   char* GetExecuteCommand();
   // The prepared command line as it may be logged or traced: a password in it as asterisks.
@@ -79,6 +83,7 @@ class QZ3IShell : public QZ3IDefinition {
   TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
   int madeSwap = 0;     // 1 once this object has created the swap file
   int swapRefused = 0;  // 1 when the last shell run found no swap file it could make
+  int endOnInterrupt = 0;
 
   static TypeVString swapFile;
   static int isRaised;    // 1 between IncreasePriority and DecreasePriority

@@ -105,6 +105,7 @@ int QZ3ISecurity::run(const TypeVString& line, TypeExecution type) {
   shell.Prepare(cmdString.Print());
   shell.Execute(type);
   output = shell.GetExecuteOutput();
+  shellStatus = shell.GetShellStatus();
   return shell.IsSuccessful();
 }
 

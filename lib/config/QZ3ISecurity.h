@@ -64,6 +64,8 @@ class QZ3ISecurity : public QZ3ISystem {
   int RemoveGroup();
   char* GetExecuteCommand() { return cmdString.Print(); }
   char* GetExecuteOutput() { return output.Print(); }
+  // The exit status of the account command that ran last (0 to 255).
+  int GetShellStatus() const { return shellStatus; }
 
   // A free group ID: above the last one handed out, held by no group of the system and
   // planned for no group of this run.
@@ -117,6 +119,7 @@ class QZ3ISecurity : public QZ3ISystem {
   int isNewHomeDirectory = 1;
   TypeVString cmdString;
   TypeVString output;
+  int shellStatus = 0;
 
   static int minGID;
   static int minUID;

@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITimer.h"
@@ -41,8 +43,11 @@ const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::isCDROMRunning = 0;
+TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
 int QZ3IControl::hasRun = 0;
+int QZ3IControl::staleLockTaken = 0;
+TypeDescriptor QZ3IControl::lockHeld;
 
 void QZ3IControl::BootupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::BootupSystem()");
@@ -57,14 +62,37 @@ void QZ3IControl::BootupSystem() {
   system.Initialize();
   QZ3IProtocol::Initialize();
 
+  // The medium is found from the current directory; started by its full path from elsewhere,
+  // the installer takes it from its own place instead.
   QZ3IShell shell;
   TypeVString cwd = shell.GetCurrentPath();
-  TypeVString parent = shell.GetParentPath(cwd.Print());
+  mediumPath = shell.GetParentPath(cwd.Print());
+  isCDROMRunning = isMediumBeside(mediumPath);
+  TypeVString own = QZ3ICatalog::GetProgramDirectory().c_str();
+  if (!isCDROMRunning && own.IsNotNull()) {
+    TypeVString parent = shell.GetParentPath(own.Print());
+    if (isMediumBeside(parent)) {
+      mediumPath = parent;
+      isCDROMRunning = 1;
+    }
+  }
+  QZ3ITrace::String("mediumPath", mediumPath.Print());
+  QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);
+}
+
+int QZ3IControl::isMediumBeside(const TypeVString& parent) {
   TypeVString beside, above;
   beside.Format("%s/%s", parent.Print(), mediumMarker);
   above.Format("%s/../%s", parent.Print(), mediumMarker);
-  isCDROMRunning = QZ3IIO::IsDirectoryExist(beside.Print()) || QZ3IIO::IsDirectoryExist(above.Print()) ? 1 : 0;
-  QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);
+  return QZ3IIO::IsDirectoryExist(beside.Print()) || QZ3IIO::IsDirectoryExist(above.Print()) ? 1 : 0;
+}
+
+void QZ3IControl::CatchTermination() {
+  struct sigaction action {};
+  action.sa_handler = [](int signal) { SetInterrupted(signal); };
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
 }
 
 void QZ3IControl::InitializeSystem() {
@@ -137,25 +165,47 @@ int QZ3IControl::IsSystemLocked() {
 
 int QZ3IControl::LockSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::LockSystem()");
-  // Created atomically and never through a planted link: of two installers started together
-  // exactly one takes the lock, and only that one ever removes it.
-  int fd = ::open(lockFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int taken = errno == EEXIST || errno == ELOOP;
-    QZ3ITrace::Integer("errno", errno);
-    // A lock that cannot be made for another reason (a full /tmp) does not stop the run, but
-    // the lock this process did not make is never removed.
-    hasRun = !taken;
-    return hasRun;
+  // The file is created exclusively and never through a planted link, and held with a kernel
+  // lock on the open file, which the kernel drops however its holder ends: a file that nobody
+  // holds was left by an installer no longer running, and is taken over. Of two installers
+  // started together exactly one holds it, and only that one ever removes it.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    TypeDescriptor fd(::open(lockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    int created = fd ? 1 : 0;
+    if (!created) {
+      QZ3ITrace::Integer("errno", errno);
+      if (errno != EEXIST) {
+        // A lock that cannot be made for another reason (a full /tmp) does not stop the run,
+        // but the lock this process did not make is never removed; a planted link does.
+        hasRun = errno != ELOOP;
+        return hasRun;
+      }
+      fd.reset(::open(lockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (!fd && errno == ENOENT) continue;  // released in between: made afresh
+      if (!fd) return hasRun = 0;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return hasRun = 0;  // another installer holds it
+    // Only the lock on the file now at the path counts: the holder may have removed the file
+    // after this process opened it.
+    struct stat held {}, now {};
+    if (::fstat(fd.get(), &held) != 0 || ::lstat(lockFile, &now) != 0 || held.st_ino != now.st_ino ||
+        held.st_dev != now.st_dev)
+      continue;
+    if (!S_ISREG(held.st_mode)) return hasRun = 0;
+    staleLockTaken = !created;
+    QZ3ITrace::Integer("staleLockTaken", staleLockTaken);
+    lockHeld = std::move(fd);
+    isSystemLocked = 1;
+    hasRun = 1;
+    return 1;
   }
-  ::close(fd);
-  isSystemLocked = 1;
-  hasRun = 1;
-  return 1;
+  return hasRun = 0;
 }
 
 void QZ3IControl::UnlockSystem() {
+  // Removed while still held: an installer waiting for it then finds no file, or a new one.
   if (isSystemLocked) QZ3IIO::Remove(lockFile);
+  lockHeld.reset();
   isSystemLocked = 0;
   hasRun = 0;
 }
@@ -175,7 +225,8 @@ int QZ3IControl::GetErrorCount() {
   return totalErrors;
 }
 
-void QZ3IControl::logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed) {
+void QZ3IControl::logBlock(const char* command, const char* output, int failed, int status,
+                           const TypeVString& elapsed) {
   TypeVString time = elapsed;
   TypeVString minutes = time.Token(':');
   TypeVString seconds = time;
@@ -187,7 +238,7 @@ void QZ3IControl::logBlock(const char* command, const char* output, int failed, 
   Log.Log(ExpandString("L_LOG_OUTPUT"));
   Log.Log(output);
   if (failed)
-    Log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", 0));
+    Log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", status));
   else
     Log.Log(ExpandString("L_LOG_TERMINATE_SUCCESS"));
   Log.Log(ExpandString("L_LOG_ELAPSE_TIME", minutes.Print(), seconds.Print()));
@@ -233,7 +284,9 @@ int QZ3IControl::Meta(TypeMetaCode code) {
   TypeVString output = logged ? owner.GetExecuteOutput() : "";
   QZ3ITrace::String("command", command.Print());
   QZ3ITrace::String("output", output.Print());
-  if (command.IsNotNull() || output.IsNotNull()) logBlock(command.Print(), output.Print(), !rc, elapsed);
+  // A failure names the exit status of the account command that failed.
+  if (command.IsNotNull() || output.IsNotNull())
+    logBlock(command.Print(), output.Print(), !rc, owner.GetShellStatus(), elapsed);
   int mc = rc ? metaSucceeded : metaFailed;
   QZ3ITrace::Integer("rc", rc);
   QZ3ITrace::Integer("mc", mc);

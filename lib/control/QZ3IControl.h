@@ -6,6 +6,7 @@
 #include "base/QZ3ILog.h"
 #include "base/QZ3IReport.h"
 #include "base/QZ3ISystem.h"
+#include "base/TypeHandle.h"
 #include "config/QZ3IGVServer.h"
 #include "config/QZ3IInstance.h"
 #include "config/QZ3IProduct.h"
@@ -41,6 +42,7 @@ class QZ3IControl : public QZ3IDefinition {
   static constexpr const char* mediumMarker = "qz3medium";
   static constexpr const char* lockFile = "/tmp/.qz3inst.lck";
   static constexpr const char* logFile = "/tmp/qz3setup.log";
+  static constexpr const char* oldLogFile = "/tmp/qz3setup.log.old";  // the previous run's log
   static constexpr const char* responseFile = "/tmp/.qz3inst.rsp";
   static constexpr const char* releaseDirectory = "/usr/ZALqz3/V6.1";
 
@@ -52,12 +54,21 @@ class QZ3IControl : public QZ3IDefinition {
   void ShutdownSystem();
   void CleanupSystem();
 
+  // Makes a hang-up of the terminal and SIGTERM set the interrupted flag (QZ3IMessage), which
+  // each program answers by winding its run up as a Cancel would. A second signal only sets it
+  // again: the clean-up it started is not cut short.
+  static void CatchTermination();
+
   static int IsCDROMRunning() { return isCDROMRunning; }
+  // The parent of the installer's directory, ending in "/": of the current directory, or of the
+  // program's own when only that one lies on the medium. The default installation source.
+  static const char* GetMediumPath() { return mediumPath.Print(); }
   int IsSystemLocked();
-  // Takes the lock unless another installer holds it: 1 when this process holds it now. The
-  // lock file is created exclusively, so of two installers started together one runs.
+  // Takes the lock unless another installer holds it: 1 when this process holds it now. Of two
+  // installers started together one runs.
   int TakeLock();
-  // Takes the lock: 1 when this process created the lock file, 0 when another holds it.
+  // Takes the lock: 1 when this process created the lock file or took over one that no
+  // running installer holds, 0 when another holds it.
   int LockSystem();
   void UnlockSystem();
 
@@ -97,6 +108,14 @@ class QZ3IControl : public QZ3IDefinition {
   // The last line of a run: its outcome in words and where its log is (or that none was
   // written), with the line end. Expanded before the shut-down empties the string table.
   char* LastLine(int status, int logged);
+  // Opens the log of a run, the previous one kept as oldLogFile, and writes its first lines: the
+  // installer's version and the host, and a lock taken over. 1 when it is open; otherwise the
+  // error that SpoolOn posted is pending.
+  int StartLog();
+  // Ends the log of a run with the outcome and the time, and closes it.
+  void EndLog(int status);
+  // This process was let run: it holds the lock, or none could be made (a full /tmp).
+  static int HasRun() { return hasRun; }
 
   static constexpr int ownerCollisionRows = 4;
   static const TypeOwnerCollision ownerCollision[ownerCollisionRows];
@@ -149,7 +168,7 @@ class QZ3IControl : public QZ3IDefinition {
 
  private:
 
-  void logBlock(const char* command, const char* output, int failed, const TypeVString& elapsed);
+  void logBlock(const char* command, const char* output, int failed, int status, const TypeVString& elapsed);
   void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);
   void tcpBlock(QZ3IProtocol& p, const char* heading);
@@ -181,6 +200,11 @@ class QZ3IControl : public QZ3IDefinition {
 
   static int totalErrors;
   static int isCDROMRunning;
+  static TypeVString mediumPath;  // see GetMediumPath
+  // 1 when the medium's marker directory is in `parent` or one level above it.
+  static int isMediumBeside(const TypeVString& parent);
   static int isSystemLocked;  // this process created the lock file
   static int hasRun;          // this process was let run (LockSystem answered 1)
+  static int staleLockTaken;  // the lock file was found without a holder and taken over
+  static TypeDescriptor lockHeld;  // the open lock file, with the kernel lock on it
 };

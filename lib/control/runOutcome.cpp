@@ -1,12 +1,30 @@
-// What both installers tell of a run: taking the lock, the exit status and the last line.
+// What both installers tell of a run: taking the lock, the log's first and last lines, the
+// exit status and the last line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "base/QZ3ITrace.h"
+#include "control/QZ3ICommandLine.h"
 #include "control/QZ3IControl.h"
+
+namespace {
+
+// The outcome's words, by exit status.
+const char* outcomeWords(int status) {
+  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
+  return words[status >= QZ3IControl::exitCompleted && status <= QZ3IControl::exitIncomplete ? status
+                                                                                             : QZ3IControl::exitFailed];
+}
+
+}  // namespace
 
 int QZ3IControl::TakeLock() {
   QZ3ITrace::Scope trace("QZ3IControl::TakeLock()");
-  // The test alone would let two installers started together both run: LockSystem's own
-  // answer decides.
-  return !IsSystemLocked() && LockSystem() ? 1 : 0;
+  // The test alone would let two installers started together both run, and a lock file left
+  // by one that was killed would refuse every later run: LockSystem's own answer decides.
+  return LockSystem();
 }
 
 int QZ3IControl::RunOutcome(int started, int stopped) {
@@ -16,11 +34,37 @@ int QZ3IControl::RunOutcome(int started, int stopped) {
 }
 
 char* QZ3IControl::LastLine(int status, int logged) {
-  // The outcome's words, by exit status.
-  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
-  lastLine = ExpandString(words[status >= exitCompleted && status <= exitIncomplete ? status : exitFailed]);
+  lastLine = ExpandString(outcomeWords(status));
   lastLine += " ";
   lastLine += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
   lastLine += "\n";
   return lastLine.Print();
+}
+
+int QZ3IControl::StartLog() {
+  QZ3ITrace::Scope trace("QZ3IControl::StartLog()");
+  // The previous run's log is kept. Renaming moves the name itself and never follows a link;
+  // only a plain file of this user's is kept, anything else planted there stays refused.
+  struct stat st {};
+  if (::lstat(logFile, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+      std::rename(logFile, oldLogFile) != 0)
+    QZ3ITrace::Log("previous log not kept");
+  Log.SpoolOn(logFile);
+  if (!Log.IsOpen()) return 0;
+  const QZ3IVersion& v = QZ3ICommandLine::version;
+  TypeVString version;
+  version.Format("%d.%d.%d.%d", v.Part(0), v.Part(1), v.Part(2), v.Part(3));
+  Log.Log(TypeVString(ExpandString("L_LOG_VERSION", version, TypeVString(system.GetHostName()))).Print());
+  if (staleLockTaken) Log.Log(ExpandString("L_LOCK_TAKEN_OVER"));
+  return 1;
+}
+
+void QZ3IControl::EndLog(int status) {
+  QZ3ITrace::Scope trace("QZ3IControl::EndLog()");
+  if (!Log.IsOpen()) return;
+  // The terminal gets the outcome from the program's own last line.
+  Log.EchoOff();
+  TypeVString words = ExpandString(outcomeWords(status));
+  Log.Log(TypeVString(ExpandString("L_LOG_END", words, TypeVString(system.GetNLDate()))).Print());
+  Log.SpoolOff();
 }

@@ -1,6 +1,8 @@
 // The message catalogue and the boot-up loading of the string table (see QZ3ICatalog.h).
 #include "define/QZ3ICatalog.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -56,12 +58,25 @@ int openResource(QZ3IIO& resource, const char* path) {
   return success;
 }
 
+// The program's own directory and its "locale/LOCALE" below it, each with ':' after it, for a
+// search list: the files beside the program are found wherever it was started from. Empty
+// when the directory is unknown or holds a character that a search list gives a meaning to.
+std::string ownSearchList(const char* locale) {
+  std::string own = QZ3ICatalog::GetProgramDirectory();
+  if (own.empty() || own.find_first_of(":%") != std::string::npos) return "";
+  return own + ":" + own + "/locale/" + locale + ":";
+}
+
 // Opens the resource file that QZ3IRCX names, or the first of the search list; 1 or 0.
 int findResourceFile(QZ3IIO& resource, const char* lang) {
   if (const char* named = std::getenv("QZ3IRCX"); named && *named && openResource(resource, named)) return 1;
-  std::string_view list = resourceSearchList;
-  for (size_t end; (end = list.find(':')) != std::string_view::npos; list.remove_prefix(end + 1))
-    if (openResource(resource, resourcePath(list.substr(0, end), lang).c_str())) return 1;
+  std::string list = resourceSearchList + ownSearchList("%s");
+  for (std::string_view rest = list; !rest.empty();) {
+    size_t end = rest.find(':');
+    if (end == std::string_view::npos) break;
+    if (openResource(resource, resourcePath(rest.substr(0, end), lang).c_str())) return 1;
+    rest.remove_prefix(end + 1);
+  }
   return 0;
 }
 
@@ -82,6 +97,15 @@ void QZ3ICatalog::Close() {
   if (catalog == noCatalog) return;
   ::catclose(catalog);
   catalog = noCatalog;
+}
+
+std::string QZ3ICatalog::GetProgramDirectory() {
+  char path[4096];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string own(path, static_cast<size_t>(n));
+  size_t slash = own.rfind('/');
+  return slash == std::string::npos || slash == 0 ? "" : own.substr(0, slash);
 }
 
 char* QZ3ICatalog::ExpandStringCode(const char* key) {
@@ -111,7 +135,12 @@ void QZ3ICatalog::LoadStringTable() {
   }
 
   const std::string previous = environment("NLSPATH", "");
-  ::setenv("NLSPATH", (catalogSearchPath + previous).c_str(), 1);
+  std::string own = ownSearchList("%L");
+  // Each directory of the program's own list with the catalogue's name after it.
+  std::string ownCatalog;
+  for (size_t at = 0, end; (end = own.find(':', at)) != std::string::npos; at = end + 1)
+    ownCatalog += own.substr(at, end - at) + "/%N:";
+  ::setenv("NLSPATH", (catalogSearchPath + ownCatalog + previous).c_str(), 1);
   QZ3ITrace::String("NLSPATH", std::getenv("NLSPATH"));
   QZ3ICatalog catalog;
   catalog.SetLocale(lang.c_str());

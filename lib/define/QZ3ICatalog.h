@@ -2,6 +2,8 @@
 // table at boot-up from the resource file and that catalogue.
 #pragma once
 
+#include <string>
+
 #include <nl_types.h>
 
 #include "base/QZ3IIO.h"
@@ -45,6 +47,9 @@ class QZ3ICatalog : public QZ3IIO {
   // A resource file or catalogue that does not open is internal error -1003. Either error
   // ends the process.
   static void LoadStringTable();
+  // The directory of the running program (from /proc/self/exe), without a final '/'; empty
+  // when it cannot be read.
+  static std::string GetProgramDirectory();
 
   static constexpr int catalogRows = 40;
   // What step 4 copies, in this order.

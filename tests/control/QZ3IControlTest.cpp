@@ -3,6 +3,10 @@
 #include "control/QZ3IControl.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +26,16 @@ namespace {
 bool inSandbox() { return std::getenv("QZ3_SANDBOX") != nullptr; }
 
 int sh(const std::string& line) { return std::system(line.c_str()); }
+
+// Another installer's hold on the lock file: the file, open with the kernel lock on it.
+int holdLock() {
+  int fd = ::open(QZ3IControl::lockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
 
 // Boot-up from the build's own texts, in `directory`, with LANG as given (null: unset).
 class Booted : public ::testing::Test {
@@ -90,12 +104,15 @@ TEST_F(Booted, MediumDetection) {
 TEST(QZ3IControlLock, SecondInstallerIsRefusedAndLeavesTheLock) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
   ::unlink(QZ3IControl::lockFile);
-  sh(std::string("touch ") + QZ3IControl::lockFile);
+  int holder = holdLock();
+  ASSERT_GE(holder, 0);
   QZ3IControl second;
   EXPECT_EQ(second.IsSystemLocked(), 1);
   EXPECT_EQ(second.LockSystem(), 0);
+  EXPECT_EQ(second.TakeLock(), 0);
   second.UnlockSystem();
   EXPECT_EQ(::access(QZ3IControl::lockFile, F_OK), 0);  // never removes another's lock
+  ::close(holder);
   ::unlink(QZ3IControl::lockFile);
 
   // A link planted at the lock path is never followed.
@@ -110,9 +127,43 @@ TEST(QZ3IControlLock, SecondInstallerIsRefusedAndLeavesTheLock) {
   EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
 }
 
+// A lock file that no process holds was left by an installer killed outright: the next one
+// takes it over, holds it as its own and removes it at the end; one that another process holds
+// while this one looks stays that one's.
+TEST(QZ3IControlLock, StaleLockIsTakenOver) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  ::unlink(QZ3IControl::lockFile);
+  pid_t killed = ::fork();
+  if (killed == 0) {
+    QZ3IControl control;
+    if (control.LockSystem() != 1) ::_exit(1);
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(killed, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(::access(QZ3IControl::lockFile, F_OK), 0);  // left behind
+
+  QZ3IControl next;
+  ASSERT_EQ(next.TakeLock(), 1);
+  EXPECT_EQ(holdLock(), -1);  // now held by `next`
+  QZ3IControl third;
+  EXPECT_EQ(third.LockSystem(), 0);
+  next.UnlockSystem();
+  EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
+
+  // Not a plain file: never taken over.
+  ASSERT_EQ(::mkdir(QZ3IControl::lockFile, 0700), 0);
+  EXPECT_EQ(third.LockSystem(), 0);
+  ::rmdir(QZ3IControl::lockFile);
+}
+
 TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
-  sh(std::string("touch ") + QZ3IControl::lockFile + " " + QZ3IControl::responseFile);
+  ::unlink(QZ3IControl::lockFile);
+  int holder = holdLock();
+  ASSERT_GE(holder, 0);
+  sh(std::string("touch ") + QZ3IControl::responseFile);
   {
     QZ3IControl refused;
     EXPECT_EQ(refused.LockSystem(), 0);
@@ -120,6 +171,7 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
   }
   EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK), 0);
   EXPECT_EQ(::access(QZ3IControl::lockFile, F_OK), 0);
+  ::close(holder);
   ::unlink(QZ3IControl::lockFile);
   QZ3IControl owner;
   ASSERT_EQ(owner.LockSystem(), 1);
@@ -128,32 +180,47 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
   EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
 }
 
+// Eight installers started together, with no lock file and with one left behind: exactly one
+// holds the lock. Each holds what it took until all have tried, as a running installer would.
 TEST(QZ3IControlLock, RacingInstallersExactlyOneWins) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
-  ::unlink(QZ3IControl::lockFile);
-  int go[2];
-  ASSERT_EQ(::pipe(go), 0);
-  std::vector<pid_t> children;
-  for (int i = 0; i < 8; ++i) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      char c;
-      ::close(go[1]);
-      (void)::read(go[0], &c, 1);  // all start together
-      QZ3IControl control;
-      ::_exit(control.LockSystem());
+  for (bool stale : {false, true}) {
+    ::unlink(QZ3IControl::lockFile);
+    if (stale) sh(std::string("touch ") + QZ3IControl::lockFile);
+    int go[2], tried[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(tried), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        char c = 0;
+        ::close(go[1]);
+        ::close(done[1]);
+        (void)::read(go[0], &c, 1);  // all start together
+        QZ3IControl control;
+        int won = control.LockSystem();
+        (void)::write(tried[1], &c, 1);
+        (void)::read(done[0], &c, 1);
+        ::_exit(won);
+      }
+      children.push_back(pid);
     }
-    children.push_back(pid);
+    ::close(go[0]);
+    ::close(go[1]);
+    char c;
+    for (size_t i = 0; i < children.size(); ++i) ASSERT_EQ(::read(tried[0], &c, 1), 1);
+    ::close(done[1]);
+    int winners = 0;
+    for (pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      winners += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(winners, 1) << (stale ? "with a lock file left behind" : "without a lock file");
+    for (int fd : {tried[0], tried[1], done[0]}) ::close(fd);
   }
-  ::close(go[0]);
-  ::close(go[1]);
-  int winners = 0;
-  for (pid_t pid : children) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    winners += WEXITSTATUS(status);
-  }
-  EXPECT_EQ(winners, 1);
   ::unlink(QZ3IControl::lockFile);
 }
 
@@ -208,12 +275,13 @@ TEST_F(MetaTest, UserCreationIsLoggedLikeACommand) {
   EXPECT_NE(sh("grep -q '^qz3tinst:' /etc/passwd"), 0);
 }
 
+// The failure line names the exit status of the account command line (its chmod fails last).
 TEST_F(MetaTest, FailedUserCreationEndsWithTheFailureLine) {
   QZ3IControl::Instance.AssignName("qz3tinst", "qz3tgrp");  // the group was never created
   EXPECT_EQ(control.Meta(102), 16);
   std::string text = TempDir::Read(log);
   EXPECT_NE(text.find("useradd"), std::string::npos);
-  EXPECT_NE(text.find("failed with exit status 0."), std::string::npos) << text;
+  EXPECT_NE(text.find("failed with exit status 1."), std::string::npos) << text;
 }
 
 TEST(QZ3IControlMeta, UnknownCodeEndsTheProcess) {

@@ -345,6 +345,8 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"QZI1541E", "ss"},            {"QZI1542E", "sss"},             {"L_CHECK_PASSED", "s"},
       {"L_CHECK_FAILED", "s"},       {"L_CHECK_PROBLEMS", "d"},       {"L_CHECK_NOT_MADE", "s"},
       {"L_CHECK_NO_RPMDB", "s"},     {"L_CHECK_LOCKED", "s"},
+      {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
+      {"L_RUN_SIGNALLED", "s"},
       {"L_TEXT_CUT", "s"},
   };
   auto check = [&](const std::string& key, const std::string& text) {

@@ -73,7 +73,9 @@ const Case cases[] = {
     {"NotRoot", 1, "wait_for QZI1052E; capture refusal; keys Enter\n",
      NO_LOCK "unchanged; no_log\n", "", "nobody"},
     {"LockHeldByAnother", 1, "wait_for QZI1507E; capture refusal; keys Enter\n",
-     "check 'the lock stays' test -e /tmp/.qz3inst.lck; unchanged; no_log\n", "echo 4711 >/tmp/.qz3inst.lck\n"},
+     "check 'the lock stays' test -e /tmp/.qz3inst.lck; unchanged; no_log\n",
+     // Held as a running installer holds it: the file, with the kernel lock on it.
+     "echo 4711 >/tmp/.qz3inst.lck; exec 9</tmp/.qz3inst.lck; flock -n 9\n"},
     {"TerminalTooNarrow", 1, "",
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      "79"},

@@ -22,6 +22,7 @@ struct Case {
   const char* as = "";      // the user who runs the installer; empty: root
   const char* medium = "";  // mkmedium fault options for a medium of the case's own
   const char* during = "";  // shell run as root in the background while the installer runs
+  const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -247,14 +248,60 @@ const Case cases[] = {
      INCOMPLETE,
      "mkdir -p /var/qz3/v61/default.env\n"},
 
+    // ---- Runs ended from outside, and what a later run finds
+    // SIGTERM while the packages install: the running rpm ends with its group, what was done is
+    // undone, the lock and the response file go, and a later run installs.
+    {"SigtermDuringThePackagesUndoesTheRunAndALaterRunInstalls", 2, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     FAILED "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; no_process_left\n"
+     "check 'no lock' test ! -e /tmp/.qz3inst.lck; check 'no response file' test ! -e /tmp/.qz3inst.rsp\n"
+     "log_has 'asked to end by SIGTERM'; report_line '.*' Cancelled; out_has 'is removed now'\n"
+     "log_line '^QZ3 installation failed: .* Ended '\n"
+     "rerun 0; " INSTANCE_CHECKS COMPLETED
+     "check 'the log of the ended run is kept' grep -qF 'asked to end by SIGTERM' /tmp/qz3setup.log.old\n",
+     "", "", "",
+     "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
+     "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
+     "kill -TERM \"$(pgrep -x qz3rspsetup)\"\n"},
+    // An installer killed outright leaves its lock file: the next run takes it over and installs.
+    {"SigkillLeavesALockThatTheNextRunTakesOver", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
+     "out_has 'left by an installer that is no longer running'; check 'no lock' test ! -e /tmp/.qz3inst.lck\n" COMPLETED,
+     "(cd \"$medium/install\" && exec ./qz3rspsetup) >/dev/null 2>&1 &\n"
+     "killed=$!; for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
+     "kill -KILL $killed; wait $killed || :\n"
+     "while pgrep -x rpm >/dev/null; do sleep 0.05; done; test -e /tmp/.qz3inst.lck\n"},
+    // Started by its full path from /, as remote-execution tools do: its texts and its medium
+    // are found beside it.
+    {"StartedByFullPathFromRoot", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; packages_match_log; log_has 'QZ3 installation log, started'\n" COMPLETED,
+     "", "", "", "", "/"},
+    // The previous log is kept, never through a link planted at the old log's name.
+    {"PreviousLogIsKept", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; check 'the previous log is kept' grep -qx 'the previous run' /tmp/qz3setup.log.old\n"
+     "check 'no link followed' test ! -L /tmp/qz3setup.log.old; check 'the link target is unchanged' cmp /etc/hostname $state/hostname\n"
+     "log_line '^QZ3 installer version 6\\.1\\.0\\.60 on the host '\n"
+     "log_line '^QZ3 installation completed: every task succeeded \\(exit status 0\\)\\. Ended '\n"
+     "check 'the outcome is the last line of the log' bash -c 'tail -n 2 \"$1\" | grep -q \" Ended \"' _ \"$log\"\n"
+     "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
+     "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
+    // A response file that asks for nothing says so, and changes nothing.
+    {"EmptyResponseFileHasNothingToInstall", 0, "# nothing yet\n",
+     "unchanged; log_has 'Nothing to install'; out_has 'Nothing to install'\n" COMPLETED},
+
     // ---- Refusals: nothing changes
     {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
      "nobody"},
+    // Another installer holds the lock: the file, with the kernel lock on it.
     {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
-     ": >/tmp/.qz3inst.lck\n"},
+     "exec 9>/tmp/.qz3inst.lck; flock -n 9\n"},
     {"NoResponseFileIsRefused", 1, nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
     {"ResponseFileWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chmod 0606 /tmp/.qz3inst.rsp\n"},
+    // Readable by others: read, with a warning that it holds passwords.
+    {"ResponseFileReadableByOthersIsReadWithAWarning", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; packages_match_log; out_has 'can be read by other users'; out_has 'mode 0600'\n"
+     "log_has 'can be read by other users'\n" COMPLETED,
+     "chmod 0644 /tmp/.qz3inst.rsp\n"},
     {"ResponseFileOfAnotherOwnerIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chown nobody /tmp/.qz3inst.rsp\n"},
     {"ResponseFileAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
@@ -392,6 +439,7 @@ TEST_P(Unattended, Case) {
   Write(dir + "/setup", c.setup);
   Write(dir + "/as", c.as);
   Write(dir + "/during", c.during);
+  Write(dir + "/from", c.from);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));

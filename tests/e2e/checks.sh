@@ -156,6 +156,22 @@ unchanged() { # unchanged [WHAT...]: as before the run (rpm passwd group shadow 
   done
 }
 
+# Runs the installer once more from the medium, with the case's response file: rerun STATUS.
+# The checks after it read that run's log and terminal.
+rerun() {
+  install -m 0600 -o root -g root "$case_dir/rsp" /tmp/.qz3inst.rsp
+  local status=0
+  (cd "$medium/install" && exec env QZ3ITRC=1 timeout 300 ./qz3rspsetup) >"$state/rerun.out" 2>&1 || status=$?
+  out=$state/rerun.out
+  [ "$status" = "$1" ] && pass || fail "the next run ended with status $status, not $1"
+}
+# No process of the run is left: no installer, no command it started.
+no_process_left() {
+  local left
+  left=$(ps -eo pid=,comm= | awk '$2 ~ /^(qz3rspsetup|rpm|useradd|groupadd|ksh|qz3icrt|qz3iexec)$/' || :)
+  [ -z "$left" ] && pass || fail "processes of the run are left: $(echo $left)"
+}
+
 report() {
   if [ "$failures" -gt 0 ]; then
     echo "---- standard output of qz3rspsetup"

@@ -143,7 +143,9 @@ const Refusal refusals[] = {
      true,
      {"the password entered is ignored"}},
     {"NotRoot", CLIENT_RESPONSES, "setpriv --reuid=65534 --regid=65534 --clear-groups ", {"QZI1052E"}, {"QZI1260E"}, false, false},
-    {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "", {"QZI1507E"}, {"QZI1260E"}, true, false},
+    // Another installer holds the lock: the file, with the kernel lock on it.
+    {"Locked", CLIENT_RESPONSES ": >/tmp/.qz3inst.lck\n", "flock /tmp/.qz3inst.lck ", {"QZI1507E"}, {"QZI1260E"}, true,
+     false},
     // A log that cannot be written: its error and the file's name reach the terminal.
     {"LogIsADirectory",
      CLIENT_RESPONSES "mkdir /tmp/qz3setup.log\n",
@@ -227,13 +229,17 @@ TEST_P(Refused, NoticeAndNothingChanged) {
   }
   // Every notice is a block of its own closed by a rule.
   EXPECT_NE(terminal.find("\n" + std::string(79, '=') + "\n"), std::string::npos) << output;
-  // The last line says the outcome and where the log is; the log holds everything before it.
+  // The last line says the outcome and where the log is; the log holds everything before it,
+  // and ends with the outcome and the time.
   size_t last = terminal.rfind('\n', terminal.size() - 2) + 1;
   EXPECT_EQ(terminal.substr(last), std::string("QZ3 installation refused: nothing was changed (exit status 1). ") +
                                        (r.logged ? "The log is /tmp/qz3setup.log.\n" : "No log was written.\n"))
       << output;
   if (r.logged) {
-    EXPECT_EQ(terminal.substr(0, last), log);
+    EXPECT_EQ(terminal.substr(0, last), log.substr(0, last));
+    EXPECT_EQ(log.substr(last).rfind("QZ3 installation refused: nothing was changed (exit status 1). Ended ", 0), 0u)
+        << output;
+    EXPECT_EQ(log.back(), '\n') << output;
   } else {
     EXPECT_EQ(log, "");
   }
@@ -278,7 +284,7 @@ TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   std::string output = RunInSandbox(
       "for f in " RUNNING_FILES "; do echo \"the running installer's $f\" >$f; chmod 0600 $f; done\n"
       "before=$(" DIGEST ")\n"
-      "QZ3ITRC=1 ./qz3rspsetup >/tmp/terminal.out 2>&1; echo \"status $?\"\n"
+      "QZ3ITRC=1 flock /tmp/.qz3inst.lck ./qz3rspsetup >/tmp/terminal.out 2>&1; echo \"status $?\"\n"
       "[ \"$before\" = \"$(" DIGEST ")\" ] && echo 'files kept' || { echo 'files changed'; " DIGEST "; }\n"
       "cat /tmp/terminal.out\n");
   EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
