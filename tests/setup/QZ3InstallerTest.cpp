@@ -71,8 +71,12 @@ class Cases : public ::testing::Test {
     ::unsetenv("LANG");
     D::ClearStringTable();
     QZ3ICatalog::LoadStringTable();
+    QZ3IProtocol::Initialize();  // the proposals of the protocol set-up's library
   }
-  static void TearDownTestSuite() { D::ClearStringTable(); }
+  static void TearDownTestSuite() {
+    QZ3IProtocol::Shutdown();
+    D::ClearStringTable();
+  }
   void SetUp() override {
     saved.assign(std::begin(D::panelProperty), std::end(D::panelProperty));
     D::ClearPanelValue();
@@ -126,7 +130,10 @@ void mirror(QZ3IScreen& screen) {
   for (TypePanelID id = Window::Install; id < 744; ++id) {
     TypeStyle s = std::abs(D::panelProperty[id].style);
     if (s == D::STYLE_CHECK_BOX) screen.SetCBValue(id, values.IsSelected(id));
-    if (s == D::STYLE_RADIO_BOX && values.IsSelected(id)) screen.SetRBValue(id);
+    if (s == D::STYLE_RADIO_BOX) {
+      screen.SetRBValue(id);  // the first setting makes the radio known to the screen, unset
+      if (values.IsSelected(id)) screen.SetRBValue(id);
+    }
     if (s == D::STYLE_INPUT_BOX || s == D::STYLE_MASKED_INPUT_BOX) screen.SetIBValue(id, values.GetValue(id));
   }
 }
@@ -172,4 +179,124 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
     D::ClearMessage();
   }
   D::SetExitHook(nullptr);
+}
+
+// The create window's layouts that the shipped medium does not reach: the link-file row alone
+// (a first installation for the link-file manager), and below the others, with and without
+// the administration rows.
+TEST_F(Cases, CreateWindowLayoutOfTheLinkFileRow) {
+  QZ3IDefinition values;
+  D::SelectApplyValue(Item::MarkerLinkFileManager);
+  D::SelectApplyValue(Item::ProductClient);
+  QZ3Installer::isFirstInstall = 1;
+  C::OpenCreateWindow();
+  EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W_D");
+  EXPECT_EQ(D::GetNext(613), 626);
+  EXPECT_EQ(D::GetNext(631), 0);
+  EXPECT_EQ(D::GetCirculateDown(Item::CreateHelp), Item::CreateLinkFileManager);
+  EXPECT_EQ(D::GetCirculateDown(630), Item::CreateOK);
+  for (auto [panel, y] : {std::pair{626, 4}, {627, 7}, {628, 7}, {629, 7}, {630, 8}, {631, 8}})
+    EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+  // Only the link-file row can be chosen: the client is selected, yet its instance row is off.
+  for (TypePanelID radio : {615, 618, 621, 624}) EXPECT_FALSE(D::IsEnabled(radio)) << radio;
+  // Neither radio chosen before: the do-not-create one is, and Customize is off beside it.
+  EXPECT_TRUE(values.IsSelected(630));
+  EXPECT_FALSE(D::IsEnabled(629));
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Draw});
+}
+
+TEST_F(Cases, CreateWindowLayoutWithTheLinkFileRowBelowTheOthers) {
+  for (int admin : {1, 0}) {
+    SCOPED_TRACE(admin ? "with the administration rows" : "without them");
+    std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
+    D::ClearPanelValue();
+    D::SelectApplyValue(Item::MarkerLinkFileManager);
+    D::SelectApplyValue(Item::ProductClient);
+    if (admin) D::SelectApplyValue(Item::AdminServer);
+    C::OpenCreateWindow();
+    EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W");
+    EXPECT_EQ(D::GetNext(613), 614);
+    EXPECT_EQ(D::GetCirculateDown(Item::CreateHelp), Item::CreateInstance);
+    EXPECT_TRUE(D::IsEnabled(615));
+    int shown = D::IsEnabled(Item::CreateLinkFileManager);
+    // The link-file rows follow the others, or the window ends before them.
+    EXPECT_EQ(D::GetNext(625), shown ? 626 : 0);
+    EXPECT_EQ(D::GetCirculateDown(624), shown ? Item::CreateLinkFileManager : Item::CreateOK);
+    if (admin) {
+      EXPECT_EQ(D::GetNext(619), 620);
+      EXPECT_EQ(D::GetCirculateDown(618), Item::CreateAdminServer);
+      for (auto [panel, y] : {std::pair{626, 16}, {627, 19}, {629, 19}, {630, 20}, {631, 20}})
+        EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+    } else {
+      EXPECT_FALSE(D::IsEnabled(Item::CreateAdminServer));
+      EXPECT_EQ(D::GetNext(619), D::GetNext(625));
+      EXPECT_EQ(D::GetCirculateDown(618), D::GetCirculateDown(624));
+      for (auto [panel, y] : {std::pair{626, 10}, {627, 13}, {629, 13}, {630, 14}, {631, 14}})
+        EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+    }
+  }
+}
+
+// The link-file manager's dialog: its fixed names and protocol proposals, its OK choosing the
+// row, and the row's do-not-create step withdrawing it again.
+TEST_F(Cases, LinkFileManagerDialogChoosesAndWithdrawsItsRow) {
+  QZ3IDefinition values;
+  QZ3IInstance& object = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER);
+  QZ3IScreen screen;
+  mirror(screen);
+  ASSERT_EQ(C::Dispatch(Code::event(738), Window::LinkFileManagerOwner, screen), 1);  // Default
+  EXPECT_STREQ(screen.GetIBValue(717), "rvkt");
+  EXPECT_STREQ(screen.GetIBValue(723), "rvktgrp");
+  EXPECT_STREQ(screen.GetIBValue(729), "/home/rvkt");
+  EXPECT_STREQ(values.GetValue(Item::LinkFileManagerService), "rvktd");
+  EXPECT_STREQ(values.GetValue(829), "50100");
+  EXPECT_TRUE(values.IsSelected(Item::LinkFileManagerUsesTcpIp));
+  D::ClearMessage();
+  // A password typed twice: the owner is verified, then its protocol.
+  screen.SetIBValue(731, "Rvkt1.pw9");
+  screen.SetIBValue(733, "Rvkt1.pw9");
+  ASSERT_EQ(C::Dispatch(Code::event(739), Window::LinkFileManagerOwner, screen), 1);  // OK
+  for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+  EXPECT_EQ(queued(), (std::vector<TypeMessageCode>{Code::Accept, 6095004, Code::Flush}));
+  EXPECT_TRUE(object.IsRegistered());
+  // In the create window beneath: the step sets the create radio and opens Customize.
+  QZ3IScreen create;
+  mirror(create);
+  ASSERT_EQ(C::Dispatch(6095004, Window::Create, create), 1);
+  EXPECT_EQ(create.GetRBValue(Item::CreateLinkFileManager), Item::CreateLinkFileManager);
+  ASSERT_EQ(C::Dispatch(6095005, Window::Create, create), 1);
+  EXPECT_EQ(create.GetRBValue(Item::CreateLinkFileManager), 630);
+  EXPECT_FALSE(object.IsRegistered());
+}
+
+// The clustered server's inter-node service beside the instance's own: proposed by Default
+// ("QZ3_" and the owner, the instance's port plus 10000), left out without the product.
+TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
+  for (int clustered : {1, 0}) {
+    SCOPED_TRACE(clustered ? "clustered" : "not clustered");
+    QZ3IDefinition values;
+    D::ClearPanelValue();
+    // As the create window opens with the server run-time chosen.
+    D::SelectApplyValue(Item::ServerRuntime);
+    D::Enable(Item::InstanceProperties);
+    if (clustered) D::SelectApplyValue(Item::MarkerServerCluster);
+    QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+    QZ3IScreen screen;
+    mirror(screen);
+    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);
+    std::string user = screen.GetIBValue(633);
+    EXPECT_EQ(user.rfind("qz3inst", 0), 0u) << user;
+    QZ3IProtocol& nodes = instance.GetSecondProtocol();
+    std::string port = values.GetValue(Item::InstancePort);
+    ASSERT_FALSE(port.empty());
+    if (clustered) {
+      EXPECT_TRUE(nodes.IsSelectedTCP());
+      EXPECT_EQ(std::string(nodes.GetServiceName()), "QZ3_" + user);
+      EXPECT_EQ(std::string(values.GetValue(Item::InstanceNodePort)), std::to_string(std::stoi(port) + 10000));
+    } else {
+      EXPECT_FALSE(nodes.IsSelectedTCP());
+    }
+    instance.Deregister();
+    D::ClearMessage();
+  }
 }
