@@ -23,10 +23,23 @@ int QZ3Installer::runLogged = 0;
 int QZ3Installer::runActive = 0;
 int QZ3Installer::windingUp = 0;
 TypeVString QZ3Installer::lastWords;
+QZ3Installer::TypeWindowHook QZ3Installer::windowHook = nullptr;
+
+namespace {
+
+// A window that the tests' hook stands in for: 1 when it did, its answer queued.
+int hooked(TypePanelID panelID, const char* label = nullptr, const char* context = nullptr) {
+  if (!QZ3Installer::windowHook) return 0;
+  if (TypeMessageCode answer = QZ3Installer::windowHook(panelID, label, context)) QZ3IMessage::SetMessage(answer);
+  return 1;
+}
+
+}  // namespace
 
 QZ3Installer::QZ3Installer(TypePanelID panelID) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
   QZ3ITrace::Integer("panelID", panelID);
+  if (hooked(panelID)) return;
   SetMessage(GetEventMapping(panelID, Key::Open));
   handleEvent(panelID);
 }
@@ -38,6 +51,10 @@ QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* c
   QZ3ITrace::String("context", context ? context : "");
   title = label ? label : "";
   this->context = context ? context : "";
+  if (hooked(panelID, label, context)) {
+    QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
+    return;
+  }
   if (prepareDialog(panelID)) {
     SetMessage(GetEventMapping(panelID, Key::Open));
     handleEvent(panelID);

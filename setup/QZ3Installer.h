@@ -68,7 +68,15 @@ class QZ3Installer : public QZ3IControl {
   // The row of owner dialog `dialog`, or nullptr.
   static const TypeOwnerDialog* locateOwnerDialog(TypePanelID dialog);
 
+  // For the tests of the cases: while set, a window or dialog that a case opens is not run; the
+  // hook is given its panel (with a message dialog's title and text, else null) and answers the
+  // code its loop would leave queued (0: none).
+  using TypeWindowHook = TypeMessageCode (*)(TypePanelID panelID, const char* label, const char* context);
+  static TypeWindowHook windowHook;
+
  private:
+  friend class QZ3InstallerCases;  // the tests' entry to the cases
+
   // What a case asks of its loop.
   enum class Step { Unhandled, Stay, Leave };
 

@@ -132,6 +132,23 @@ const Case cases[] = {
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
      "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
      NO_LOCK COMPLETED},
+    // The fenced user equal to the instance owner, confirmed: the one account serves both and
+    // is created once; the fenced user's password typed is not applied to it.
+    {"FencedUserSharedWithTheOwner", 0,
+     TEAM_CREATE INSTANCE_OWNER("Inst1.pw9") FENCED_USER(REPLACE_NAME("qz3inst1"))
+     "wait_for QZI1750W; capture shared; press '   OK   '; wait_for 'Create instances'; capture chosen;\n"
+     "press '   OK   '; wait_for QZI1755W; capture warning; press '   OK   ';\n"
+     "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n"
+     "wait_for 'The installer is ready'; press '   OK   ';\n"
+     "wait_for 'The installation completed' 120; capture done; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; press '   OK   ';\n"
+     "wait_for '[ Install ]'; press 'Close'; wait_for QZI1755W; press '   OK   ';\n"
+     "wait_for 'leave the QZ3 installer'; press '   OK   '\n",
+     "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
+     "check 'qz3inst1 is the fenced user' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"
+     "check 'one account qz3inst1' test \"$(grep -c '^qz3inst1:' /etc/passwd)\" = 1\n"
+     "no_user qz3fenc1; listening 50000 qz3inst1; installed qz3engn61; packages_match_log; accounts_consistent\n"
+     "report_lacks Failed; log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED},
     // The refusals, each leaving its dialog open with the input; then nothing is installed.
     {"OwnerDialogRefusals", 0,
      TEAM_CREATE INSTANCE_OWNER("Other.pw9")

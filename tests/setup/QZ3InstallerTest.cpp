@@ -1,0 +1,302 @@
+// The interactive installer's cases of the install window, its component dialogs, the create
+// window and the owner dialogs, run on their own: every code that the event table sends to
+// these windows reaches a case, and the branches of the create window and the owner dialogs
+// that only other media layouts reach (the link-file manager's row, the clustered server).
+// The windows that a case opens are not run: a hook records them and answers questions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/PrivateSwap.h"
+#include "define/QZ3ICatalog.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
+
+QZ3_PRIVATE_SWAP;
+
+// The tests' entry to the cases.
+class QZ3InstallerCases {
+ public:
+  // 1 when `code` has a case; a code without one is internal error -1010, which ends the
+  // process with the code in its message.
+  static int Dispatch(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
+    QZ3Installer probe(0);
+    return probe.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
+  }
+  static void OpenCreateWindow() {
+    QZ3Installer probe(0);
+    probe.openCreateWindow();
+  }
+};
+
+namespace {
+
+using D = QZ3IDefinition;
+using C = QZ3InstallerCases;
+
+// A window that a case opened, with a message dialog's title and text.
+struct Opened {
+  TypePanelID panel;
+  std::string label, context;
+};
+std::vector<Opened> opened;
+int answerYes = 1;  // how the questions are answered
+
+TypeMessageCode hook(TypePanelID panel, const char* label, const char* context) {
+  if (panel == 0) return 0;  // the probe itself
+  opened.push_back({panel, label ? label : "", context ? context : ""});
+  if (panel == Window::Question) return answerYes ? Code::Affirmative : Code::Leave;
+  return 0;
+}
+
+// The codes a case queued, in order.
+std::vector<TypeMessageCode> queued() {
+  std::vector<TypeMessageCode> codes;
+  while (D::PeekMessage()) codes.push_back(D::GetMessage());
+  return codes;
+}
+
+class Cases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("QZ3IRCX", QZ3_BIN_DIR "/qz3inst.rcx", 1);
+    ::setenv("QZ3ICAT", QZ3_BIN_DIR "/qz3inst.cat", 1);
+    ::unsetenv("LANG");
+    D::ClearStringTable();
+    QZ3ICatalog::LoadStringTable();
+    QZ3IProtocol::Initialize();  // the proposals of the protocol set-up's library
+  }
+  static void TearDownTestSuite() {
+    QZ3IProtocol::Shutdown();
+    D::ClearStringTable();
+  }
+  void SetUp() override {
+    saved.assign(std::begin(D::panelProperty), std::end(D::panelProperty));
+    D::ClearPanelValue();
+    D::ClearMessage();
+    opened.clear();
+    answerYes = 1;
+    QZ3Installer::isFirstInstall = 0;
+    QZ3Installer::windowHook = hook;
+  }
+  void TearDown() override {
+    QZ3Installer::windowHook = nullptr;
+    QZ3Installer::isFirstInstall = 0;
+    std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
+    for (TypeInstance t : {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
+                           QZ3IInstance::INSTANCE_ADMIN_SERVER, QZ3IInstance::INSTANCE_LINK_FILE_MANAGER})
+      QZ3IControl::GetInstance(t).Deregister();
+    D::ClearPanelValue();
+    D::ClearMessage();
+  }
+  std::vector<TypePanelProperty> saved;
+};
+
+// The panels of the install window, its component dialogs, the create window and the owner
+// dialogs (the governor's never-opened groups 393 to 422 aside), and the window of each.
+std::map<TypePanelID, TypePanelID> issuePanels() {
+  std::map<TypePanelID, TypePanelID> windowOf;
+  TypePanelID window = 0;
+  for (TypePanelID id = Window::Install; id < 744; ++id) {
+    if (id >= 393 && id <= 422) continue;
+    TypeStyle s = D::panelProperty[id].style;
+    if (s == D::STYLE_WINDOW || s == D::STYLE_DIALOG) window = id;
+    windowOf[id] = window;
+  }
+  return windowOf;
+}
+
+// Every key a row or a default names, one character of each character class, and the
+// opening pseudo-key.
+std::set<int> everyKey() {
+  std::set<int> keys{Key::Open};
+  for (const auto& row : D::eventMapping)
+    if (row.panelID != 0 && (row.keyCode < 10001 || row.keyCode > 10006)) keys.insert(row.keyCode);
+  for (const auto& row : D::eventDefault) keys.insert(row.keyCode);
+  for (const auto& c : D::eventClass) keys.insert(static_cast<unsigned char>(c.characters[0]));
+  return keys;
+}
+
+// The screen's copy of these windows' values, as drawing them would take it.
+void mirror(QZ3IScreen& screen) {
+  QZ3IDefinition values;
+  for (TypePanelID id = Window::Install; id < 744; ++id) {
+    TypeStyle s = std::abs(D::panelProperty[id].style);
+    if (s == D::STYLE_CHECK_BOX) screen.SetCBValue(id, values.IsSelected(id));
+    if (s == D::STYLE_RADIO_BOX) {
+      screen.SetRBValue(id);  // the first setting makes the radio known to the screen, unset
+      if (values.IsSelected(id)) screen.SetRBValue(id);
+    }
+    if (s == D::STYLE_INPUT_BOX || s == D::STYLE_MASKED_INPUT_BOX) screen.SetIBValue(id, values.GetValue(id));
+  }
+}
+
+// What the walk dispatches, told on standard error when a code without a case ends the process.
+std::string walking;
+void tellWalking() { std::fprintf(stderr, "\nno case for %s\n", walking.c_str()); }
+
+// The codes that the screen's key loop acts on itself and never hands to a window.
+bool screensOwn(TypeMessageCode code) {
+  static const std::set<TypeMessageCode> own{15, 21, 22, 23, 24, 25, 26, 27, 28, 31, 32, 41, 42, 51, 52, 53, 54};
+  return own.count(code) != 0;
+}
+
+}  // namespace
+
+TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
+  // Each code with the first panel and key that give it.
+  std::map<TypeMessageCode, std::pair<TypePanelID, int>> sent;
+  const auto windowOf = issuePanels();
+  const auto keys = everyKey();
+  for (auto [panel, window] : windowOf)
+    for (int key : keys) {
+      TypeMessageCode code = D::GetEventMapping(panel, key);
+      if (code > 0 && !screensOwn(code)) sent.emplace(code, std::pair{panel, key});
+    }
+  // Every button and box of these windows sends its own code; so does every window's opening.
+  EXPECT_GE(sent.size(), 118u);
+  for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
+    EXPECT_TRUE(sent.count(Code::event(p))) << p;
+  for (auto [code, from] : sent) {
+    // The drawing of a window needs a terminal: the loop's own case, nothing to probe.
+    if (code == Code::Draw) continue;
+    walking = "code " + std::to_string(code) + " from panel " + std::to_string(from.first) + " key " +
+              std::to_string(from.second);
+    SCOPED_TRACE(walking);
+    D::ClearPanelValue();
+    D::ClearMessage();
+    QZ3IScreen screen;
+    mirror(screen);
+    D::SetExitHook(tellWalking);
+    EXPECT_EQ(C::Dispatch(code, windowOf.at(from.first), screen), 1);
+    D::ClearMessage();
+  }
+  D::SetExitHook(nullptr);
+}
+
+// The create window's layouts that the shipped medium does not reach: the link-file row alone
+// (a first installation for the link-file manager), and below the others, with and without
+// the administration rows.
+TEST_F(Cases, CreateWindowLayoutOfTheLinkFileRow) {
+  QZ3IDefinition values;
+  D::SelectApplyValue(Item::MarkerLinkFileManager);
+  D::SelectApplyValue(Item::ProductClient);
+  QZ3Installer::isFirstInstall = 1;
+  C::OpenCreateWindow();
+  EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W_D");
+  EXPECT_EQ(D::GetNext(613), 626);
+  EXPECT_EQ(D::GetNext(631), 0);
+  EXPECT_EQ(D::GetCirculateDown(Item::CreateHelp), Item::CreateLinkFileManager);
+  EXPECT_EQ(D::GetCirculateDown(630), Item::CreateOK);
+  for (auto [panel, y] : {std::pair{626, 4}, {627, 7}, {628, 7}, {629, 7}, {630, 8}, {631, 8}})
+    EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+  // Only the link-file row can be chosen: the client is selected, yet its instance row is off.
+  for (TypePanelID radio : {615, 618, 621, 624}) EXPECT_FALSE(D::IsEnabled(radio)) << radio;
+  // Neither radio chosen before: the do-not-create one is, and Customize is off beside it.
+  EXPECT_TRUE(values.IsSelected(630));
+  EXPECT_FALSE(D::IsEnabled(629));
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Draw});
+}
+
+TEST_F(Cases, CreateWindowLayoutWithTheLinkFileRowBelowTheOthers) {
+  for (int admin : {1, 0}) {
+    SCOPED_TRACE(admin ? "with the administration rows" : "without them");
+    std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
+    D::ClearPanelValue();
+    D::SelectApplyValue(Item::MarkerLinkFileManager);
+    D::SelectApplyValue(Item::ProductClient);
+    if (admin) D::SelectApplyValue(Item::AdminServer);
+    C::OpenCreateWindow();
+    EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W");
+    EXPECT_EQ(D::GetNext(613), 614);
+    EXPECT_EQ(D::GetCirculateDown(Item::CreateHelp), Item::CreateInstance);
+    EXPECT_TRUE(D::IsEnabled(615));
+    int shown = D::IsEnabled(Item::CreateLinkFileManager);
+    // The link-file rows follow the others, or the window ends before them.
+    EXPECT_EQ(D::GetNext(625), shown ? 626 : 0);
+    EXPECT_EQ(D::GetCirculateDown(624), shown ? Item::CreateLinkFileManager : Item::CreateOK);
+    if (admin) {
+      EXPECT_EQ(D::GetNext(619), 620);
+      EXPECT_EQ(D::GetCirculateDown(618), Item::CreateAdminServer);
+      for (auto [panel, y] : {std::pair{626, 16}, {627, 19}, {629, 19}, {630, 20}, {631, 20}})
+        EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+    } else {
+      EXPECT_FALSE(D::IsEnabled(Item::CreateAdminServer));
+      EXPECT_EQ(D::GetNext(619), D::GetNext(625));
+      EXPECT_EQ(D::GetCirculateDown(618), D::GetCirculateDown(624));
+      for (auto [panel, y] : {std::pair{626, 10}, {627, 13}, {629, 13}, {630, 14}, {631, 14}})
+        EXPECT_EQ(D::GetYOffset(panel), y) << panel;
+    }
+  }
+}
+
+// The link-file manager's dialog: its fixed names and protocol proposals, its OK choosing the
+// row, and the row's do-not-create step withdrawing it again.
+TEST_F(Cases, LinkFileManagerDialogChoosesAndWithdrawsItsRow) {
+  QZ3IDefinition values;
+  QZ3IInstance& object = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER);
+  QZ3IScreen screen;
+  mirror(screen);
+  ASSERT_EQ(C::Dispatch(Code::event(738), Window::LinkFileManagerOwner, screen), 1);  // Default
+  EXPECT_STREQ(screen.GetIBValue(717), "rvkt");
+  EXPECT_STREQ(screen.GetIBValue(723), "rvktgrp");
+  EXPECT_STREQ(screen.GetIBValue(729), "/home/rvkt");
+  EXPECT_STREQ(values.GetValue(Item::LinkFileManagerService), "rvktd");
+  EXPECT_STREQ(values.GetValue(829), "50100");
+  EXPECT_TRUE(values.IsSelected(Item::LinkFileManagerUsesTcpIp));
+  D::ClearMessage();
+  // A password typed twice: the owner is verified, then its protocol.
+  screen.SetIBValue(731, "Rvkt1.pw9");
+  screen.SetIBValue(733, "Rvkt1.pw9");
+  ASSERT_EQ(C::Dispatch(Code::event(739), Window::LinkFileManagerOwner, screen), 1);  // OK
+  for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+  EXPECT_EQ(queued(), (std::vector<TypeMessageCode>{Code::Accept, 6095004, Code::Flush}));
+  EXPECT_TRUE(object.IsRegistered());
+  // In the create window beneath: the step sets the create radio and opens Customize.
+  QZ3IScreen create;
+  mirror(create);
+  ASSERT_EQ(C::Dispatch(6095004, Window::Create, create), 1);
+  EXPECT_EQ(create.GetRBValue(Item::CreateLinkFileManager), Item::CreateLinkFileManager);
+  ASSERT_EQ(C::Dispatch(6095005, Window::Create, create), 1);
+  EXPECT_EQ(create.GetRBValue(Item::CreateLinkFileManager), 630);
+  EXPECT_FALSE(object.IsRegistered());
+}
+
+// The clustered server's inter-node service beside the instance's own: proposed by Default
+// ("QZ3_" and the owner, the instance's port plus 10000), left out without the product.
+TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
+  for (int clustered : {1, 0}) {
+    SCOPED_TRACE(clustered ? "clustered" : "not clustered");
+    QZ3IDefinition values;
+    D::ClearPanelValue();
+    // As the create window opens with the server run-time chosen.
+    D::SelectApplyValue(Item::ServerRuntime);
+    D::Enable(Item::InstanceProperties);
+    if (clustered) D::SelectApplyValue(Item::MarkerServerCluster);
+    QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+    QZ3IScreen screen;
+    mirror(screen);
+    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);
+    std::string user = screen.GetIBValue(633);
+    EXPECT_EQ(user.rfind("qz3inst", 0), 0u) << user;
+    QZ3IProtocol& nodes = instance.GetSecondProtocol();
+    std::string port = values.GetValue(Item::InstancePort);
+    ASSERT_FALSE(port.empty());
+    if (clustered) {
+      EXPECT_TRUE(nodes.IsSelectedTCP());
+      EXPECT_EQ(std::string(nodes.GetServiceName()), "QZ3_" + user);
+      EXPECT_EQ(std::string(values.GetValue(Item::InstanceNodePort)), std::to_string(std::stoi(port) + 10000));
+    } else {
+      EXPECT_FALSE(nodes.IsSelectedTCP());
+    }
+    instance.Deregister();
+    D::ClearMessage();
+  }
+}
