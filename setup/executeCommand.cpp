@@ -224,6 +224,9 @@ void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
       IncrementErrorCount();
       if (CanProceedFailedTask(task))
         for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, TaskStatus::Cancelled);
+      // Ended from outside, the command may have done its work whole or in part: undone with
+      // the rest.
+      SetTaskStatus(task, TaskStatus::Undo);
       runStopped = 1;
       finishRun("L_NOTICE", Outcome::Killed);
       return;
