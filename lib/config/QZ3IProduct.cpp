@@ -1,7 +1,6 @@
 // Product packages, their tasks and commands, and the logged run of a command (see QZ3IProduct.h).
 #include "config/QZ3IProduct.h"
 
-#include <sstream>
 #include <string>
 
 #include "base/QZ3ITimer.h"
@@ -59,15 +58,9 @@ void QZ3IProduct::Initialize() {
   shell.Execute(2);
   availablePackageList = shell.GetExecuteOutput();
   QZ3ITrace::String("availablePackageList", availablePackageList.Print());
-  // Run directly, not through the shell, and the lines of "qz3" kept here: the interactive
-  // installer scans before it takes the lock, and the shell's swap file belongs to the
-  // installer that holds the lock (a second one started beside it would replace it).
-  shell.Prepare("rpm -qa");
-  shell.Execute(2);
-  std::istringstream all(shell.GetExecuteOutput());
-  installedPackageList = "";
-  for (std::string line; std::getline(all, line);)
-    if (line.find("qz3") != std::string::npos) installedPackageList += (line + "\n").c_str();
+  shell.Prepare("rpm -qa | grep qz3");
+  shell.Execute(3);
+  installedPackageList = shell.GetExecuteOutput();
   QZ3ITrace::String("installedPackageList", installedPackageList.Print());
 }
 
