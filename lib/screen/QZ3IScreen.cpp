@@ -5,6 +5,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -849,8 +850,14 @@ void QZ3IScreen::floatCursor() {
   TypePanelID window = GetParent(focus);
   int x = std::clamp(GetIXRMargin(window), 0, columns - 1);
   int y = std::clamp(GetOYTMargin(window), 0, lines - 1);
+  // About one turn a second, as many short passes as a running command's end takes: a turn a
+  // pass would spin too fast to read and send every pass's refresh over the line.
+  static std::chrono::steady_clock::time_point lastTurn;
+  auto now = std::chrono::steady_clock::now();
+  bool turn = now - lastTurn >= std::chrono::milliseconds(900);
+  if (turn) lastTurn = now;
   setXYChar(x, y, busyCharacters[pmode % 4]);
-  ++pmode;
+  if (turn) ++pmode;
   if (terminal) wrefresh(stdscr);
 }
 
