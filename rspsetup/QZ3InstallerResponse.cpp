@@ -66,8 +66,7 @@ void QZ3Installer::initializeSystem() {
 void QZ3Installer::setInstallationSource(ResponseFile& file) {
   int sourceGiven = 0;
   eachValid(file, "INSTALL_SOURCE_PATH", [&](const keyword& k) {
-    std::string path = k.getValue();
-    if (!path.empty() && path.back() != '/') path += '/';
+    std::string path = SourceDirectory(k.getValue());
     QZ3ITrace::String("source", path.c_str());
     SetDefaultValue(Item::SourcePath, path.c_str());
     sourceGiven = 1;

@@ -77,7 +77,7 @@ void QZ3Installer::handleEvent(TypePanelID panelID) {
 
 QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
   Step step = loopEvent(code, panelID, screen);
-  if (step == Step::Unhandled) step = startEvent(code);
+  if (step == Step::Unhandled) step = startEvent(code, screen);
   if (step == Step::Unhandled) step = dialogEvent(code, screen);
   if (step == Step::Unhandled) step = menuEvent(code);
   if (step == Step::Unhandled) step = installEvent(code, screen);
@@ -93,12 +93,7 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
 
 QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
   switch (code) {
-    case Code::BootUp:
-      // Booted first: the menu's adaptation asks for packages of the platform that the
-      // boot-up determines.
-      BootupSystem();
-      initScreen();
-      return Step::Stay;
+    case Code::BootUp: BootupSystem(); return Step::Stay;
     case Code::Draw: screen.Initialize(panelID); return Step::Stay;
     case Code::CleanUp: CleanupSystem(); return Step::Stay;
     case Code::Start: prepareSystem(); return Step::Stay;
@@ -130,7 +125,7 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
   }
 }
 
-QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
+QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& screen) {
   // A start-up stage after an error (a terminal too small) does nothing: the queued
   // shut-down follows.
   bool stage =
@@ -157,6 +152,11 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code) {
         // The run holds the lock: the trace file is now its own.
         QZ3ITrace::Claim();
         exitStatus = exitCompleted;
+        // The menu fitted to the medium once booted (the packages are the platform's) and
+        // locked (its scan runs through the shell, whose output file is the lock holder's: a
+        // refused installer must not touch it), then shown again.
+        initScreen();
+        screen.Redraw(Window::Main);
         SetMessage(Code::ScanSystem);
       }
       return Step::Stay;

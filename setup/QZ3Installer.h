@@ -87,7 +87,7 @@ class QZ3Installer : public QZ3IControl {
 
   // The cases, by what they belong to (one source each).
   Step loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
-  Step startEvent(TypeMessageCode code);
+  Step startEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step dialogEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step menuEvent(TypeMessageCode code);
   Step installEvent(TypeMessageCode code, QZ3IScreen& screen);

@@ -64,10 +64,7 @@ QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& scre
         return Step::Stay;
       }
       // The package file names follow the directory at once: it ends in "/".
-      if (directory.Str().back() != '/') {
-        directory += "/";
-        screen.SetIBValue(Item::SourcePath, directory.Print());
-      }
+      screen.SetIBValue(Item::SourcePath, SourceDirectory(directory.Str()).c_str());
       SetMessage(Code::Commit);
       SetMessage(Code::RunConfirm);
       return Step::Stay;

@@ -157,6 +157,11 @@ void QZ3IControl::CleanupSystem() {
   }
 }
 
+std::string QZ3IControl::SourceDirectory(std::string directory) {
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory;
+}
+
 int QZ3IControl::IsSystemLocked() {
   int rc = QZ3IIO::IsExist(lockFile);
   QZ3ITrace::Integer("rc", rc);

@@ -2,6 +2,8 @@
 // clean-up of a failed run, shut-down, the meta operations and the summary and status reports.
 #pragma once
 
+#include <string>
+
 #include "base/QZ3IIO.h"
 #include "base/QZ3ILog.h"
 #include "base/QZ3IReport.h"
@@ -63,6 +65,9 @@ class QZ3IControl : public QZ3IDefinition {
   // The parent of the installer's directory, ending in "/": of the current directory, or of the
   // program's own when only that one lies on the medium. The default installation source.
   static const char* GetMediumPath() { return mediumPath.Print(); }
+  // The package directory as given, ending in "/": the package file names follow it at once.
+  // Empty stays empty.
+  static std::string SourceDirectory(std::string directory);
   int IsSystemLocked();
   // Takes the lock unless another installer holds it: 1 when this process holds it now. Of two
   // installers started together one runs.

@@ -101,6 +101,18 @@ TEST_F(Booted, MediumDetection) {
   }
 }
 
+TEST(QZ3IControlSource, TheDirectoryEndsInASlash) {
+  // The package file names follow the directory at once: "/mnt" would make "/mntqz3cliv61-...".
+  const struct {
+    const char* typed;
+    const char* source;
+  } cases[] = {
+      {"/mnt/cdrom", "/mnt/cdrom/"}, {"/mnt/cdrom/", "/mnt/cdrom/"}, {"/", "/"},
+      {"relative", "relative/"},     {"/a b", "/a b/"},              {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QZ3IControl::SourceDirectory(c.typed), c.source) << c.typed;
+}
+
 TEST(QZ3IControlLock, SecondInstallerIsRefusedAndLeavesTheLock) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
   ::unlink(QZ3IControl::lockFile);

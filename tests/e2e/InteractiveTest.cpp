@@ -1,48 +1,139 @@
 // qz3setup from end to end: each case runs the full-screen installer from a medium in its own
-// sandbox on a private tmux server, drives it by what the screen shows, and checks there what
-// the system holds afterwards, with the checks of the unattended cases.
+// sandbox, on the terminal of a tmux pane (tests/support/Tmux.h) that it drives by what the
+// screen shows, and checks there what the system holds afterwards, with the checks of the
+// unattended cases (tests/e2e/runscreen is the sandbox's side).
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/Tmux.h"
 #include "support/ToolRun.h"
 
 namespace {
 
-struct Case {
-  const char* name;
-  int status;          // the installer's exit status
-  const char* keys;    // shell of tests/e2e/runscreen's helpers, run while qz3setup runs
-  const char* checks;  // check functions of tests/e2e/checks.sh, run after it has ended
-  const char* setup = "";    // shell run as root before the installer
-  const char* as = "";       // the user who runs it; empty: root
-  const char* medium = "";   // mkmedium fault options for a medium of the case's own
-  const char* columns = "";  // of the pane; empty: 80
-  const char* term = "";     // TERM; empty: tmux
+using std::chrono::seconds;
+
+// Drives one pane as a person would; after the first step that fails (dumped by the pane) the
+// later ones do nothing, and the case fails.
+class Driver {
+ public:
+  explicit Driver(TmuxPane& pane) : pane(pane) {}
+
+  bool Ok() const { return ok; }
+  Driver& WaitFor(const std::string& text, seconds limit = seconds(20)) {
+    return Step(pane.WaitFor(text, limit), "the screen never showed \"" + text + "\"");
+  }
+  // Keeps the screen as NAME.txt beside every other screen the case saw.
+  Driver& Keep(const std::string& name) {
+    if (ok) pane.Keep(name);
+    return *this;
+  }
+  Driver& Keys(std::initializer_list<std::string> names) {
+    if (ok) pane.Keys(names);
+    return *this;
+  }
+  // Tab until LABEL is the highlighted control, then Enter.
+  Driver& Press(const std::string& label) {
+    Step(pane.FocusOn(label), "no Tab reaches \"" + label + "\"");
+    return Keys({"Enter"});
+  }
+  // Tab until LABEL is the highlighted control.
+  Driver& Focus(const std::string& label) { return Step(pane.FocusOn(label), "no Tab reaches \"" + label + "\""); }
+  // Types TEXT literally into the focused input box.
+  Driver& Type(const std::string& text) {
+    if (ok) pane.Type(text);
+    return *this;
+  }
+  // Backspace over the focused input's text (of up to 9 characters), then TEXT typed.
+  Driver& Replace(const std::string& text) {
+    return Keys({"End", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"})
+        .Type(text);
+  }
+  // End on each control in turn until TEXT shows (the text box has the focus then).
+  Driver& ScrollToEnd(const std::string& text) {
+    for (int i = 0; ok && i < 4; ++i) {
+      pane.Keys({"End"});
+      for (auto end = TmuxPane::Clock::now() + std::chrono::milliseconds(300); TmuxPane::Clock::now() < end;) {
+        if (pane.Capture().find(text) != std::string::npos) return *this;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      pane.Keys({"Tab"});
+    }
+    return WaitFor(text, seconds(1));
+  }
+  // Until a process named NAME runs in the pane (a command of the run, below qz3setup).
+  Driver& WaitProcess(const std::string& name, seconds limit = seconds(60)) {
+    return Step(pane.WaitUntil("a process " + name, [&](const std::string&) { return pane.FindProcess(name) != 0; },
+                               false, limit),
+                "no process " + name + " ever ran");
+  }
+  // SIGNAL to the pane's process named NAME.
+  Driver& Signal(const std::string& name, int signal) {
+    pid_t pid = ok ? pane.FindProcess(name) : 0;
+    return Step(pid != 0 && ::kill(pid, signal) == 0, "no process " + name + " to signal");
+  }
+
+ private:
+  Driver& Step(bool held, const std::string& what) {
+    if (ok && !held) {
+      ADD_FAILURE() << what;
+      ok = false;
+    }
+    return *this;
+  }
+  TmuxPane& pane;
+  bool ok = true;
 };
 
 // From the main menu after a run: Close, the warning that no instance was made, and the
 // confirmation.
-#define CLOSE                                                                                    \
-  "wait_for '[ Install ]'; capture menu; press 'Close'; wait_for QZI1756W; press '   OK   ';\n" \
-  "wait_for 'leave the QZ3 installer'; press '   OK   '\n"
+void Close(Driver& d) {
+  d.WaitFor("[ Install ]").Keep("menu").Press("Close").WaitFor("QZI1756W").Press("   OK   ");
+  d.WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
 // After a run that left nothing installed: the scan finds a first installation again, which
 // opens the install window; its Cancel asks to leave.
-#define CLOSE_FIRST                                                                          \
-  "wait_for 'Install QZ3 products'; capture again; press 'Cancel';\n"                        \
-  "wait_for 'leave the QZ3 installer'; press '   OK   '\n"
+void CloseFirst(Driver& d) {
+  d.WaitFor("Install QZ3 products").Keep("again").Press("Cancel");
+  d.WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
 // Through the install window (the client ticked), the create window and the summary to the
 // confirmed run.
-#define CLIENT_RUN                                                                              \
-  "wait_for 'Install QZ3 products'; capture install; keys Space; press '   OK   ';\n"          \
-  "wait_for 'Create instances'; capture create; press '   OK   ';\n"                            \
-  "wait_for QZI1756W; capture warning; press '   OK   ';\n"                                    \
-  "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n" \
-  "wait_for 'The installer is ready'; capture confirm; press '   OK   ';\n"
+void ClientRun(Driver& d) {
+  d.WaitFor("Install QZ3 products").Keep("install").Keys({"Space"}).Press("   OK   ");
+  d.WaitFor("Create instances").Keep("create").Press("   OK   ");
+  d.WaitFor("QZI1756W").Keep("warning").Press("   OK   ");
+  d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+  d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+}
+
+struct Case {
+  const char* name;
+  int status;                // the installer's exit status
+  void (*drive)(Driver& d);  // the keys, while qz3setup runs
+  const char* checks;        // check functions of tests/e2e/checks.sh, run after it has ended
+  const char* setup = "";    // shell run as root before the installer
+  const char* as = "";       // the user who runs it; empty: root
+  const char* medium = "";   // mkmedium fault options for a medium of the case's own
+  int columns = 80;          // of the pane
+  const char* term = "";     // TERM; empty: tmux
+  // Two installers started together in the sandbox: exactly one runs (and is driven), the other
+  // is refused as "QZI1507E" with status 1.
+  bool together = false;
+};
+
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
 #define NO_LOCK "check 'the lock is gone' test ! -e /tmp/.qz3inst.lck\n"
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
@@ -51,44 +142,58 @@ struct Case {
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
 
 // Through the install window (the team server ticked) to the create window.
-#define TEAM_CREATE                                                                                  \
-  "wait_for 'Install QZ3 products'; press 'QZ3 Team Server'; capture install; press '   OK   ';\n" \
-  "wait_for 'Create instances'; capture create;\n"
+void TeamCreate(Driver& d) {
+  d.WaitFor("Install QZ3 products").Press("QZ3 Team Server").Keep("install").Press("   OK   ");
+  d.WaitFor("Create instances").Keep("create");
+}
 // The instance's dialog opened by its create radio, with the proposals shown, and the owner's
-// password typed twice.
-#define INSTANCE_OWNER(again)                                                                    \
-  "press 'Create a database instance'; wait_for 'qz3inst1'; wait_for '/home/qz3inst1';\n"       \
-  "capture instance; focus '/home/qz3inst1'; keys Tab; type_text Inst1.pw9; keys Tab; type_text " \
-  again "; press '   OK   ';\n"
+// password typed, then AGAIN.
+void InstanceOwner(Driver& d, const char* again) {
+  d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1").Keep("instance");
+  d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type(again).Press("   OK   ");
+}
 // The fenced user's dialog over it, its proposal replaced by USER when one is given.
-#define FENCED_USER(user)                                                                             \
-  "wait_for qz3fenc1; capture fenced; " user "focus '/home/qz3fenc1'; keys Tab; type_text Fenc1.pw9;\n" \
-  "keys Tab; type_text Fenc1.pw9; press '   OK   ';\n"
-// Backspace over the input's text (of up to 9 characters) and type NAME.
-#define ERASE "keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace; "
-#define REPLACE_NAME(name) ERASE "type_text " name "; "
+void FencedUser(Driver& d, const char* user = nullptr) {
+  d.WaitFor("qz3fenc1").Keep("fenced");
+  if (user) d.Replace(user);
+  d.Focus("/home/qz3fenc1").Keys({"Tab"}).Type("Fenc1.pw9").Keys({"Tab"}).Type("Fenc1.pw9").Press("   OK   ");
+}
+// From the summary of a team server to the main menu after the run, and Close.
+void TeamRunAndClose(Driver& d, bool adminWarning) {
+  d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+  d.WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Press("Close");
+  if (adminWarning) d.WaitFor("QZI1755W").Press("   OK   ");
+  d.WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
 
 const Case cases[] = {
     // ---- Start-up refusals
-    {"NotRoot", 1, "wait_for QZI1052E; capture refusal; keys Enter\n",
+    {"NotRoot", 1, [](Driver& d) { d.WaitFor("QZI1052E").Keep("refusal").Keys({"Enter"}); },
      NO_LOCK "unchanged; no_log\n", "", "nobody"},
-    {"LockHeldByAnother", 1, "wait_for QZI1507E; capture refusal; keys Enter\n",
+    {"LockHeldByAnother", 1, [](Driver& d) { d.WaitFor("QZI1507E").Keep("refusal").Keys({"Enter"}); },
      "check 'the lock stays' test -e /tmp/.qz3inst.lck; unchanged; no_log\n",
      // Held as a running installer holds it: the file, with the kernel lock on it.
      "echo 4711 >/tmp/.qz3inst.lck; exec 9</tmp/.qz3inst.lck; flock -n 9\n"},
-    {"TerminalTooNarrow", 1, "",
+    {"TwoStartedTogether", 0, CloseFirst, NO_LOCK "unchanged; no_log\n", "", "", "", 80, "", true},
+    {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
-     "79"},
-    {"UnknownTerminal", 24, "",
-     NO_LOCK "check 'the internal error QZI1521E is shown' grep -q QZI1521E /tmp/e2e/stdout /tmp/e2e/stderr; unchanged\n", "",
-     "", "", "", "nosuchterm"},
+     79},
+    {"UnknownTerminal", 24, [](Driver&) {},
+     NO_LOCK "check 'the internal error QZI1521E is shown' grep -q QZI1521E /tmp/e2e/stdout /tmp/e2e/stderr; unchanged\n",
+     "", "", "", 80, "nosuchterm"},
     // ---- Runs
     {"ClientAlone", 0,
-     CLIENT_RUN
-     "wait_for 'The installation completed' 60; capture done; keys Enter;\n"
-     "wait_for 'Installation status'; capture status; press 'View log';\n"
-     "wait_for '(more)'; scroll_to_end Succeeded; capture log; keys F8;\n"
-     "wait_for 'Installation status'; press '   OK   ';\n" CLOSE,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
+       d.WaitFor("Installation status").Keep("status").Press("View log");
+       d.WaitFor("(more)").ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
+       d.WaitFor("Installation status").Press("   OK   ");
+       Close(d);
+     },
      "installed " CLIENT_PACKAGES "; not_installed qz3engn61; packages_match_log; log_count 'Command:' 3\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
@@ -96,33 +201,42 @@ const Case cases[] = {
      "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
          COMPLETED},
     {"CancelWhileAPackageInstalls", 2,
-     CLIENT_RUN
-     "wait_process sleep; wait_for Installing; capture progress; press 'Cancel';\n"
-     "wait_for 'The installation was cancelled' 30; capture cancelled; keys Enter;\n"
-     "wait_for 'Installation status'; capture status; press '   OK   ';\n" CLOSE_FIRST,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Press("Cancel");
+       d.WaitFor("The installation was cancelled", seconds(30)).Keep("cancelled").Keys({"Enter"});
+       d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+       CloseFirst(d);
+     },
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     {"DamagedPackage", 2,
-     CLIENT_RUN
-     "wait_for 'See the status report' 60; capture failure; keys Enter;\n"
-     "wait_for 'Installation status'; capture status; wait_for Failed; press '   OK   ';\n" CLOSE_FIRST,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("See the status report", seconds(60)).Keep("failure").Keys({"Enter"});
+       d.WaitFor("Installation status").Keep("status").WaitFor("Failed").Press("   OK   ");
+       CloseFirst(d);
+     },
      "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed\n" NO_LOCK FAILED, "", "", "--damage qz3jdbc61"},
     {"HangUpWhileAPackageInstalls", 2,
-     CLIENT_RUN "wait_process sleep; wait_for Installing; capture progress; kill -HUP \"$(setup_pid)\"\n",
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", SIGHUP);
+     },
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
-     TEAM_CREATE INSTANCE_OWNER("Inst1.pw9") FENCED_USER("")
-     "wait_for 'Create instances'; press 'Create the administration server'; wait_for qz3asgrp; capture admin;\n"
-     "focus '/home/qz3as'; keys Tab; type_text Adm1.pw9; keys Tab; type_text Adm1.pw9; press '   OK   ';\n"
-     "wait_for 'administer the system'; capture system; keys Enter;\n"
-     "wait_for 'Create instances'; capture chosen; press '   OK   ';\n"
-     "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n"
-     "wait_for 'The installer is ready'; press '   OK   ';\n"
-     "wait_for 'The installation completed' 120; capture done; keys Enter;\n"
-     "wait_for 'Installation status'; capture status; press '   OK   ';\n"
-     "wait_for '[ Install ]'; press 'Close'; wait_for 'leave the QZ3 installer'; press '   OK   '\n",
+     [](Driver& d) {
+       TeamCreate(d);
+       InstanceOwner(d, "Inst1.pw9");
+       FencedUser(d);
+       d.WaitFor("Create instances").Press("Create the administration server").WaitFor("qz3asgrp").Keep("admin");
+       d.Focus("/home/qz3as").Keys({"Tab"}).Type("Adm1.pw9").Keys({"Tab"}).Type("Adm1.pw9").Press("   OK   ");
+       d.WaitFor("administer the system").Keep("system").Keys({"Enter"});
+       d.WaitFor("Create instances").Keep("chosen").Press("   OK   ");
+       TeamRunAndClose(d, false);
+     },
      "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
      "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
      "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
@@ -135,15 +249,14 @@ const Case cases[] = {
     // The fenced user equal to the instance owner, confirmed: the one account serves both and
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,
-     TEAM_CREATE INSTANCE_OWNER("Inst1.pw9") FENCED_USER(REPLACE_NAME("qz3inst1"))
-     "wait_for QZI1750W; capture shared; press '   OK   '; wait_for 'Create instances'; capture chosen;\n"
-     "press '   OK   '; wait_for QZI1755W; capture warning; press '   OK   ';\n"
-     "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n"
-     "wait_for 'The installer is ready'; press '   OK   ';\n"
-     "wait_for 'The installation completed' 120; capture done; keys Enter;\n"
-     "wait_for 'Installation status'; capture status; press '   OK   ';\n"
-     "wait_for '[ Install ]'; press 'Close'; wait_for QZI1755W; press '   OK   ';\n"
-     "wait_for 'leave the QZ3 installer'; press '   OK   '\n",
+     [](Driver& d) {
+       TeamCreate(d);
+       InstanceOwner(d, "Inst1.pw9");
+       FencedUser(d, "qz3inst1");
+       d.WaitFor("QZI1750W").Keep("shared").Press("   OK   ").WaitFor("Create instances").Keep("chosen");
+       d.Press("   OK   ").WaitFor("QZI1755W").Keep("warning").Press("   OK   ");
+       TeamRunAndClose(d, true);
+     },
      "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
      "check 'qz3inst1 is the fenced user' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"
      "check 'one account qz3inst1' test \"$(grep -c '^qz3inst1:' /etc/passwd)\" = 1\n"
@@ -151,25 +264,51 @@ const Case cases[] = {
      "report_lacks Failed; log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED},
     // The refusals, each leaving its dialog open with the input; then nothing is installed.
     {"OwnerDialogRefusals", 0,
-     TEAM_CREATE INSTANCE_OWNER("Other.pw9")
-     "wait_for QZI1655E; capture differ; keys Enter; wait_for 'Database instance owner';\n"
-     "focus '/home/qz3inst1'; keys Tab; " REPLACE_NAME("Inst1.pw9") "keys Tab; " REPLACE_NAME("Inst1.pw9") "\n"
-     "press '   OK   ';\n"
-     // The fenced user equal to the owner: refused, then a character the input box refuses.
-     FENCED_USER(REPLACE_NAME("qz3inst1")) "wait_for QZI1750W; capture shared; press 'Cancel';\n"
-     "wait_for QZI1657E; capture refused; keys Enter; wait_for 'Fenced user'; capture kept;\n"
-     "focus qz3inst1; keys End; type_text '\"'; sleep 0.2; capture ignored; press '   OK   ';\n"
-     "wait_for QZI1750W; press '   OK   '; wait_for 'Create instances';\n"
-     // The administration server's owner equal to the instance owner.
-     "press 'Create the administration server'; wait_for qz3asgrp; focus qz3as; " REPLACE_NAME("qz3inst1") "\n"
-     "press '   OK   '; wait_for QZI1657E; capture admin; keys Enter; wait_for 'Administration server owner';\n"
-     "check 'the input is kept' bash -c 'tmux -L qz3e2e -f /dev/null capture-pane -p | grep -qF \"[qz3inst1 \"';\n"
-     "press 'Cancel'; wait_for 'Create instances'; capture withdrawn;\n"
-     // Cancel in the create window on a first installation: nothing is created.
-     "press 'Cancel'; wait_for 'Install QZ3 products'; press 'Cancel'; wait_for 'leave the QZ3 installer';\n"
-     "press '   OK   '\n",
+     [](Driver& d) {
+       TeamCreate(d);
+       InstanceOwner(d, "Other.pw9");
+       d.WaitFor("QZI1655E").Keep("differ").Keys({"Enter"}).WaitFor("Database instance owner");
+       d.Focus("/home/qz3inst1").Keys({"Tab"}).Replace("Inst1.pw9").Keys({"Tab"}).Replace("Inst1.pw9");
+       d.Press("   OK   ");
+       // The fenced user equal to the owner: refused, then a character the input box refuses.
+       FencedUser(d, "qz3inst1");
+       d.WaitFor("QZI1750W").Keep("shared").Press("Cancel");
+       d.WaitFor("QZI1657E").Keep("refused").Keys({"Enter"}).WaitFor("Fenced user").Keep("kept");
+       d.Focus("qz3inst1").Keys({"End"}).Type("\"").WaitFor("[qz3inst1 ").Keep("ignored").Press("   OK   ");
+       d.WaitFor("QZI1750W").Press("   OK   ").WaitFor("Create instances");
+       // The administration server's owner equal to the instance owner: refused, the input kept.
+       d.Press("Create the administration server").WaitFor("qz3asgrp").Focus("qz3as").Replace("qz3inst1");
+       d.Press("   OK   ").WaitFor("QZI1657E").Keep("admin").Keys({"Enter"}).WaitFor("Administration server owner");
+       d.WaitFor("[qz3inst1 ").Press("Cancel").WaitFor("Create instances").Keep("withdrawn");
+       // Cancel in the create window on a first installation: nothing is created.
+       d.Press("Cancel").WaitFor("Install QZ3 products").Press("Cancel").WaitFor("leave the QZ3 installer");
+       d.Press("   OK   ");
+     },
      "unchanged; no_instance; not_installed qz3cliv61 qz3engn61; no_user qz3inst1 qz3fenc1 qz3as\n" NO_LOCK},
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path + ".new") << text;
+  std::filesystem::rename(path + ".new", path);
+}
+
+// Until FILE exists (written by the sandbox's side); false after LIMIT.
+bool WaitFile(const std::string& file, seconds limit) {
+  auto end = TmuxPane::Clock::now() + limit;
+  while (!std::filesystem::exists(file)) {
+    if (TmuxPane::Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 class Interactive : public testing::TestWithParam<Case> {
  protected:
@@ -190,8 +329,6 @@ class Interactive : public testing::TestWithParam<Case> {
   std::vector<std::string> made;
 };
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
 TEST_P(Interactive, Case) {
   const Case& c = GetParam();
   std::string medium;
@@ -206,17 +343,92 @@ TEST_P(Interactive, Case) {
   }
   const std::string dir = FreshDirectory(std::string("screen-") + c.name);
   made.push_back(dir);
-  Write(dir + "/keys", c.keys);
   Write(dir + "/checks", c.checks);
   Write(dir + "/setup", c.setup);
   Write(dir + "/as", c.as);
-  Write(dir + "/columns", c.columns);
   Write(dir + "/term", c.term);
-  Write(dir + "/status", std::to_string(c.status) + "\n");
-  ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runscreen") + " " +
-                           Quoted(dir) + " " + Quoted(medium));
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("checks: "), std::string::npos) << run.output;
+  if (c.together) Write(dir + "/together", "");
+
+  TmuxPane::Options options;
+  options.columns = c.columns;
+  options.timeout = seconds(20);
+  TmuxPane pane(c.name, {QZ3_SOURCE_DIR "/tools/sandbox", "--", QZ3_SOURCE_DIR "/tests/e2e/runscreen", dir, medium},
+                dir + "/screens", options);
+  ASSERT_TRUE(pane.Started());
+  TmuxPane* driven = &pane;
+  std::unique_ptr<TmuxPane> other;
+  if (c.together) {
+    // The second installer joins the sandbox of the first; both start once "go" is written.
+    ASSERT_TRUE(WaitFile(dir + "/ready", seconds(30))) << Read(dir + "/report");
+    pid_t sandboxed = pane.FindProcess("runscreen");
+    ASSERT_NE(sandboxed, 0);
+    std::string start = "while [ ! -e " + TmuxPane::Quote(dir + "/go") + " ]; do sleep 0.01; done; cd " +
+                        TmuxPane::Quote(medium + "/install") + " && exec env TERM=tmux QZ3ITRC=1 ./qz3setup";
+    other = std::make_unique<TmuxPane>(std::string(c.name) + "-2",
+                                       std::vector<std::string>{"nsenter", "--target", std::to_string(sandboxed),
+                                                                "--mount", "--pid", "--uts", "--net", "sh", "-c",
+                                                                start},
+                                       dir + "/screens-2", options);
+    ASSERT_TRUE(other->Started());
+    Write(dir + "/go", "");
+    // Exactly one runs: the scan of a first installation opens its install window; the other
+    // is refused and ends at Enter, the lock of the one that runs left alone.
+    auto outcome = [](TmuxPane& p) {
+      std::string shown;
+      p.WaitUntil("the refusal or the install window", [&](const std::string& s) {
+        if (s.find("QZI1507E") != s.npos) shown = "refused";
+        if (s.find("Install QZ3 products") != s.npos) shown = "runs";
+        return !shown.empty();
+      }, false, std::chrono::milliseconds(seconds(30)));
+      return shown;
+    };
+    std::string first = outcome(pane), second = outcome(*other);
+    ASSERT_TRUE((first == "runs" && second == "refused") || (first == "refused" && second == "runs"))
+        << "the first " << first << ", the second " << second;
+    TmuxPane& refused = first == "refused" ? pane : *other;
+    driven = first == "runs" ? &pane : other.get();
+    refused.Keep("refusal");
+    refused.Keys({"Enter"});
+    if (&refused == other.get()) {
+      EXPECT_EQ(refused.ExitStatus(), 1);
+    } else {
+      EXPECT_TRUE(WaitFile(dir + "/ended", seconds(10)));
+      EXPECT_EQ(Read(dir + "/ended"), "1\n");
+    }
+    pid_t running = driven->FindProcess("qz3setup");
+    EXPECT_TRUE(running != 0 && std::filesystem::exists("/proc/" + std::to_string(running) + "/root/tmp/.qz3inst.lck"))
+        << "the refused installer took the lock of the one that runs";
+  }
+
+  Driver driver(*driven);
+  c.drive(driver);
+  EXPECT_TRUE(driver.Ok());
+  if (!driver.Ok()) return;  // the pane's end kills the sandbox and its installer
+  // Every installer of the case has ended: the sandbox's side reads the screen, then checks.
+  if (other && driven == other.get()) {
+    EXPECT_EQ(other->ExitStatus(), c.status);
+  }
+  ASSERT_TRUE(WaitFile(dir + "/ended", seconds(60))) << "qz3setup did not end\n" << Read(dir + "/report");
+  if (driven == &pane) {
+    EXPECT_EQ(Read(dir + "/ended"), std::to_string(c.status) + "\n");
+  }
+  Write(dir + "/screen", pane.Joined());
+  int checked = pane.ExitStatus();
+  std::string report = Read(dir + "/report");
+  EXPECT_EQ(checked, 0) << report;
+  EXPECT_NE(report.find("checks: "), std::string::npos) << report;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("qz3setup ended", 0) == 0 || line.rfind("checks: ", 0) == 0) std::cout << line << "\n";
+  // No typed password on any screen the case saw.
+  const std::regex password("pw9|passw(or)?d *[:=] *[^ *]", std::regex::icase);
+  for (const std::string& screens : {dir + "/screens", dir + "/screens-2"}) {
+    if (!std::filesystem::exists(screens)) continue;
+    for (const auto& f : std::filesystem::directory_iterator(screens))
+      if (f.path().extension() == ".txt") {
+        EXPECT_FALSE(std::regex_search(Read(f.path()), password)) << "a password on " << f.path();
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),

@@ -109,11 +109,17 @@ class TmuxPane {
     return screen;
   }
 
-  // Polls until HOLDS answers true for the screen; on the time-out dumps (naming WHAT) and
-  // answers false.
+  // The screen as `capture-pane -J` gives it: a row that the terminal wrapped is one line again.
+  std::string Joined() { return Tmux({"capture-pane", "-p", "-J", "-t", "pane"}).output; }
+
+  // Keeps the screen as it is now as NAME.txt in the result directory.
+  void Keep(const std::string& name) { std::ofstream(results + "/" + name + ".txt") << Capture(); }
+
+  // Polls until HOLDS answers true for the screen, up to TIMEOUT (the options' when zero); on
+  // the time-out dumps (naming WHAT) and answers false.
   bool WaitUntil(const std::string& what, const std::function<bool(const std::string&)>& holds,
-                 bool attributes = false) {
-    Clock::time_point end = Clock::now() + opts.timeout;
+                 bool attributes = false, std::chrono::milliseconds timeout = {}) {
+    Clock::time_point end = Clock::now() + (timeout.count() > 0 ? timeout : opts.timeout);
     for (;;) {
       if (holds(Capture(attributes))) return true;
       if (Clock::now() >= end) break;
@@ -122,8 +128,10 @@ class TmuxPane {
     Dump("timed out waiting for " + what);
     return false;
   }
-  bool WaitFor(const std::string& text) {
-    return WaitUntil("\"" + text + "\"", [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = {}) {
+    return WaitUntil(
+        "\"" + text + "\"", [&](const std::string& s) { return s.find(text) != std::string::npos; }, false,
+        timeout);
   }
   bool WaitGone(const std::string& text) {
     return WaitUntil("\"" + text + "\" to go",
@@ -220,6 +228,22 @@ class TmuxPane {
       children >> child;
     }
     return p;
+  }
+
+  // A process named NAME (as /proc/PID/comm has it) among the pane's processes, nearest the
+  // pane first; 0 when none runs.
+  pid_t FindProcess(const std::string& name) {
+    std::string top = Display("#{?pane_dead,0,#{pane_pid}}");
+    std::vector<pid_t> queue;
+    if (!top.empty() && top != "0") queue.push_back(static_cast<pid_t>(std::stol(top)));
+    for (size_t i = 0; i < queue.size(); ++i) {
+      std::string id = std::to_string(queue[i]), comm;
+      std::getline(std::ifstream("/proc/" + id + "/comm"), comm);
+      if (comm == name) return queue[i];
+      std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+      for (pid_t child; children >> child;) queue.push_back(child);
+    }
+    return 0;
   }
 
   // The screen and the trace's last lines, to standard error and into the result directory.

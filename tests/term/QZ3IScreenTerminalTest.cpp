@@ -283,17 +283,18 @@ TEST_F(Terminal, NarrowTerminalEndsWithThePendingError) {
 
 // An idle key loop reads about seven times a second (each read a pause and a wait of the read
 // timeout: two sleeps), and takes next to no CPU; while a command runs, it reads every 40 ms (one
-// sleep each), so that the command's end is noticed within a tenth of a second, and the busy
+// sleep each) so that the command's end is noticed within a tenth of a second, and the busy
 // indicator turns about once a second.
 struct Idle {
   const char* name;
   std::vector<std::string> args;
-  double minSleeps, maxSleeps;  // a second
+  int sleepsPerRead;
+  double fewestReads, mostReads;  // a second
 };
 void PrintTo(const Idle& c, std::ostream* out) { *out << c.name; }
 class IdleLoop : public Terminal, public ::testing::WithParamInterface<Idle> {};
 
-TEST_P(IdleLoop, ReadsAboutSevenTimesASecondWithoutSpinning) {
+TEST_P(IdleLoop, ReadsAtItsPaceWithoutSpinning) {
   auto pane = Viewer(GetParam().args);
   ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
   pid_t pid = pane->ProgramPid();
@@ -327,13 +328,13 @@ TEST_P(IdleLoop, ReadsAboutSevenTimesASecondWithoutSpinning) {
   }
   sample(cpu1, sleeps1);
   double seconds = std::chrono::duration<double>(TmuxPane::Clock::now() - start).count();
-  double sleeps = (sleeps1 - sleeps0) / seconds;
+  double reads = double(sleeps1 - sleeps0) / GetParam().sleepsPerRead / seconds;
   long cpuMs = (cpu1 - cpu0) * 1000 / ::sysconf(_SC_CLK_TCK);
-  EXPECT_GE(sleeps, GetParam().minSleeps) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
-  EXPECT_LE(sleeps, GetParam().maxSleeps) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
+  EXPECT_GE(reads, GetParam().fewestReads) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
+  EXPECT_LE(reads, GetParam().mostReads) << sleeps1 - sleeps0 << " sleeps in " << seconds << " s";
   EXPECT_LE(cpuMs, 60) << "CPU time over " << seconds << " idle seconds";
   if (GetParam().args.front() == "-r") {
-    // About one turn a second.
+    // About one turn a second, however short the passes.
     EXPECT_GE(indicators.size(), 3u) << indicators;
     EXPECT_LE(indicators.size(), 5u) << indicators;
     for (char c : indicators) EXPECT_TRUE(c == '|' || c == '/' || c == '-' || c == '\\') << indicators;
@@ -343,6 +344,6 @@ TEST_P(IdleLoop, ReadsAboutSevenTimesASecondWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IdleLoop,
-                         ::testing::Values(Idle{"Waiting", {"1"}, 10.0, 18.0},
-                                           Idle{"CommandRunning", {"-r", "1"}, 15.0, 30.0}),
+                         ::testing::Values(Idle{"Waiting", {"1"}, 2, 5.0, 9.0},
+                                           Idle{"CommandRunning", {"-r", "1"}, 1, 15.0, 30.0}),
                          [](const auto& info) { return std::string(info.param.name); });
