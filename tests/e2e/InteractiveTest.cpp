@@ -318,14 +318,6 @@ class Interactive : public testing::TestWithParam<Case> {
   void TearDown() override {
     for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
   }
-  // The shared medium, made by the e2e_medium fixture (or here, when a case runs alone).
-  std::string SharedMedium() {
-    const std::string medium = E2E_MEDIUM;
-    RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
-            Quoted("test -x " + Quoted(medium + "/install/qz3setup") + " || " + ToolPath("mkmedium") + " " +
-                   Quoted(medium) + " --no-build --build " + Quoted(QZ3_BUILD_DIR)));
-    return medium;
-  }
   std::vector<std::string> made;
 };
 
@@ -339,7 +331,7 @@ TEST_P(Interactive, Case) {
                                Quoted(QZ3_BUILD_DIR) + " " + c.medium);
     ASSERT_EQ(built.status, 0) << built.output;
   } else {
-    medium = SharedMedium();
+    medium = SharedMedium(E2E_MEDIUM, "qz3setup", QZ3_BUILD_DIR);
   }
   const std::string dir = FreshDirectory(std::string("screen-") + c.name);
   made.push_back(dir);

@@ -84,10 +84,7 @@ class RspCheck : public testing::TestWithParam<Case> {
 
 TEST_P(RspCheck, Case) {
   const Case& c = GetParam();
-  const std::string medium = E2E_MEDIUM;
-  RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
-          Quoted("test -x " + Quoted(medium + "/install/qz3rspcheck") + " || " + ToolPath("mkmedium") + " " +
-                 Quoted(medium) + " --no-build --build " + Quoted(buildDir)));
+  const std::string medium = SharedMedium(E2E_MEDIUM, "qz3rspcheck", buildDir);
   dir = FreshDirectory(std::string("check-") + c.name);
   const std::string layers = dir + "/layers";
   std::string rsp = c.rsp;

@@ -407,14 +407,6 @@ class Unattended : public testing::TestWithParam<Case> {
   void TearDown() override {
     for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
   }
-  // The shared medium, made by the e2e_medium fixture (or here, when a case runs alone).
-  std::string SharedMedium() {
-    const std::string medium = E2E_MEDIUM;
-    RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
-            Quoted("test -x " + Quoted(medium + "/install/qz3rspsetup") + " || " + ToolPath("mkmedium") + " " +
-                   Quoted(medium) + " --no-build --build " + Quoted(buildDir)));
-    return medium;
-  }
   std::vector<std::string> made;
 };
 
@@ -430,7 +422,7 @@ TEST_P(Unattended, Case) {
                                Quoted(buildDir) + " " + c.medium);
     ASSERT_EQ(built.status, 0) << built.output;
   } else {
-    medium = SharedMedium();
+    medium = SharedMedium(E2E_MEDIUM, "qz3rspsetup", buildDir);
   }
   const std::string dir = FreshDirectory(std::string("case-") + c.name);
   made.push_back(dir);

@@ -44,3 +44,12 @@ inline std::string FreshDirectory(const std::string& name) {
   RunTool("rm -rf '" + path + "' && mkdir -p '" + path + "'");
   return path;
 }
+
+// The medium that the end-to-end cases share, at MEDIUM: made once from the build in BUILD,
+// by the e2e_medium fixture or by the first case that runs alone and finds no PROGRAM on it.
+inline std::string SharedMedium(const std::string& medium, const std::string& program, const std::string& build) {
+  RunTool("flock " + Quoted(medium + ".lock") + " sh -c " +
+          Quoted("test -x " + Quoted(medium + "/install/" + program) + " || " + ToolPath("mkmedium") + " " +
+                 Quoted(medium) + " --no-build --build " + Quoted(build)));
+  return medium;
+}
