@@ -67,6 +67,8 @@ struct Case {
 // Backspace over the input's text (of up to 9 characters) and type NAME.
 #define ERASE "keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace; "
 #define REPLACE_NAME(name) ERASE "type_text " name "; "
+// Backspace over an input's text of up to 16 characters and type TEXT.
+#define REPLACE_LONG(text) "keys End; for i in $(seq 16); do keys BSpace; done; type_text " text "; "
 
 const Case cases[] = {
     // ---- Start-up refusals
@@ -130,6 +132,30 @@ const Case cases[] = {
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
      "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
      NO_LOCK COMPLETED},
+    // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
+    // that another service holds is refused, the one typed then taken.
+    {"TeamServerWithItsServiceChosen", 0,
+     TEAM_CREATE
+     "press 'Create a database instance'; wait_for 'qz3inst1'; wait_for '/home/qz3inst1';\n"
+     "press 'Properties'; wait_for 'Instance properties'; capture properties; press 'Properties';\n"
+     "wait_for 'Inter-node port'; wait_for qz3c_qz3inst1; capture tcpip; focus 50000; " REPLACE_LONG("22") "\n"
+     "press '   OK   '; wait_for QZI1702E; capture taken; keys Enter; wait_for 'Inter-node port';\n"
+     "focus qz3c_qz3inst1; " REPLACE_LONG("qz3tcp1") "focus '[22 '; " REPLACE_LONG("50010") "\n"
+     "wait_for '[50010 '; capture typed; press '   OK   '; wait_for 'Instance properties'; capture back; press '   OK   ';\n"
+     "wait_for 'Database instance owner'; focus '/home/qz3inst1'; keys Tab; type_text Inst1.pw9; keys Tab;\n"
+     "type_text Inst1.pw9; press '   OK   ';\n" FENCED_USER("")
+     "wait_for 'Create instances'; capture chosen; press '   OK   '; wait_for QZI1755W; press '   OK   ';\n"
+     "wait_for 'The installation will make these changes'; capture summary; press 'Continue';\n"
+     "wait_for 'The installer is ready'; press '   OK   ';\n"
+     "wait_for 'The installation completed' 120; capture done; keys Enter;\n"
+     "wait_for 'Installation status'; capture status; press '   OK   ';\n"
+     "wait_for '[ Install ]'; press 'Close'; wait_for QZI1755W; press '   OK   ';\n"
+     "wait_for 'leave the QZ3 installer'; press '   OK   '\n",
+     "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
+     "service qz3tcp1 50010; listening 50010 qz3inst1\n"
+     "check 'the proposed service is not entered' bash -c '! grep -q qz3c_qz3inst1 /etc/services'\n"
+     "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
+     "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED},
     // The refusals, each leaving its dialog open with the input; then nothing is installed.
     {"OwnerDialogRefusals", 0,
      TEAM_CREATE INSTANCE_OWNER("Other.pw9")
