@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ToolRun.h"
@@ -23,6 +26,9 @@ struct Case {
   const char* medium = "";   // mkmedium fault options for a medium of the case's own
   const char* columns = "";  // of the pane; empty: 80
   const char* term = "";     // TERM; empty: tmux
+  // For a run that records its response file: the passwords to fill in (lines "KEYWORD=VALUE"),
+  // with which qz3rspsetup replays it in a fresh sandbox to the same machine state.
+  const char* replay = nullptr;
 };
 
 // From the main menu after a run: Close, the warning that no instance was made, and the
@@ -48,6 +54,8 @@ struct Case {
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
 #define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
+// The recorded response file and the machine's state, kept in the case's directory.
+#define RECORDED "recorded_response \"$case_dir/recorded.rsp\"; machine_state \"$case_dir/state.interactive\"\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
 
 // Through the install window (the team server ticked) to the create window.
@@ -94,7 +102,8 @@ const Case cases[] = {
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
      "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
-         COMPLETED},
+         COMPLETED RECORDED,
+     "", "", "", "", "", ""},
     {"CancelWhileAPackageInstalls", 2,
      CLIENT_RUN
      "wait_process sleep; wait_for Installing; capture progress; press 'Cancel';\n"
@@ -131,7 +140,8 @@ const Case cases[] = {
      "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
      "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
-     NO_LOCK COMPLETED},
+     NO_LOCK COMPLETED RECORDED,
+     "", "", "", "", "", "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
     // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
     // that another service holds is refused, the one typed then taken.
     {"TeamServerWithItsServiceChosen", 0,
@@ -155,7 +165,8 @@ const Case cases[] = {
      "service qz3tcp1 50010; listening 50010 qz3inst1\n"
      "check 'the proposed service is not entered' bash -c '! grep -q qz3c_qz3inst1 /etc/services'\n"
      "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
-     "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED},
+     "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED RECORDED,
+     "", "", "", "", "", "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
     // The refusals, each leaving its dialog open with the input; then nothing is installed.
     {"OwnerDialogRefusals", 0,
      TEAM_CREATE INSTANCE_OWNER("Other.pw9")
@@ -199,6 +210,26 @@ class Interactive : public testing::TestWithParam<Case> {
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The recorded file with each commented-out password keyword given its value from `fill`.
+std::string FillPasswords(const std::string& recorded, const std::string& fill) {
+  std::istringstream lines(recorded), values(fill);
+  std::vector<std::pair<std::string, std::string>> given;
+  for (std::string v; std::getline(values, v);)
+    if (auto eq = v.find('='); eq != std::string::npos) given.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [keyword, value] : given)
+      if (line.rfind("# " + keyword + " =", 0) == 0) line = keyword + " = " + value;
+    out += line + "\n";
+  }
+  return out;
+}
+
 TEST_P(Interactive, Case) {
   const Case& c = GetParam();
   std::string medium;
@@ -224,6 +255,22 @@ TEST_P(Interactive, Case) {
                            Quoted(dir) + " " + Quoted(medium));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("checks: "), std::string::npos) << run.output;
+  if (!c.replay || run.status != 0) return;
+
+  // The recorded file, passwords filled in, replayed unattended in a fresh sandbox: the same
+  // machine state. The file passes qz3rspcheck there first.
+  const std::string recorded = Read(dir + "/recorded.rsp");
+  ASSERT_FALSE(recorded.empty());
+  const std::string again = FreshDirectory(std::string("replay-") + c.name);
+  made.push_back(again);
+  Write(again + "/rsp", FillPasswords(recorded, c.replay));
+  Write(again + "/status", "0\n");
+  Write(again + "/setup", "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" \"$case_dir/rsp\"\n");
+  Write(again + "/checks", "machine_state \"$case_dir/state.replay\"\n");
+  ToolResult replayed = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
+                                Quoted(again) + " " + Quoted(medium));
+  EXPECT_EQ(replayed.status, 0) << replayed.output << "\n---- the file replayed\n" << Read(again + "/rsp");
+  EXPECT_EQ(Read(again + "/state.replay"), Read(dir + "/state.interactive")) << Read(again + "/rsp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),
