@@ -74,6 +74,52 @@ class QZ3Installer : public QZ3IControl {
   using TypeWindowHook = TypeMessageCode (*)(TypePanelID panelID, const char* label, const char* context);
   static TypeWindowHook windowHook;
 
+  // A property dialog that an owner dialog's Properties opens: its object, each protocol's
+  // check, Properties button, detected text and protocol dialog (IPX/SPX 0: none), its help.
+  struct TypePropertyDialog {
+    TypePanelID dialog;
+    TypeInstance type;
+    TypePanelID tcp, tcpProperties, tcpDetected, tcpDialog;
+    TypePanelID ipx, ipxProperties, ipxDetected, ipxDialog;
+    TypePanelID help;
+    const char* helpKeys[4];
+  };
+  static constexpr int propertyDialogRows = 4;
+  static const TypePropertyDialog propertyDialog[propertyDialogRows];
+
+  // A TCP/IP dialog: its object, the check that chooses it, its inputs (no inter-node port: 0),
+  // buttons, the proposals (fixed, or the protocol's own when null), whether OK verifies, help.
+  struct TypeTcpDialog {
+    TypePanelID dialog;
+    TypeInstance type;
+    TypePanelID check, service, port, nodePort;
+    TypePanelID defaults, ok, help;
+    const char* fixedService;
+    const char* fixedPort;
+    int verify;
+    const char* helpKey;
+  };
+  static constexpr int tcpDialogRows = 4;
+  static const TypeTcpDialog tcpDialog[tcpDialogRows];
+
+  // An IPX/SPX dialog: its object, the check that chooses it, its items, buttons, the
+  // proposals (fixed, or the protocol's own when null), help.
+  struct TypeIpxDialog {
+    TypePanelID dialog;
+    TypeInstance type;
+    TypePanelID check;
+    TypeIpxItems items;
+    TypePanelID defaults, ok, help;
+    const char* fixedSocket;
+    const char* fixedServer;
+    const char* fixedObject;
+    const char* helpKey;
+  };
+  static constexpr int ipxDialogRows = 2;
+  static const TypeIpxDialog ipxDialog[ipxDialogRows];
+  static const TypeTcpDialog* locateTcpDialog(TypePanelID dialog);
+  static const TypeIpxDialog* locateIpxDialog(TypePanelID dialog);
+
  private:
   friend class QZ3InstallerCases;  // the tests' entry to the cases
 
@@ -94,6 +140,9 @@ class QZ3Installer : public QZ3IControl {
   Step componentEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step createEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step ownerEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step propertyEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step tcpEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step ipxEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step runEvent(TypeMessageCode code, QZ3IScreen& screen);
   // The progress, status and log windows.
   Step commandEvent(TypeMessageCode code);
@@ -146,6 +195,13 @@ class QZ3Installer : public QZ3IControl {
   // Shows a protocol's failed check; answers `passed`.
   int protocolChecked(int passed, QZ3IProtocol& protocol);
   int verifyInstanceProtocols();
+  // The property and protocol dialogs. Chooses (1) a protocol for the dialog's object with
+  // its proposals stored as the protocol dialog's values, or withdraws it (0).
+  void chooseTCP(const TypeTcpDialog& t, int on);
+  void chooseIPX(const TypeIpxDialog& x, int on);
+  // The object of `t` has an inter-node service: a clustered instance, a new server instance.
+  int usesNodePort(const TypeTcpDialog& t);
+  void tcpOK(const TypeTcpDialog& t, QZ3IScreen& screen);
 
   // The message dialogs, shown with the queue empty so that their answer is the next code.
   void notice(const char* title, const char* text);

@@ -141,9 +141,15 @@ void QZ3Installer::startRun() {
 }
 
 void QZ3Installer::endRun(const TypeVString& status) {
+  exitStatus = RunOutcome(runStarted, runStopped);
+  // A completed run is recorded for qz3rspsetup to repeat; the log names the file.
+  if (runStarted && exitStatus == exitCompleted) {
+    TypeVString why;
+    if (!WriteRecordedResponses(recordedResponseFile, why))
+      Log.Log(TypeVString(ExpandString("L_RESPONSE_NOT_RECORDED", recordedResponseFile, why)).Print());
+  }
   Log.Log(status.Print());
   runActive = 0;
-  exitStatus = RunOutcome(runStarted, runStopped);
   EndLog(exitStatus);
 }
 

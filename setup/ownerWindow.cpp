@@ -14,10 +14,8 @@ namespace {
 
 using I = QZ3IInstance;
 
-// The protocol dialogs' panels and values that the proposals fill in.
-constexpr TypePanelID instanceTcpDialog = 802, instanceIpxDialog = 837, adminTcpDialog = 815, adminIpxDialog = 856,
-                      linkFileTcpDialog = 826;
-constexpr TypePanelID adminService = 819, adminPort = 821, linkFileDialogPort = 829;
+// The link-file manager's port as its TCP/IP dialog holds it.
+constexpr TypePanelID linkFileDialogPort = 829;
 
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
@@ -83,7 +81,8 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
       while (count < keys.size() && keys[count]) ++count;
       showHelp(GetLabel(d.dialog), keys.first(count));
     } else if (d.properties && code == Code::event(d.properties)) {
-      // The protocol dialogs are not built yet: the proposals of Default stand.
+      for (const TypePropertyDialog& p : propertyDialog)
+        if (p.type == d.type) openWindow(p.dialog);
     } else {
       continue;
     }
@@ -124,11 +123,9 @@ void QZ3Installer::fillOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
 void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
   QZ3IInstance& object = GetInstance(d.type);
   TypeVString user = object.GetOwner().GetUserName();
-  QZ3IProtocol& main = object.GetProtocol();
   int tcp = QZ3IProtocol::IsTCPRunning(), ipx = QZ3IProtocol::IsIPXRunning();
   switch (d.type) {
     case I::INSTANCE_DATABASE: {
-      QZ3IProtocol& nodes = object.GetSecondProtocol();
       int properties = IsEnabled(Item::InstanceProperties);
       if (properties) {
         const TypeInstanceObject& row = objectRow(object);
@@ -136,79 +133,20 @@ void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
       }
       if (IsEnabled(Item::InstanceAutoStart)) SelectApplyValue(Item::InstanceAutoStart);
       if (IsEnabled(Item::InstanceSampleDatabase)) DeselectApplyValue(Item::InstanceSampleDatabase);
-      main.Register(user.Print());
-      nodes.Register(user.Print());
-      if (properties && tcp) {
-        object.PrepareSelection(instanceTcpDialog, 1);
-        main.SelectTCP();
-        SelectApplyValue(Item::InstanceUsesTcpIp);
-        TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
-        SetApplyValue(Item::InstanceService, service.Print());
-        SetApplyValue(Item::InstancePort, port.Print());
-        if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
-          // The inter-node service beside the instance's own.
-          TypeVString nodeService, nodePort;
-          nodeService.Format("QZ3_%s", user.Print());
-          nodePort.Format("%d", port.AsInteger() + 10000);
-          nodes.SelectTCP();
-          nodes.AssignServiceName(nodeService.Print());
-          nodes.AssignPortNumber(nodePort.Print());
-          SetApplyValue(Item::InstanceNodePort, nodePort.Print());
-        } else {
-          nodes.DeselectTCP();
-        }
-      } else {
-        object.PrepareSelection(instanceTcpDialog, -1);
-        main.DeselectTCP();
-        nodes.DeselectTCP();
-        DeselectApplyValue(Item::InstanceUsesTcpIp);
-      }
-      if (properties && ipx) {
-        object.PrepareSelection(instanceIpxDialog, 1);
-        main.SelectIPX();
-        SelectApplyValue(Item::InstanceUsesIpxSpx);
-        SetApplyValue(Item::InstanceIpx.socket, TypeVString(main.GenerateSocketName()).Print());
-        SetApplyValue(Item::InstanceIpx.server, TypeVString(main.GenerateFileServer()).Print());
-        SetApplyValue(Item::InstanceIpx.object, TypeVString(main.GenerateObjectName()).Print());
-      } else {
-        object.PrepareSelection(instanceIpxDialog, -1);
-        main.DeselectIPX();
-        DeselectApplyValue(Item::InstanceUsesIpxSpx);
-      }
+      object.GetProtocol().Register(user.Print());
+      object.GetSecondProtocol().Register(user.Print());
+      chooseTCP(*locateTcpDialog(Window::InstanceTcpIp), properties && tcp);
+      chooseIPX(*locateIpxDialog(Window::InstanceIpxSpx), properties && ipx);
       break;
     }
     case I::INSTANCE_ADMIN_SERVER:
-      main.Register(user.Print());
-      object.PrepareSelection(adminTcpDialog, tcp ? 1 : -1);
-      if (tcp) {
-        main.SelectTCP();
-        SetApplyValue(adminService, "");
-        SetApplyValue(adminPort, "523");
-      } else {
-        main.DeselectTCP();
-      }
-      object.PrepareSelection(adminIpxDialog, ipx ? 1 : -1);
-      choose(Item::AdminUsesIpxSpx, ipx);
-      if (ipx) {
-        main.SelectIPX();
-        SetApplyValue(Item::AdminIpx.socket, "87A2");
-        SetApplyValue(Item::AdminIpx.server, "*");
-        SetApplyValue(Item::AdminIpx.object, "*");
-      } else {
-        main.DeselectIPX();
-      }
+      object.GetProtocol().Register(user.Print());
+      chooseTCP(*locateTcpDialog(Window::AdminTcpIp), tcp);
+      chooseIPX(*locateIpxDialog(Window::AdminIpxSpx), ipx);
       break;
     case I::INSTANCE_LINK_FILE_MANAGER:
-      main.Register(user.Print());
-      object.PrepareSelection(linkFileTcpDialog, tcp ? 1 : -1);
-      choose(Item::LinkFileManagerUsesTcpIp, tcp);
-      if (tcp) {
-        main.SelectTCP();
-        SetApplyValue(Item::LinkFileManagerService, "rvktd");
-        SetApplyValue(linkFileDialogPort, "50100");
-      } else {
-        main.DeselectTCP();
-      }
+      object.GetProtocol().Register(user.Print());
+      chooseTCP(*locateTcpDialog(Window::LinkFileManagerTcpIp), tcp);
       break;
     default: break;  // the fenced user has no protocol
   }

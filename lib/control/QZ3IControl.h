@@ -122,6 +122,15 @@ class QZ3IControl : public QZ3IDefinition {
   // This process was let run: it holds the lock, or none could be made (a full /tmp).
   static int HasRun() { return hasRun; }
 
+  // The choices that a run carried out, as a response file that the unattended installer
+  // accepts: a heading with the date and host, then one keyword a line in the order of the
+  // response table. Passwords are never written: each stands commented out, to be filled in.
+  TypeVString RecordResponses();
+  // Writes them to `path`, created afresh (never through a link), root's, mode 0600: 1 when
+  // written, else 0 with the reason in `why`.
+  int WriteRecordedResponses(const char* path, TypeVString& why);
+  static constexpr const char* recordedResponseFile = "/root/qz3setup.rsp";
+
   static constexpr int ownerCollisionRows = 4;
   static const TypeOwnerCollision ownerCollision[ownerCollisionRows];
   // 1 when `name` is the owner of one of the objects whose owner an object of `type` must not

@@ -164,7 +164,14 @@ constexpr TypePanelID Create = 609;
 // The owner dialogs of the create window.
 constexpr TypePanelID InstanceOwner = 632, AdminOwner = 660, FencedUser = 689, LinkFileManagerOwner = 716;
 // The query-governor set-up windows.
-constexpr TypePanelID GovernorChoice = 875, GovernorAgentNew = 884, GovernorAgent = 893, GovernorServer = 907;
+constexpr TypePanelID GovernorChoice = 875, GovernorAgentNew = 884, GovernorAgent = 893, GovernorServer = 907,
+                      GovernorOnExisting = 918, GovernorSchemaClean = 940, GovernorInstanceOwner = 945,
+                      GovernorFencedUser = 973, GovernorService = 1041;
+// The property dialogs that the owner dialogs open, and their protocol dialogs.
+constexpr TypePanelID InstanceProperties = 744, AdminProperties = 778, LinkFileManagerProperties = 792,
+                      GovernorInstanceProperties = 1000;
+constexpr TypePanelID InstanceTcpIp = 802, AdminTcpIp = 815, LinkFileManagerTcpIp = 826, GovernorInstanceTcpIp = 1028;
+constexpr TypePanelID InstanceIpxSpx = 837, AdminIpxSpx = 856;
 constexpr TypePanelID Help = 1328, HelpOnHelp = 1332;
 // The message dialogs: notice, OK/Cancel, Yes/No, progress and wait.
 constexpr TypePanelID Notice = 1335, Question = 1338, YesNo = 1342, Progress = 1346, Wait = 1349;

@@ -341,7 +341,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_SUMMARY_LOG", "s"},        {"L_RESPONSE_REFUSED", "ss"},    {"L_SUMMARY_INSTANCE_D", "s"},   {"L_SUMMARY_INSTANCE_D_A", "s"},
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
-      {"L_EXIT_LOG", "s"},
+      {"L_EXIT_LOG", "s"},            {"L_RESPONSE_RECORDED", "s"},    {"L_RESPONSE_NOT_RECORDED", "ss"},
       {"QZI1541E", "ss"},            {"QZI1542E", "sss"},             {"L_CHECK_PASSED", "s"},
       {"L_CHECK_FAILED", "s"},       {"L_CHECK_PROBLEMS", "d"},       {"L_CHECK_NOT_MADE", "s"},
       {"L_CHECK_NO_RPMDB", "s"},     {"L_CHECK_LOCKED", "s"},
@@ -362,7 +362,8 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
 TEST_F(Texts, LogTextsCarryTheirLineEnds) {
   const char* const keys[] = {"L_LOG_START", "L_LOG_COMMAND", "L_LOG_OUTPUT", "L_LOG_TERMINATE_SUCCESS",
                               "L_LOG_TERMINATE_FAILURE", "L_LOG_TERMINATE_BY_USER", "L_LOG_ELAPSE_TIME",
-                              "L_SUMMARY_LOG", "L_RESPONSE_REFUSED"};
+                              "L_SUMMARY_LOG", "L_RESPONSE_REFUSED", "L_RESPONSE_RECORDED",
+                              "L_RESPONSE_NOT_RECORDED"};
   for (const char* key : keys) {
     ASSERT_TRUE(resource.count(key)) << key;
     EXPECT_EQ(resource[key].back(), '\n') << key;

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/Tmux.h"
@@ -56,10 +58,11 @@ class Driver {
     if (ok) pane.Type(text);
     return *this;
   }
-  // Backspace over the focused input's text (of up to 9 characters), then TEXT typed.
+  // Backspace over the focused input's text (of up to 16 characters), then TEXT typed.
   Driver& Replace(const std::string& text) {
-    return Keys({"End", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"})
-        .Type(text);
+    Keys({"End"});
+    for (int i = 0; i < 16; ++i) Keys({"BSpace"});
+    return Type(text);
   }
   // End on each control in turn until TEXT shows (the text box has the focus then).
   Driver& ScrollToEnd(const std::string& text) {
@@ -132,6 +135,9 @@ struct Case {
   // Two installers started together in the sandbox: exactly one runs (and is driven), the other
   // is refused as "QZI1507E" with status 1.
   bool together = false;
+  // For a run that records its response file: the passwords to fill in (lines "KEYWORD=VALUE"),
+  // with which qz3rspsetup replays it in a fresh sandbox to the same machine state.
+  const char* replay = nullptr;
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
@@ -139,6 +145,8 @@ struct Case {
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
 #define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
+// The recorded response file and the machine's state, kept in the case's directory.
+#define RECORDED "recorded_response \"$case_dir/recorded.rsp\"; machine_state \"$case_dir/state.interactive\"\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
 
 // Through the install window (the team server ticked) to the create window.
@@ -199,7 +207,8 @@ const Case cases[] = {
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
      "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
-         COMPLETED},
+         COMPLETED RECORDED,
+     "", "", "", 80, "", false, ""},
     {"CancelWhileAPackageInstalls", 2,
      [](Driver& d) {
        ClientRun(d);
@@ -245,7 +254,31 @@ const Case cases[] = {
      "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
      "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
-     NO_LOCK COMPLETED},
+     NO_LOCK COMPLETED RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+    // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
+    // that another service holds is refused, the one typed then taken.
+    {"TeamServerWithItsServiceChosen", 0,
+     [](Driver& d) {
+       TeamCreate(d);
+       d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
+       d.Press("Properties").WaitFor("Instance properties").Keep("properties").Press("Properties");
+       d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("22");
+       d.Press("   OK   ").WaitFor("QZI1702E").Keep("taken").Keys({"Enter"}).WaitFor("Inter-node port");
+       d.Focus("qz3c_qz3inst1").Replace("qz3tcp1").Focus("[22 ").Replace("50010");
+       d.WaitFor("[50010 ").Keep("typed").Press("   OK   ").WaitFor("Instance properties").Keep("back");
+       d.Press("   OK   ").WaitFor("Database instance owner");
+       d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type("Inst1.pw9").Press("   OK   ");
+       FencedUser(d);
+       d.WaitFor("Create instances").Keep("chosen").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
+       TeamRunAndClose(d, true);
+     },
+     "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
+     "service qz3tcp1 50010; listening 50010 qz3inst1\n"
+     "check 'the proposed service is not entered' bash -c '! grep -q qz3c_qz3inst1 /etc/services'\n"
+     "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
+     "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
     // The fenced user equal to the instance owner, confirmed: the one account serves both and
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,
@@ -308,6 +341,21 @@ bool WaitFile(const std::string& file, seconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+// The recorded file with each commented-out password keyword given its value from `fill`.
+std::string FillPasswords(const std::string& recorded, const std::string& fill) {
+  std::istringstream lines(recorded), values(fill);
+  std::vector<std::pair<std::string, std::string>> given;
+  for (std::string v; std::getline(values, v);)
+    if (auto eq = v.find('='); eq != std::string::npos) given.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [keyword, value] : given)
+      if (line.rfind("# " + keyword + " =", 0) == 0) line = keyword + " = " + value;
+    out += line + "\n";
+  }
+  return out;
 }
 
 class Interactive : public testing::TestWithParam<Case> {
@@ -421,6 +469,24 @@ TEST_P(Interactive, Case) {
         EXPECT_FALSE(std::regex_search(Read(f.path()), password)) << "a password on " << f.path();
       }
   }
+  if (!c.replay || checked != 0) return;
+
+  // The recorded file, passwords filled in, replayed unattended in a fresh sandbox: the same
+  // machine state. The file passes qz3rspcheck there first.
+  const std::string recorded = Read(dir + "/recorded.rsp");
+  ASSERT_FALSE(recorded.empty());
+  const std::string again = FreshDirectory(std::string("replay-") + c.name);
+  made.push_back(again);
+  Write(again + "/rsp", FillPasswords(recorded, c.replay));
+  Write(again + "/status", "0\n");
+  Write(again + "/setup",
+        "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" "
+        "\"$case_dir/rsp\"\n");
+  Write(again + "/checks", "machine_state \"$case_dir/state.replay\"\n");
+  ToolResult replayed = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
+                                Quoted(again) + " " + Quoted(medium));
+  EXPECT_EQ(replayed.status, 0) << replayed.output << "\n---- the file replayed\n" << Read(again + "/rsp");
+  EXPECT_EQ(Read(again + "/state.replay"), Read(dir + "/state.interactive")) << Read(again + "/rsp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),

@@ -182,3 +182,30 @@ report() {
   fi
   echo "checks: $checked passed, 0 failed"
 }
+
+# ---- The recorded response file of an interactive run ----
+
+# The file qz3setup recorded: a root-owned regular file of mode 0600 with no password in it;
+# kept as DEST for a replay.
+recorded_response() { # recorded_response DEST
+  local f=/root/qz3setup.rsp
+  check "$f is a regular file, not a link" bash -c '[ -f "$1" ] && [ ! -L "$1" ]' _ "$f"
+  check "$f is root's with mode 0600" bash -c '[ "$(stat -c %U:%G:%a "$1")" = root:root:600 ]' _ "$f"
+  check "$f holds no password value" bash -c '! grep -qE "^[^#]*PASSWORD *=|^[^#]*NETWARE_PWD *=|pw9" "$1"' _ "$f"
+  check "$f has its heading" grep -q '^# Response file recorded by qz3setup on .* on host ' "$f"
+  log_has "are recorded in the response file $f"
+  [ ! -f "$f" ] || cp "$f" "$1"
+}
+# What an installation leaves on the machine, to compare two runs: packages, accounts (which
+# have a password, not its salted hash), services, the instances' and settings' trees.
+machine_state() { # machine_state DEST
+  {
+    echo "== rpm"; rpm -qa | sort
+    echo "== passwd"; cat /etc/passwd
+    echo "== group"; cat /etc/group
+    echo "== shadow"; awk -F: '{ print $1, ($2 ~ /^\$/ ? "hash" : $2) }' /etc/shadow
+    echo "== services"; cat /etc/services
+    echo "== tree"; { find /var/qz3 /usr/ZALqz3 /home -maxdepth 3 2>/dev/null || :; } | sort
+    echo "== settings"; cat /var/qz3/v61/default.env 2>/dev/null || :
+  } >"$1"
+}

@@ -1,0 +1,195 @@
+// The recorded response file: what an interactive installation carried out, written so that
+// qz3rspsetup repeats it on another machine once the passwords are filled in.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "base/QZ3ITrace.h"
+#include "control/QZ3IControl.h"
+#include "define/QZ3IItem.h"
+
+namespace {
+
+using I = QZ3IInstance;
+
+// The products a "PROD" value names, by their boxes in the install window.
+struct ProductKeyword {
+  TypePanelID box;
+  const char* value;
+};
+constexpr ProductKeyword productKeywords[] = {
+    {Item::ProductClient, "CLIENT_ADMIN"},
+    {Item::ProductServerDesktop, "SERVER_DESKTOP"},
+    {Item::ProductGatewaySingle, "GATEWAY_SINGLE"},
+    {Item::ProductServerTeam, "SERVER_TEAM"},
+    {Item::ProductServerSite, "SERVER_SITE"},
+    {Item::ProductGatewayMulti, "GATEWAY_MULTI"},
+    {Item::ProductServerCluster, "SERVER_CLUSTER"},
+    {Item::ProductLinkFileManager, "LINK_FILE_MANAGER"},
+    {Item::ProductGovernorServer, "GOVERNOR_SERVER"},
+    {Item::ProductGovernorAgent, "GOVERNOR_AGENT"},
+    {Item::ProductDevKit, "DVK"},
+};
+
+// The response codes by what they describe (the response table groups them so).
+constexpr TypeResponseCode sourceCode = 1, productCode = 100, componentCode = 101;
+constexpr TypeResponseCode instanceFirst = 1000, fencedFirst = 1050, instanceSettings = 1100, adminFirst = 2000,
+                           adminSettings = 2100, linkFileFirst = 3000, linkFileSettings = 3100,
+                           governorFirst = 4000, globalSettings = 5000;
+constexpr TypeResponseCode instanceAuthentication = 1006, instanceSample = 1007, instanceAutoStart = 1008,
+                           instanceService = 1009, instancePort = 1010, instanceNodePort = 1011,
+                           instanceIpxFirst = 1012, instanceIpxLast = 1016, adminIpxFirst = 2006,
+                           adminIpxLast = 2010, linkFileService = 3006, linkFilePort = 3007,
+                           governorService = 4008, governorPort = 4009;
+
+// A one-line text: what a command printed, without its line end.
+std::string oneLine(const char* text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  return s;
+}
+
+void line(std::string& text, const char* keyword, const char* value) {
+  text += keyword;
+  text += " = ";
+  text += value;
+  text += '\n';
+}
+
+}  // namespace
+
+TypeVString QZ3IControl::RecordResponses() {
+  QZ3ITrace::Scope scope("QZ3IControl::RecordResponses()");
+  std::string text = "# Response file recorded by qz3setup on ";
+  text += oneLine(TypeVString(system.GetNLDate()).Print());
+  text += " on host ";
+  text += oneLine(TypeVString(system.GetHostName()).Print());
+  text += ".\n# It repeats that installation with qz3rspsetup: copy it to /tmp/.qz3inst.rsp (owner root,\n"
+          "# mode 0600) and fill in every password first; none is recorded.\n\n";
+  int governor = TLV.IsRegistered() && (GVAgent.IsRegistered() || GVServerUse.IsRegistered());
+  QZ3IInstance& governorOwner = GVServerUse.IsRegistered() ? static_cast<QZ3IInstance&>(GVServerUse) : GVAgent;
+  auto tcp = [](QZ3IProtocol& p, int port) -> TypeVString {
+    if (!p.IsSelectedTCP()) return TypeVString();
+    return TypeVString(port ? p.GetPortNumber() : p.GetServiceName());
+  };
+  for (const TypeResponseProperty& row : responseProperty) {
+    if (!row.keyword || !*row.keyword || !(row.platform & GetPlatform())) continue;  // the closing zero row
+    TypeResponseCode code = row.code;
+    TypePanelID item = row.reference;
+    TypeVString value;
+    if (code == sourceCode) {
+      value = GetValue(Item::SourcePath);
+    } else if (code == productCode) {
+      for (const ProductKeyword& p : productKeywords)
+        if (IsSelected(p.box)) line(text, row.keyword, p.value);
+      continue;
+    } else if (code == componentCode) {
+      // Every package chosen, each once: the products alone give their required ones only.
+      std::set<TypePackageCode> written;
+      for (const TypeResponsePackageMapping& m : responsePackageMapping) {
+        if (m.package == 0) continue;  // the closing zero row
+        TypeTaskID task = GetPackageTask(m.package);
+        if (task == 0 || !IsSelected(GetReference(task)) || !written.insert(m.package).second) continue;
+        line(text, row.keyword, m.keyword);
+      }
+      continue;
+    } else {
+      // An object's keywords when the run set the object up; its settings have no dialog.
+      QZ3IInstance* object = nullptr;
+      if (code >= instanceFirst && code < fencedFirst)
+        object = &Instance;
+      else if (code >= fencedFirst && code < instanceSettings)
+        object = &InstanceUDF;
+      else if (code >= adminFirst && code < adminSettings)
+        object = &AdminServer;
+      else if (code >= linkFileFirst && code < linkFileSettings)
+        object = &FileRef;
+      else if (code >= governorFirst && code < globalSettings && governor)
+        object = &governorOwner;
+      if (!object || !object->IsRegistered()) continue;
+      if (item && std::abs(GetStyle(item)) == STYLE_MASKED_INPUT_BOX) {
+        int ipx = (code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast);
+        if (ipx && !object->GetProtocol().IsSelectedIPX()) continue;
+        text += "# ";
+        text += row.keyword;
+        text += " =                    ## not recorded: fill in the password\n";
+        continue;
+      }
+      switch (code) {
+        case instanceAuthentication: {
+          const TypeInstanceObject& o = objectRow(Instance);
+          for (int i = 0; i < authenticationCount; ++i)
+            if (o.authentication[i] && IsSelected(o.authentication[i])) value = authenticationValues[i];
+          break;
+        }
+        case instanceSample:
+        case instanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
+        case instanceService: value = tcp(Instance.GetProtocol(), 0); break;
+        case instancePort: value = tcp(Instance.GetProtocol(), 1); break;
+        case instanceNodePort: value = tcp(Instance.GetSecondProtocol(), 1); break;
+        case linkFileService: value = tcp(FileRef.GetProtocol(), 0); break;
+        case linkFilePort: value = tcp(FileRef.GetProtocol(), 1); break;
+        case governorService: value = tcp(TLV.GetProtocol(), 0); break;
+        case governorPort: value = tcp(TLV.GetProtocol(), 1); break;
+        default:
+          if ((code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast)) {
+            if (object->GetProtocol().IsSelectedIPX()) value = GetValue(item);
+          } else if (item) {
+            value = GetValue(item);
+          }
+      }
+    }
+    if (value.IsNotNull()) line(text, row.keyword, value.Print());
+  }
+  return TypeVString(text.c_str());
+}
+
+int QZ3IControl::WriteRecordedResponses(const char* path, TypeVString& why) {
+  QZ3ITrace::Scope scope("QZ3IControl::WriteRecordedResponses()");
+  QZ3ITrace::String("path", path);
+  TypeVString text = RecordResponses();
+  auto failed = [&why](const char* step) {
+    why.Format("%s: %s", step, std::strerror(errno));
+    QZ3ITrace::String("failed", why.Print());
+    return 0;
+  };
+  // Created afresh: an earlier file, or a link put in its place, is removed, not followed.
+  if (::unlink(path) != 0 && errno != ENOENT) return failed("unlink");
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return failed("open");
+  const char* data = text.Print();
+  std::size_t left = std::strlen(data);
+  int ok = ::fchown(fd, 0, 0) == 0 && ::fchmod(fd, 0600) == 0;
+  while (ok && left > 0) {
+    ssize_t put = ::write(fd, data, left);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      ok = 0;
+    } else {
+      data += put;
+      left -= static_cast<std::size_t>(put);
+    }
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    saved = errno;
+    ok = 0;
+  }
+  if (!ok) {
+    ::unlink(path);
+    errno = saved;
+    return failed("write");
+  }
+  Log.Log(TypeVString(ExpandString("L_RESPONSE_RECORDED", path)).Print());
+  return 1;
+}

@@ -1,0 +1,15 @@
+// The property dialogs of the owner dialogs: the protocols an object uses, with their dialogs.
+#include "define/QZ3IItem.h"
+#include "setup/QZ3Installer.h"
+
+using I = QZ3IInstance;
+
+// clang-format off
+const QZ3Installer::TypePropertyDialog QZ3Installer::propertyDialog[QZ3Installer::propertyDialogRows] = {
+  // dialog, object, TCP/IP check, Properties, detected text, dialog, the same for IPX/SPX, Help, help keys
+  {Window::InstanceProperties,         I::INSTANCE_DATABASE,          761,  763,  764, Window::InstanceTcpIp,         765, 767, 768, Window::InstanceIpxSpx, 775,  {"HELP_AUTH_TYPE", "MSPP_I_B_HELP", "HELP_AUTO", "HELP_SAMPLE"}},
+  {Window::AdminProperties,            I::INSTANCE_ADMIN_SERVER,      779,  781,  782, Window::AdminTcpIp,            783, 785, 786, Window::AdminIpxSpx,    789,  {"MSPP_T_B_HELP"}},
+  {Window::LinkFileManagerProperties,  I::INSTANCE_LINK_FILE_MANAGER, 793,  795,  796, Window::LinkFileManagerTcpIp,    0,   0,   0, 0,                      799,  {"MSPP_D_B_HELP"}},
+  {Window::GovernorInstanceProperties, I::INSTANCE_GV_SERVER_NEW,     1017, 1019, 1020, Window::GovernorInstanceTcpIp,  0,   0,   0, 0,                      1025, {"HELP_AUTH_TYPE", "MSPP_I_B_HELP", "HELP_AUTO"}},
+};
+// clang-format on
