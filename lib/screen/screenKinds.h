@@ -1,0 +1,104 @@
+// What the screen's sources share: the codes the key loop handles itself, its errors and
+// limits, and the style kinds of the layout rules.
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "define/QZ3IDefinition.h"
+
+namespace screenKinds {
+
+
+using D = QZ3IDefinition;
+
+// Codes that the key loop handles itself (the event table's defaults) and the ones it posts.
+constexpr TypeMessageCode mcRepaint = 15;
+constexpr TypeMessageCode mcLineUp = 23, mcLineDown = 24, mcTop = 25, mcBottom = 26;
+constexpr TypeMessageCode mcPageUp = 27, mcPageDown = 28;
+constexpr TypeMessageCode mcToggle = 31, mcChoose = 32;
+constexpr TypeMessageCode mcPrevious = 41, mcNext = 42;
+constexpr TypeMessageCode mcDelete = 52, mcBackspace = 53, mcAppend = 54;
+constexpr TypeMessageCode mcPoll = 13465003;  // an idle pass while a command runs
+
+constexpr TypeMessageCode errNoTerminal = -1000, errLeaveTerminal = -1001, errSaveMemory = -1002;
+constexpr TypeMessageCode errNothingSaved = -1005, errNoScrollText = -1006;
+constexpr TypeMessageCode errNoInputValue = -1008, errNoCheckValue = -1009, errNotAWindow = -1011;
+constexpr TypeMessageCode msgTerminalTooSmall = -2;
+
+constexpr int keySpace = 32, keyEnter = 10;
+constexpr int scrollAll = 99999999;    // a delta past either end of any text
+constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal
+constexpr int readTimeout = 100;       // ms that one key read waits
+constexpr int commandReadTimeout = 40;  // ms of one key read while a command runs
+constexpr long pauseLimit = 100000;    // µs of pauses after which an idle getKey gives up
+constexpr int minimumColumns = 80, minimumLines = 24;
+constexpr char busyCharacters[] = {'|', '/', '-', '\\'};
+constexpr const char* moreKey = "L_MORE";
+constexpr const char* textCutKey = "L_TEXT_CUT";
+constexpr const char* logPath = "/tmp/qz3setup.log";
+constexpr int dialogMargin = 1;  // columns and rows a message dialog leaves free on each side
+
+inline TypeStyle magnitude(TypeStyle s) { return s < 0 ? -s : s; }
+inline bool isWindowStyle(TypeStyle s) { return s == D::STYLE_WINDOW || s == D::STYLE_DIALOG; }
+inline bool isFramed(TypeStyle s) { return isWindowStyle(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX; }
+inline bool isButton(TypeStyle s) { return magnitude(s) == D::STYLE_BUTTON; }
+inline bool isBox(TypeStyle s) { return magnitude(s) == D::STYLE_CHECK_BOX || magnitude(s) == D::STYLE_RADIO_BOX; }
+inline bool isInput(TypeStyle s) {
+  return magnitude(s) == D::STYLE_INPUT_BOX || magnitude(s) == D::STYLE_MASKED_INPUT_BOX;
+}
+inline bool isLabel(TypeStyle s) { return magnitude(s) == D::STYLE_LABEL; }
+inline bool isBracketed(TypeStyle s) { return isButton(s) || isBox(s) || isInput(s); }
+// Styles that stand beside their parent: a label, a text or group box, a button.
+inline bool isFree(TypeStyle s) {
+  return isButton(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX;
+}
+// The styles that `align` refuses: every control.
+inline bool isControl(TypeStyle s) {
+  return s == D::STYLE_PLAIN || isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX ||
+         s == D::STYLE_GROUP_BOX;
+}
+// The styles that a row code places: 30 to 90 and their disabled forms.
+inline bool isPlaced(TypeStyle s) { return isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX; }
+
+inline int OLG(TypeStyle s) { return D::GetOLGutter(s); }
+inline int ORG(TypeStyle s) { return D::GetORGutter(s); }
+inline int OTG(TypeStyle s) { return D::GetOTGutter(s); }
+inline int OBG(TypeStyle s) { return D::GetOBGutter(s); }
+inline int ILG(TypeStyle s) { return D::GetILGutter(s); }
+inline int IRG(TypeStyle s) { return D::GetIRGutter(s); }
+inline int ITG(TypeStyle s) { return D::GetITGutter(s); }
+inline int IBG(TypeStyle s) { return D::GetIBGutter(s); }
+
+// Calls `f` for every panel of the chain from `first` (a broken table cannot make it loop).
+template <typename F>
+inline void eachInChain(TypePanelID first, F f) {
+  int steps = 0;
+  for (TypePanelID q = first; q != 0 && steps < D::panelRows; q = D::GetNext(q), ++steps) f(q);
+}
+
+// The style of the associate label that stands for style 70 in the layout rules.
+inline TypeStyle labelStyle(TypePanelID a) { return a != 0 ? D::GetStyle(a) : D::STYLE_LABEL; }
+
+inline int displayWidth(const char* text) { return TypeVString(text).NLStrlen(); }
+
+// A button holds its label between brackets, and is at least 10 columns wide.
+inline int buttonWidth(TypeStyle s, int labelWidth) { return std::max(labelWidth + ILG(s) + IRG(s) + 2, 10); }
+
+// The bytes of the character that starts at `text[i]` under the current locale.
+inline int characterLength(std::string_view text, size_t i) {
+  int trail = TypeVString::TrailBytes(QZ3IMessage::GetLocaleType(), static_cast<unsigned char>(text[i]));
+  int length = trail < 0 ? 1 : 1 + trail;
+  return static_cast<int>(std::min<size_t>(static_cast<size_t>(length), text.size() - i));
+}
+
+inline void pause(long microseconds) {
+  timespec t{microseconds / 1000000, (microseconds % 1000000) * 1000};
+  while (::nanosleep(&t, &t) != 0) {
+  }
+}
+
+
+}  // namespace screenKinds
