@@ -56,14 +56,14 @@ class QZ3Installer : public QZ3IControl {
     TypePanelID again;       // the password's repetition
     TypePanelID properties;  // 0: none
     TypePanelID defaults, ok, cancel, help;
-    TypePanelID createRadio;
-    TypeMessageCode chosen;  // the window's step that sets the create radio
+    TypePanelID createRadio;  // 0: none (the query-governor server's dialogs)
+    TypeMessageCode chosen;   // the window's step that sets the create radio
     const char* user;
     const char* group;
     int generated;  // the names are the first free ones numbered from these stems
     const char* helpKeys[4];
   };
-  static constexpr int ownerDialogRows = 4;
+  static constexpr int ownerDialogRows = 6;
   static const TypeOwnerDialog ownerDialog[ownerDialogRows];
   // The row of owner dialog `dialog`, or nullptr.
   static const TypeOwnerDialog* locateOwnerDialog(TypePanelID dialog);

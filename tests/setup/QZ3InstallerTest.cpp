@@ -190,21 +190,22 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
 // The panels of the query-governor windows.
 constexpr TypePanelID governorFirst = Window::GovernorChoice, governorLast = 1050;
 
-// The query-governor windows (the new server instance's owner dialogs 945 to 996 aside).
+// The query-governor windows.
 TEST_F(Cases, EveryCodeTheEventTableSendsToTheGovernorWindowsHasACase) {
   std::map<TypePanelID, TypePanelID> windowOf;
   TypePanelID window = 0;
   for (TypePanelID id = governorFirst; id <= governorLast; ++id) {
     TypeStyle s = D::panelProperty[id].style;
     if (s == D::STYLE_WINDOW || s == D::STYLE_DIALOG) window = id;
-    if (window >= Window::GovernorInstanceOwner && window < Window::GovernorInstanceProperties) continue;
     windowOf[id] = window;
   }
   const auto sent = walkEveryCode(windowOf);
   for (TypePanelID p : {Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent, Window::GovernorServer,
-                        Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorService})
+                        Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorInstanceOwner,
+                        Window::GovernorFencedUser, Window::GovernorService})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
-  for (TypePanelID p : {876, 880, 881, 882, 885, 889, 902, 903, 904, 905, 908, 912, 914, 936, 941, 942, 1047, 1048})
+  for (TypePanelID p : {876, 880, 881, 882, 885, 889, 902, 903, 904, 905, 908, 912, 914, 936, 941, 942, 965, 967, 968, 994,
+                        1047, 1048})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
 }
 
@@ -400,4 +401,35 @@ TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
     instance.Deregister();
     D::ClearMessage();
   }
+}
+
+// The new server instance: its Default proposes the generated names and, with its Properties
+// open and TCP/IP running, the services; its fenced user may not silently be its owner.
+TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) {
+  QZ3IDefinition values;
+  D::Enable(965);
+  QZ3IScreen screen;
+  mirror(screen, governorFirst, governorLast);
+  ASSERT_EQ(C::Dispatch(Code::event(967), Window::GovernorInstanceOwner, screen), 1);
+  std::string user = screen.GetIBValue(946);
+  EXPECT_EQ(user.rfind("xgvinst", 0), 0u) << user;
+  EXPECT_EQ(std::string(screen.GetIBValue(952)).rfind("xgvigrp", 0), 0u);
+  EXPECT_TRUE(values.IsSelected(Item::GovernorAuthServer));
+  QZ3IInstance& server = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  if (QZ3IProtocol::IsTCPRunning()) {
+    EXPECT_TRUE(server.GetProtocol().IsSelectedTCP());
+    EXPECT_EQ(std::string(server.GetSecondProtocol().GetServiceName()), "QZ3_" + user);
+    EXPECT_EQ(std::string(values.GetValue(1033)), std::to_string(std::stoi(values.GetValue(1031)) + 10000));
+  }
+  D::ClearMessage();
+  // The fenced user named as the owner: asked, and refused when the answer is no.
+  answerYes = 0;
+  QZ3IScreen fenced;
+  mirror(fenced, governorFirst, governorLast);
+  fenced.SetIBValue(974, user.c_str());
+  ASSERT_EQ(C::Dispatch(Code::event(994), Window::GovernorFencedUser, fenced), 1);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].context, "QZI1750W");
+  EXPECT_EQ(opened[1].context, "QZI1657E");
+  EXPECT_TRUE(queued().empty());
 }
