@@ -85,6 +85,7 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
   if (step == Step::Unhandled) step = createEvent(code, screen);
   if (step == Step::Unhandled) step = ownerEvent(code, screen);
   if (step == Step::Unhandled) step = propertyEvent(code, screen);
+  if (step == Step::Unhandled) step = governorEvent(code, screen);
   if (step == Step::Unhandled) step = runEvent(code, screen);
   if (step == Step::Unhandled) step = commandEvent(code);
   if (step == Step::Unhandled) step = helpEvent(code);

@@ -56,14 +56,14 @@ class QZ3Installer : public QZ3IControl {
     TypePanelID again;       // the password's repetition
     TypePanelID properties;  // 0: none
     TypePanelID defaults, ok, cancel, help;
-    TypePanelID createRadio;
-    TypeMessageCode chosen;  // the window's step that sets the create radio
+    TypePanelID createRadio;  // 0: none (the query-governor server's dialogs)
+    TypeMessageCode chosen;   // the window's step that sets the create radio
     const char* user;
     const char* group;
     int generated;  // the names are the first free ones numbered from these stems
     const char* helpKeys[4];
   };
-  static constexpr int ownerDialogRows = 4;
+  static constexpr int ownerDialogRows = 6;
   static const TypeOwnerDialog ownerDialog[ownerDialogRows];
   // The row of owner dialog `dialog`, or nullptr.
   static const TypeOwnerDialog* locateOwnerDialog(TypePanelID dialog);
@@ -143,6 +143,7 @@ class QZ3Installer : public QZ3IControl {
   Step propertyEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step tcpEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step ipxEvent(TypeMessageCode code, QZ3IScreen& screen);
+  Step governorEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step runEvent(TypeMessageCode code, QZ3IScreen& screen);
   // The progress, status and log windows.
   Step commandEvent(TypeMessageCode code);
@@ -202,6 +203,16 @@ class QZ3Installer : public QZ3IControl {
   // The object of `t` has an inter-node service: a clustered instance, a new server instance.
   int usesNodePort(const TypeTcpDialog& t);
   void tcpOK(const TypeTcpDialog& t, QZ3IScreen& screen);
+  // The query-governor windows. The governor's service (TCP/IP when it runs) proposed on the
+  // workload object for `dialog`, shown in its inputs.
+  void proposeGovernorService(TypePanelID dialog, TypePanelID service, TypePanelID port, QZ3IScreen& screen);
+  // Shows a failed check of `object` as an error, a passed one's message as a notice; answers `passed`.
+  int governorChecked(int passed, QZ3IInstance& object);
+  // TCP/IP chosen for the workload object, and the service typed into `service` and `port` verified.
+  int verifyGovernorService(TypePanelID service, TypePanelID port, QZ3IScreen& screen);
+  void governorAgentOK(QZ3IScreen& screen);
+  void governorExistingOK(QZ3IScreen& screen);
+  void governorServiceOK(QZ3IScreen& screen);
 
   // The message dialogs, shown with the queue empty so that their answer is the next code.
   void notice(const char* title, const char* text);

@@ -16,6 +16,10 @@ using I = QZ3IInstance;
 
 // The link-file manager's port as its TCP/IP dialog holds it.
 constexpr TypePanelID linkFileDialogPort = 829;
+// The new query-governor server instance: its autostart check, and its services as its TCP/IP
+// dialog holds them.
+constexpr TypePanelID governorAutoStart = 1021;
+constexpr TypePanelID governorService = 1029, governorPort = 1031, governorNodePort = 1033;
 
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
@@ -73,7 +77,7 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
       ownerOK(d, screen);
     } else if (code == Code::event(d.cancel)) {
       // The object stays chosen only while its row's create radio says so.
-      if (!IsSelected(d.createRadio)) withdraw(d);
+      if (!d.createRadio || !IsSelected(d.createRadio)) withdraw(d);
       SetMessage(Code::Leave);
     } else if (code == Code::event(d.help)) {
       std::span<const char* const> keys(d.helpKeys);
@@ -148,7 +152,19 @@ void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
       object.GetProtocol().Register(user.Print());
       chooseTCP(*locateTcpDialog(Window::LinkFileManagerTcpIp), tcp);
       break;
-    default: break;  // the fenced user has no protocol
+    case I::INSTANCE_GV_SERVER_NEW: {
+      int properties = IsEnabled(d.properties);
+      for (TypePanelID item : {Item::GovernorAuthServer, Item::GovernorAuthClient, Item::GovernorAuthDcs,
+                               Item::GovernorAuthDce, Item::GovernorAuthServerEncrypt, Item::GovernorAuthDcsEncrypt,
+                               Item::GovernorAuthDceServerEncrypt})
+        choose(item, item == Item::GovernorAuthServer);
+      if (IsEnabled(governorAutoStart)) SelectApplyValue(governorAutoStart);
+      object.GetProtocol().Register(user.Print());
+      object.GetSecondProtocol().Register(user.Print());
+      chooseTCP(*locateTcpDialog(Window::GovernorInstanceTcpIp), properties && tcp);
+      break;
+    }
+    default: break;  // the fenced users have no protocol
   }
 }
 
@@ -227,6 +243,35 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
       if (shared) object.GetOwner().ExistOverride();
       SetMessage(Code::Accept);  // this dialog closes, and below the instance's one
       break;
+    }
+    case I::INSTANCE_GV_SERVER_NEW: {
+      if (!verifyOwner(d, screen)) return;
+      QZ3IProtocol& main = object.GetProtocol();
+      TypeVString service = GetValue(governorService), port = GetValue(governorPort);
+      if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return;
+      QZ3IProtocol& nodes = object.GetSecondProtocol();
+      TypeVString nodeService, nodePort = GetValue(governorNodePort);
+      nodeService.Format("QZ3_%s", object.GetOwner().GetUserName());
+      nodes.AssignServiceName(nodeService.Print());
+      if (!protocolChecked(nodes.VerifyTCP(nodeService.Print(), nodePort.Print()), nodes)) return;
+      // Taken before its fenced user's dialog opens above it.
+      screen.Flush();
+      openWindow(Window::GovernorFencedUser);
+      return;
+    }
+    case I::INSTANCE_GV_SERVER_FENCED: {
+      // As the instance's fenced user, against the new server instance's owner.
+      int shared = user.IsNotNull() && user == TypeVString(GVServerNew.GetOwner().GetUserName());
+      if (shared && !ask("L_WARNING", "QZI1750W")) {
+        notice("L_ERROR", "QZI1657E");
+        return;
+      }
+      if (!verifyOwner(d, screen)) return;
+      GVServerNew.RegisterUDF(object.GetOwner().GetUserName());
+      if (shared) object.GetOwner().ExistOverride();
+      screen.Flush();
+      openWindow(Window::GovernorService);
+      return;
     }
     case I::INSTANCE_ADMIN_SERVER: {
       if (!verifyOwner(d, screen)) return;

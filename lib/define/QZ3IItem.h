@@ -104,8 +104,14 @@ constexpr TypePanelID LinkFileManagerPort = 1275;
 // Query governor: agent or server, on an existing or a new instance, and the server's fields.
 constexpr TypePanelID GovernorAgent = 876;
 constexpr TypePanelID GovernorServer = 878;
+constexpr TypePanelID GovernorAgentSetUp = 885;  // set up the agent? yes
+constexpr TypePanelID GovernorAgentNot = 887;    // ... no
+constexpr TypePanelID GovernorAgentUser = 894;
+constexpr TypePanelID GovernorAgentService = 897;
+constexpr TypePanelID GovernorAgentPort = 899;
 constexpr TypePanelID GovernorOnExistingInstance = 908;
 constexpr TypePanelID GovernorOnNewInstance = 910;
+constexpr TypePanelID GovernorNoServer = 912;
 constexpr TypePanelID GovernorUser = 919;
 constexpr TypePanelID GovernorDatabase = 921;
 constexpr TypePanelID GovernorNodeGroup = 923;

@@ -90,9 +90,8 @@ class Cases : public ::testing::Test {
     QZ3Installer::windowHook = nullptr;
     QZ3Installer::isFirstInstall = 0;
     std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
-    for (TypeInstance t : {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
-                           QZ3IInstance::INSTANCE_ADMIN_SERVER, QZ3IInstance::INSTANCE_LINK_FILE_MANAGER})
-      QZ3IControl::GetInstance(t).Deregister();
+    for (TypeInstance t = 1; t <= QZ3IInstance::INSTANCE_GV_SERVER_FENCED; ++t) QZ3IControl::GetInstance(t).Deregister();
+    QZ3Installer::winCloseCount = 0;
     D::ClearPanelValue();
     D::ClearMessage();
   }
@@ -124,10 +123,11 @@ std::set<int> everyKey() {
   return keys;
 }
 
-// The screen's copy of these windows' values, as drawing them would take it.
-void mirror(QZ3IScreen& screen) {
+// The screen's copy of these windows' values (or those of the panels `first` to `last`), as
+// drawing them would take it.
+void mirror(QZ3IScreen& screen, TypePanelID first = Window::Install, TypePanelID last = 743) {
   QZ3IDefinition values;
-  for (TypePanelID id = Window::Install; id < 744; ++id) {
+  for (TypePanelID id = first; id <= last; ++id) {
     TypeStyle s = std::abs(D::panelProperty[id].style);
     if (s == D::STYLE_CHECK_BOX) screen.SetCBValue(id, values.IsSelected(id));
     if (s == D::STYLE_RADIO_BOX) {
@@ -150,20 +150,17 @@ bool screensOwn(TypeMessageCode code) {
 
 }  // namespace
 
-TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
-  // Each code with the first panel and key that give it.
+// Dispatches every code that the event table sends to the panels of `windowOf`, each in its
+// window: none is without a case. Answers the codes, each with the first panel and key that give it.
+std::map<TypeMessageCode, std::pair<TypePanelID, int>> walkEveryCode(const std::map<TypePanelID, TypePanelID>& windowOf) {
+  const TypePanelID first = windowOf.begin()->first, last = windowOf.rbegin()->first;
   std::map<TypeMessageCode, std::pair<TypePanelID, int>> sent;
-  const auto windowOf = issuePanels();
   const auto keys = everyKey();
   for (auto [panel, window] : windowOf)
     for (int key : keys) {
       TypeMessageCode code = D::GetEventMapping(panel, key);
       if (code > 0 && !screensOwn(code)) sent.emplace(code, std::pair{panel, key});
     }
-  // Every button and box of these windows sends its own code; so does every window's opening.
-  EXPECT_GE(sent.size(), 118u);
-  for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
-    EXPECT_TRUE(sent.count(Code::event(p))) << p;
   for (auto [code, from] : sent) {
     // The drawing of a window needs a terminal: the loop's own case, nothing to probe.
     if (code == Code::Draw) continue;
@@ -173,12 +170,117 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
     D::ClearPanelValue();
     D::ClearMessage();
     QZ3IScreen screen;
-    mirror(screen);
+    mirror(screen, first, last);
     D::SetExitHook(tellWalking);
     EXPECT_EQ(C::Dispatch(code, windowOf.at(from.first), screen), 1);
     D::ClearMessage();
   }
   D::SetExitHook(nullptr);
+  return sent;
+}
+
+TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
+  const auto sent = walkEveryCode(issuePanels());
+  // Every button and box of these windows sends its own code; so does every window's opening.
+  EXPECT_GE(sent.size(), 118u);
+  for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
+    EXPECT_TRUE(sent.count(Code::event(p))) << p;
+}
+
+// The panels of the query-governor windows.
+constexpr TypePanelID governorFirst = Window::GovernorChoice, governorLast = 1050;
+
+// The query-governor windows.
+TEST_F(Cases, EveryCodeTheEventTableSendsToTheGovernorWindowsHasACase) {
+  std::map<TypePanelID, TypePanelID> windowOf;
+  TypePanelID window = 0;
+  for (TypePanelID id = governorFirst; id <= governorLast; ++id) {
+    TypeStyle s = D::panelProperty[id].style;
+    if (s == D::STYLE_WINDOW || s == D::STYLE_DIALOG) window = id;
+    windowOf[id] = window;
+  }
+  const auto sent = walkEveryCode(windowOf);
+  for (TypePanelID p : {Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent, Window::GovernorServer,
+                        Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorInstanceOwner,
+                        Window::GovernorFencedUser, Window::GovernorService})
+    EXPECT_TRUE(sent.count(Code::event(p))) << p;
+  for (TypePanelID p : {876, 880, 881, 882, 885, 889, 902, 903, 904, 905, 908, 912, 914, 936, 941, 942, 965, 967, 968, 994,
+                        1047, 1048})
+    EXPECT_TRUE(sent.count(Code::event(p))) << p;
+}
+
+// The agent's path: chosen in the first window, its service proposed, its OK leading to the
+// summary with the workload account and the agent's owner chosen; Cancel withdraws them.
+TEST_F(Cases, GovernorAgentPathReachesTheSummary) {
+  QZ3IScreen opening;
+  ASSERT_EQ(C::Dispatch(Code::event(Window::GovernorChoice), Window::GovernorChoice, opening), 1);
+  EXPECT_TRUE(QZ3IDefinition().IsSelected(Item::GovernorAgent));
+  D::ClearMessage();
+  QZ3IScreen choice;
+  mirror(choice, governorFirst, governorLast);
+  ASSERT_EQ(C::Dispatch(5880, Window::GovernorChoice, choice), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].panel, Window::GovernorAgent);
+  EXPECT_EQ(QZ3Installer::winCloseCount, 1);
+  opened.clear();
+
+  QZ3IInstance& tlv = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_TLV_USER);
+  QZ3IInstance& agent = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_GV_AGENT);
+  QZ3IScreen screen;
+  mirror(screen, governorFirst, governorLast);
+  ASSERT_EQ(C::Dispatch(Code::event(Window::GovernorAgent), Window::GovernorAgent, screen), 1);
+  EXPECT_EQ(queued(), (std::vector<TypeMessageCode>{Code::Draw, 5902}));
+  ASSERT_EQ(C::Dispatch(5902, Window::GovernorAgent, screen), 1);
+  if (QZ3IProtocol::IsTCPRunning()) {
+    EXPECT_STREQ(screen.GetIBValue(Item::GovernorAgentService), "xgv1");
+    EXPECT_STREQ(screen.GetIBValue(Item::GovernorAgentPort), "55000");
+  }
+  screen.SetIBValue(Item::GovernorAgentService, "xgv1");
+  screen.SetIBValue(Item::GovernorAgentPort, "55000");
+  // An account that does not exist is refused; the window stays.
+  screen.SetIBValue(Item::GovernorAgentUser, "nosuchgovernoruser");
+  ASSERT_EQ(C::Dispatch(5903, Window::GovernorAgent, screen), 1);
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back().label, "L_ERROR");
+  EXPECT_TRUE(queued().empty());
+  opened.clear();
+  screen.SetIBValue(Item::GovernorAgentUser, "root");
+  ASSERT_EQ(C::Dispatch(5903, Window::GovernorAgent, screen), 1);
+  for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Summary});
+  EXPECT_TRUE(tlv.IsRegistered());
+  EXPECT_TRUE(agent.IsRegistered());
+  EXPECT_TRUE(tlv.GetProtocol().IsSelectedTCP());
+  ASSERT_EQ(C::Dispatch(5904, Window::GovernorAgent, screen), 1);
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Leave});
+  EXPECT_FALSE(tlv.IsRegistered());
+  EXPECT_FALSE(agent.IsRegistered());
+}
+
+// The server in an existing instance: a missing value named, then the scan; without a server
+// on the machine the service window follows.
+TEST_F(Cases, GovernorServerOnAnExistingInstanceAsksForItsService) {
+  QZ3IScreen screen;
+  mirror(screen, governorFirst, governorLast);
+  screen.SetIBValue(Item::GovernorUser, "root");
+  ASSERT_EQ(C::Dispatch(5936, Window::GovernorOnExisting, screen), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].label, "L_ERROR");
+  opened.clear();
+  for (auto [item, value] : {std::pair{Item::GovernorDatabase, "SAMPLE"}, {Item::GovernorNodeGroup, "IBMDEFAULTGROUP"},
+                             {Item::GovernorNodeNumber, "0"}, {Item::GovernorTableSpace, "GVTS"},
+                             {Item::GovernorTableSpacePath, "/var/qz3/gv"}, {Item::GovernorResultTableSpace, "GVRES"}})
+    screen.SetIBValue(item, value);
+  QZ3Installer::isTLVInstalled = 0;
+  QZ3Installer::isXGVServer = 0;
+  ASSERT_EQ(C::Dispatch(5936, Window::GovernorOnExisting, screen), 1);
+  std::vector<TypePanelID> panels;
+  for (const Opened& o : opened) {
+    EXPECT_NE(o.label, "L_ERROR") << o.context;
+    if (o.panel != Window::Notice) panels.push_back(o.panel);
+  }
+  EXPECT_EQ(panels, (std::vector<TypePanelID>{Window::Wait, Window::GovernorService}));
+  QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_GV_SERVER_USE).Deregister();
 }
 
 // The create window's layouts that the shipped medium does not reach: the link-file row alone
@@ -299,4 +401,35 @@ TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
     instance.Deregister();
     D::ClearMessage();
   }
+}
+
+// The new server instance: its Default proposes the generated names and, with its Properties
+// open and TCP/IP running, the services; its fenced user may not silently be its owner.
+TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) {
+  QZ3IDefinition values;
+  D::Enable(965);
+  QZ3IScreen screen;
+  mirror(screen, governorFirst, governorLast);
+  ASSERT_EQ(C::Dispatch(Code::event(967), Window::GovernorInstanceOwner, screen), 1);
+  std::string user = screen.GetIBValue(946);
+  EXPECT_EQ(user.rfind("xgvinst", 0), 0u) << user;
+  EXPECT_EQ(std::string(screen.GetIBValue(952)).rfind("xgvigrp", 0), 0u);
+  EXPECT_TRUE(values.IsSelected(Item::GovernorAuthServer));
+  QZ3IInstance& server = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  if (QZ3IProtocol::IsTCPRunning()) {
+    EXPECT_TRUE(server.GetProtocol().IsSelectedTCP());
+    EXPECT_EQ(std::string(server.GetSecondProtocol().GetServiceName()), "QZ3_" + user);
+    EXPECT_EQ(std::string(values.GetValue(1033)), std::to_string(std::stoi(values.GetValue(1031)) + 10000));
+  }
+  D::ClearMessage();
+  // The fenced user named as the owner: asked, and refused when the answer is no.
+  answerYes = 0;
+  QZ3IScreen fenced;
+  mirror(fenced, governorFirst, governorLast);
+  fenced.SetIBValue(974, user.c_str());
+  ASSERT_EQ(C::Dispatch(Code::event(994), Window::GovernorFencedUser, fenced), 1);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].context, "QZI1750W");
+  EXPECT_EQ(opened[1].context, "QZI1657E");
+  EXPECT_TRUE(queued().empty());
 }

@@ -17,7 +17,7 @@ const char* label(TypePanelID id) { return D::panelProperty[id].label; }
 }  // namespace
 
 TEST(ownerDialog, RowsAndTellingRows) {
-  ASSERT_EQ(QZ3Installer::ownerDialogRows, 4);
+  ASSERT_EQ(QZ3Installer::ownerDialogRows, 6);
   struct Expected {
     TypePanelID dialog;
     const char* title;
@@ -36,8 +36,12 @@ TEST(ownerDialog, RowsAndTellingRows) {
        1},
       {716, "MSP_D_D", I::INSTANCE_LINK_FILE_MANAGER, Item::LinkFileManagerOwner, 736, 738, 739, 740, 741, 627,
        6095004, "rvkt", "rvktgrp", 0},
+      {945, "GVS_NEW_D", I::INSTANCE_GV_SERVER_NEW, Item::GovernorInstanceOwner, 965, 967, 968, 969, 970, 0, 0,
+       "xgvinst", "xgvigrp", 1},
+      {973, "GVS_NEW_UDF_D", I::INSTANCE_GV_SERVER_FENCED, Item::GovernorFencedUser, 0, 993, 994, 995, 996, 0, 0,
+       "xgvfenc", "xgvfgrp", 1},
   };
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < QZ3Installer::ownerDialogRows; ++i) {
     const Row& r = QZ3Installer::ownerDialog[i];
     const Expected& e = expected[i];
     SCOPED_TRACE(e.title);
@@ -69,7 +73,8 @@ TEST(ownerDialog, RowsAndTellingRows) {
 TEST(ownerDialog, EachRowsItemsAreTheDialogsPanels) {
   for (const Row& r : QZ3Installer::ownerDialog) {
     SCOPED_TRACE(r.dialog);
-    EXPECT_EQ(style(r.dialog), D::STYLE_DIALOG);
+    // The new query-governor server instance's owner fills a window of its own; the others are dialogs.
+    EXPECT_EQ(style(r.dialog), r.type == I::INSTANCE_GV_SERVER_NEW ? D::STYLE_WINDOW : D::STYLE_DIALOG);
     // One layout: the nine inputs at the same offsets from the dialog.
     const TypeOwnerItems& it = r.items;
     struct Slot {
@@ -102,11 +107,17 @@ TEST(ownerDialog, EachRowsItemsAreTheDialogsPanels) {
     }
     // The Help button closes the dialog's focus ring back to the user name.
     EXPECT_EQ(D::panelProperty[r.help].circulateDown, it.name);
-    // The create radio is in the create window, the step is that window's.
+    EXPECT_STREQ(r.helpKeys[1], "HELP_AUTHENTICATION");
+    // The create radio is in the create window, the step is that window's; the query-governor
+    // server's dialogs open from its own windows and have none.
+    if (r.type >= I::INSTANCE_GV_SERVER_NEW) {
+      EXPECT_EQ(r.createRadio, 0);
+      EXPECT_EQ(r.chosen, 0);
+      continue;
+    }
     EXPECT_EQ(style(r.createRadio), D::STYLE_RADIO_BOX);
     EXPECT_GT(r.createRadio, Window::Create);
     EXPECT_LT(r.createRadio, Window::InstanceOwner);
     EXPECT_EQ(r.chosen / 10000, Window::Create);
-    EXPECT_STREQ(r.helpKeys[1], "HELP_AUTHENTICATION");
   }
 }

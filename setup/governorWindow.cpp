@@ -1,0 +1,258 @@
+// The query-governor set-up windows: agent or server, the agent with its service, the server in
+// an existing instance with its database values and the workload-schema question, and the
+// server's service. Each window withdraws the objects of the paths it does not take, so that
+// one path alone reaches the summary.
+#include <array>
+
+#include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
+#include "screen/QZ3IScreen.h"
+#include "setup/QZ3Installer.h"
+
+namespace {
+
+// The buttons of the windows (OK, Cancel, Help) by their events.
+constexpr TypeMessageCode choiceOK = 5880, choiceCancel = 5881, choiceHelp = 5882;
+constexpr TypeMessageCode agentNewOK = 5889, agentNewCancel = 5890, agentNewHelp = 5891;
+constexpr TypeMessageCode agentDefault = 5902, agentOK = 5903, agentCancel = 5904, agentHelp = 5905;
+constexpr TypeMessageCode serverOK = 5914, serverCancel = 5915, serverHelp = 5916;
+constexpr TypeMessageCode existingOK = 5936, existingCancel = 5937, existingHelp = 5938;
+constexpr TypeMessageCode cleanYes = 5941, cleanNo = 5942, cleanHelp = 5943;
+constexpr TypeMessageCode serviceDefault = 6047, serviceOK = 6048, serviceCancel = 6049, serviceHelp = 6050;
+// The OK of the server window, and the text beside its new-instance radio.
+constexpr TypePanelID serverOKButton = 914, newInstanceText = 911;
+// The scan of the existing instance, under the wait dialog.
+constexpr TypeMessageCode scanExisting = Code::step(Window::GovernorOnExisting, 0);
+
+// The workload account and the governor's service.
+constexpr const char* workloadUser = "tlv";
+constexpr const char* workloadGroup = "tlvgrp";
+constexpr const char* governorService = "xgv1";
+constexpr const char* governorPort = "55000";
+
+// A radio of these windows: the screen's group takes it.
+constexpr std::array radios{Item::GovernorAgent, Item::GovernorServer, Item::GovernorAgentSetUp, Item::GovernorAgentNot,
+                            Item::GovernorOnExistingInstance, Item::GovernorOnNewInstance, Item::GovernorNoServer};
+
+void showInput(QZ3IScreen& screen, TypePanelID input, const char* text) {
+  screen.SetIBValue(input, text);
+  screen.Redraw(input);
+}
+
+}  // namespace
+
+QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen& screen) {
+  for (TypePanelID radio : radios)
+    if (code == Code::event(radio)) {
+      screen.SetRBValue(radio);
+      return Step::Stay;
+    }
+  switch (code) {
+    // Agent or server.
+    case Code::event(Window::GovernorChoice):
+      if (!IsSelected(Item::GovernorAgent) && !IsSelected(Item::GovernorServer))
+        SelectDefaultValue(Item::GovernorAgent);
+      SetMessage(Code::Draw);
+      return Step::Stay;
+    case choiceOK:
+      if (screen.IsSelected(Item::GovernorAgent)) {
+        winCloseCount = 1;
+        openWindow(Window::GovernorAgent);
+      } else {
+        // With the server product already chosen, the none radio is passed over.
+        int chosen = TypeVString(GetCommitValue(Item::ProductGovernorServer)) == "YES";
+        SetCirculateDown(Item::GovernorOnNewInstance, chosen ? serverOKButton : Item::GovernorNoServer);
+        SetNext(newInstanceText, Item::GovernorNoServer);
+        openWindow(Window::GovernorServer);
+      }
+      return Step::Stay;
+    case choiceCancel: SetMessage(Code::Leave); return Step::Stay;
+    case choiceHelp: showHelp("XGV_D", {"XGV_B_HELP"}); return Step::Stay;
+
+    // Set up the agent?
+    case Code::event(Window::GovernorAgentNew):
+      if (!IsSelected(Item::GovernorAgentSetUp) && !IsSelected(Item::GovernorAgentNot))
+        SelectDefaultValue(Item::GovernorAgentSetUp);
+      SetMessage(Code::Draw);
+      return Step::Stay;
+    case agentNewOK:
+      if (screen.IsSelected(Item::GovernorAgentSetUp)) {
+        winCloseCount = isFirstInstall ? 1 : 2;
+        openWindow(Window::GovernorAgent);
+      } else {
+        winCloseCount = isFirstInstall ? 0 : 1;
+        SetMessage(Code::Summary);
+      }
+      return Step::Stay;
+    case agentNewCancel: SetMessage(Code::Leave); return Step::Stay;
+    case agentNewHelp: showHelp("GVA_D", {"GVA_C_L_LABEL"}); return Step::Stay;
+
+    // The agent.
+    case Code::event(Window::GovernorAgent):
+      for (QZ3IInstance* object :
+           {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, static_cast<QZ3IInstance*>(&GVServerUse),
+            &GVServerNew, &GVServerUDF})
+        object->Deregister();
+      SetMessage(Code::Draw);
+      if (!TLV.IsRegistered()) SetMessage(agentDefault);
+      return Step::Stay;
+    case agentDefault:
+      proposeGovernorService(Window::GovernorAgent, Item::GovernorAgentService, Item::GovernorAgentPort, screen);
+      return Step::Stay;
+    case agentOK: governorAgentOK(screen); return Step::Stay;
+    case agentCancel:
+      TLV.Deregister();
+      GVAgent.Deregister();
+      SetMessage(Code::Leave);
+      return Step::Stay;
+    case agentHelp: showHelp("GVA_D", {"GVA_B_HELP"}); return Step::Stay;
+
+    // The server: in an existing instance, in a new one, or none.
+    case Code::event(Window::GovernorServer):
+      for (QZ3IInstance* object : {&Instance, &InstanceUDF, &AdminServer, &FileRef}) object->Deregister();
+      if (!IsSelected(Item::GovernorOnExistingInstance) && !IsSelected(Item::GovernorOnNewInstance))
+        SelectDefaultValue(Item::GovernorOnExistingInstance);
+      SetMessage(Code::Draw);
+      return Step::Stay;
+    case serverOK:
+      if (screen.IsSelected(Item::GovernorOnExistingInstance)) {
+        openWindow(Window::GovernorOnExisting);
+      } else if (screen.IsSelected(Item::GovernorOnNewInstance)) {
+        openWindow(Window::GovernorInstanceOwner);
+      } else {
+        for (QZ3IInstance* object : {&GVAgent, &GVServerNew, &GVServerUDF, static_cast<QZ3IInstance*>(&GVServerUse)})
+          object->Deregister();
+        winCloseCount = isFirstInstall ? 0 : 1;
+        SetMessage(Code::Summary);
+      }
+      return Step::Stay;
+    case serverCancel:
+      for (QZ3IInstance* object : {&TLV, static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
+        object->Deregister();
+      SetMessage(Code::Leave);
+      return Step::Stay;
+    case serverHelp: showHelp("GVS_D", {"GVS_B_HELP"}); return Step::Stay;
+
+    // The server in an existing instance.
+    case Code::event(Window::GovernorOnExisting):
+      for (QZ3IInstance* object : {&GVAgent, &GVServerNew, &GVServerUDF}) object->Deregister();
+      SetMessage(Code::Draw);
+      return Step::Stay;
+    case existingOK: governorExistingOK(screen); return Step::Stay;
+    case scanExisting:
+      isTLVInstalled = GVServerUse.TLVObjectsExist();
+      isXGVServer = GVServerUse.XGVServerExists();
+      QZ3ITrace::Integer("isTLVInstalled", isTLVInstalled);
+      QZ3ITrace::Integer("isXGVServer", isXGVServer);
+      return Step::Stay;
+    case existingCancel:
+      TLV.Deregister();
+      GVServerUse.Deregister();
+      SetMessage(Code::Leave);
+      return Step::Stay;
+    case existingHelp: showHelp("GVS_USE_D", {"GVS_USE_B_HELP"}); return Step::Stay;
+
+    // Clean the existing workload schema?
+    case Code::event(Window::GovernorSchemaClean): SetMessage(Code::Draw); return Step::Stay;
+    case cleanYes:
+    case cleanNo:
+      GVServerUse.SetSchemaClean(code == cleanYes);
+      SetMessage(Code::Leave);
+      return Step::Stay;
+    case cleanHelp: showHelp("GVS_USE_CHK_D", {"GVS_USE_CHK_B_HELP"}); return Step::Stay;
+
+    // The server's service.
+    case Code::event(Window::GovernorService):
+      SetMessage(Code::Draw);
+      if (!TLV.IsRegistered()) SetMessage(serviceDefault);
+      return Step::Stay;
+    case serviceDefault:
+      proposeGovernorService(Window::GovernorService, Item::GovernorService, Item::GovernorPort, screen);
+      return Step::Stay;
+    case serviceOK: governorServiceOK(screen); return Step::Stay;
+    case serviceCancel:
+      TLV.Deregister();
+      SetMessage(Code::Leave);
+      return Step::Stay;
+    case serviceHelp: showHelp("GVS_TCP_D", {"GVS_TCP_B_HELP"}); return Step::Stay;
+    default: return Step::Unhandled;
+  }
+}
+
+void QZ3Installer::proposeGovernorService(TypePanelID dialog, TypePanelID service, TypePanelID port,
+                                          QZ3IScreen& screen) {
+  QZ3IProtocol& protocol = TLV.GetProtocol();
+  if (QZ3IProtocol::IsTCPRunning()) {
+    TLV.PrepareSelection(dialog, 1);
+    protocol.SelectTCP();
+    showInput(screen, service, governorService);
+    showInput(screen, port, governorPort);
+  } else {
+    TLV.PrepareSelection(dialog, -1);
+    protocol.DeselectTCP();
+  }
+  protocol.DeselectIPX();
+}
+
+int QZ3Installer::governorChecked(int passed, QZ3IInstance& object) {
+  if (!passed)
+    notice("L_ERROR", TypeVString(object.GetVerifyMessage()).Print());
+  else if (object.IsVerifyMessage())
+    notice("L_NOTICE", TypeVString(object.GetVerifyMessage()).Print());
+  return passed;
+}
+
+int QZ3Installer::verifyGovernorService(TypePanelID service, TypePanelID port, QZ3IScreen& screen) {
+  QZ3IProtocol& protocol = TLV.GetProtocol();
+  protocol.SelectTCP();
+  TypeVString name = screen.GetIBValue(service), number = screen.GetIBValue(port);
+  return protocolChecked(protocol.VerifyTCP(name.Print(), number.Print()), protocol);
+}
+
+void QZ3Installer::governorAgentOK(QZ3IScreen& screen) {
+  QZ3ITrace::Scope scope("QZ3Installer::governorAgentOK()");
+  if (!governorChecked(TLV.VerifyName(workloadUser, workloadGroup), TLV)) return;
+  TypeVString user = screen.GetIBValue(Item::GovernorAgentUser);
+  // The agent runs under an account that exists already.
+  if (!governorChecked(GVAgent.VerifyName(user.Print(), 0), GVAgent)) return;
+  showInput(screen, Item::GovernorAgentUser, GVAgent.GetOwner().GetUserName());
+  if (!verifyGovernorService(Item::GovernorAgentService, Item::GovernorAgentPort, screen)) return;
+  SetMessage(Code::Summary);
+}
+
+void QZ3Installer::governorExistingOK(QZ3IScreen& screen) {
+  QZ3ITrace::Scope scope("QZ3Installer::governorExistingOK()");
+  auto input = [&screen](TypePanelID id) { return TypeVString(screen.GetIBValue(id)); };
+  TypeVString user = input(Item::GovernorUser), group = input(Item::GovernorNodeGroup),
+              number = input(Item::GovernorNodeNumber), database = input(Item::GovernorDatabase),
+              space = input(Item::GovernorTableSpace), result = input(Item::GovernorResultTableSpace),
+              path = input(Item::GovernorTableSpacePath), dms = input(Item::GovernorDmsSize);
+  if (!governorChecked(GVServerUse.VerifyName(user.Print(), group.Print(), number.Print(), database.Print(),
+                                              space.Print(), result.Print(), path.Print(), dms.Print()),
+                       GVServerUse))
+    return;
+  showInput(screen, Item::GovernorUser, GVServerUse.GetOwner().GetUserName());
+  wait(scanExisting, "L_SCAN_SYSTEM");
+  if (isTLVInstalled) openWindow(Window::GovernorSchemaClean);
+  // This window's values are taken before the next window opens above it.
+  screen.Flush();
+  if (!isXGVServer) {
+    openWindow(Window::GovernorService);
+  } else {
+    winCloseCount = isFirstInstall ? 1 : 2;
+    SetMessage(Code::Summary);
+  }
+}
+
+void QZ3Installer::governorServiceOK(QZ3IScreen& screen) {
+  QZ3ITrace::Scope scope("QZ3Installer::governorServiceOK()");
+  if (!governorChecked(TLV.VerifyName(workloadUser, workloadGroup), TLV)) return;
+  if (!verifyGovernorService(Item::GovernorService, Item::GovernorPort, screen)) return;
+  screen.Flush();
+  if (GVServerUse.IsRegistered())
+    winCloseCount = isFirstInstall ? 2 : 3;
+  else if (GVServerNew.IsRegistered())
+    winCloseCount = isFirstInstall ? 3 : 4;
+  SetMessage(Code::Summary);
+}
