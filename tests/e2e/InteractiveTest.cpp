@@ -138,6 +138,9 @@ struct Case {
   // For a run that records its response file: the passwords to fill in (lines "KEYWORD=VALUE"),
   // with which qz3rspsetup replays it in a fresh sandbox to the same machine state.
   const char* replay = nullptr;
+  // The same choice as a response file for qz3rspsetup, run in a fresh sandbox: the same
+  // packages installed by the same rpm commands (PACKAGES_RUN in the checks keeps them).
+  const char* rsp = nullptr;
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
@@ -147,6 +150,8 @@ struct Case {
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
 // The recorded response file and the machine's state, kept in the case's directory.
 #define RECORDED "recorded_response \"$case_dir/recorded.rsp\"; machine_state \"$case_dir/state.interactive\"\n"
+// The installed packages and the logged rpm commands, kept in the case's directory.
+#define PACKAGES_RUN "rpm -qa | sort >\"$case_dir/packages\"; grep -oE '/bin/rpm .*' \"$log\" >>\"$case_dir/packages\"\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
 
 // Through the install window (the team server ticked) to the create window.
@@ -318,6 +323,30 @@ const Case cases[] = {
        d.Press("   OK   ");
      },
      "unchanged; no_instance; not_installed qz3cliv61 qz3engn61; no_user qz3inst1 qz3fenc1 qz3as\n" NO_LOCK},
+    // Components and documentation languages chosen in the Customize dialogs: the packages
+    // installed are those of qz3rspsetup for the same choice written as COMP keywords.
+    {"ComponentsChosenInTheCustomizeDialogs", 0,
+     [](Driver& d) {
+       d.WaitFor("Install QZ3 products").Keys({"Space"}).Focus("Customize").Keys({"Enter"});
+       d.WaitFor("Client components").WaitFor("[*] JDBC support").Keep("client");
+       d.Press("Select all").WaitFor("[*] Control centre").Keep("all");
+       d.Press("Default").WaitFor("[ ] Control centre").WaitFor("[*] JDBC support").Keep("default");
+       d.Press("Deselect all").WaitFor("[ ] JDBC support").Keep("none").Press("   OK   ");
+       d.WaitFor("Install QZ3 products").Focus("Development Kit").Focus("Customize").Keys({"Tab"});
+       d.Keys({"Enter"}).WaitFor("fr_FR").Keep("documentation").Focus("fr_FR").Keys({"Space"});
+       d.Keep("french").Press("   OK   ").WaitFor("QZI1763W").Keep("english").Keys({"Enter"});
+       d.WaitFor("Install QZ3 products").Keep("chosen").Press("   OK   ");
+       d.WaitFor("Create instances").Press("   OK   ").WaitFor("QZI1756W").Press("   OK   ");
+       d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+       d.WaitFor("The installer is ready").Press("   OK   ");
+       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
+       d.WaitFor("Installation status").Press("   OK   ");
+       Close(d);
+     },
+     "installed qz3cliv61 qz3hten61 qz3htfr61; not_installed qz3jdbc61 qz3cucs61\n"
+     "packages_match_log; report_lacks Failed\n" NO_LOCK COMPLETED RECORDED PACKAGES_RUN,
+     "", "", "", 80, "", false, "",
+     "PROD = CLIENT_ADMIN\nCOMP = QZ3_PRODUCT_LIBRARY_ENGLISH\nCOMP = QZ3_PRODUCT_LIBRARY_FRENCH\n"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -468,6 +497,17 @@ TEST_P(Interactive, Case) {
       if (f.path().extension() == ".txt") {
         EXPECT_FALSE(std::regex_search(Read(f.path()), password)) << "a password on " << f.path();
       }
+  }
+  if (c.rsp && checked == 0) {
+    const std::string same = FreshDirectory(std::string("rsp-") + c.name);
+    made.push_back(same);
+    Write(same + "/rsp", c.rsp);
+    Write(same + "/status", "0\n");
+    Write(same + "/checks", PACKAGES_RUN);
+    ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
+                             Quoted(same) + " " + Quoted(medium));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Read(same + "/packages"), Read(dir + "/packages")) << "qz3rspsetup on\n" << c.rsp;
   }
   if (!c.replay || checked != 0) return;
 
