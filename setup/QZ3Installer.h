@@ -165,7 +165,8 @@ class QZ3Installer : public QZ3IControl {
   void endRun(const TypeVString& status);
   // The run's end: the notice of `text` and the status window.
   void finishRun(const char* heading, TypeMessageCode text);
-  // The help window with the texts of `keys` one after the other.
+  // The help window with the texts of `keys` one after the other, up to the first empty one
+  // (the tables of dialogs leave their unused slots empty).
   void showHelp(const char* title, std::initializer_list<const char*> keys);
   void showHelp(const char* title, std::span<const char* const> keys);
   void mainMenuHelp();

@@ -118,10 +118,7 @@ QZ3Installer::Step QZ3Installer::componentEvent(TypeMessageCode code, QZ3IScreen
     } else if (code == select + 2) {
       prepareSelection(1, d.owner, &screen);
     } else if (code == select + 5) {
-      std::span<const char* const> keys(d.help);
-      std::size_t count = 0;
-      while (count < keys.size() && keys[count]) ++count;
-      showHelp(GetLabel(d.dialog), keys.first(count));
+      showHelp(GetLabel(d.dialog), d.help);
     } else {
       continue;
     }

@@ -80,10 +80,7 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
       if (!d.createRadio || !IsSelected(d.createRadio)) withdraw(d);
       SetMessage(Code::Leave);
     } else if (code == Code::event(d.help)) {
-      std::span<const char* const> keys(d.helpKeys);
-      std::size_t count = 0;
-      while (count < keys.size() && keys[count]) ++count;
-      showHelp(GetLabel(d.dialog), keys.first(count));
+      showHelp(GetLabel(d.dialog), d.helpKeys);
     } else if (d.properties && code == Code::event(d.properties)) {
       for (const TypePropertyDialog& p : propertyDialog)
         if (p.type == d.type) openWindow(p.dialog);

@@ -142,10 +142,7 @@ QZ3Installer::Step QZ3Installer::propertyEvent(TypeMessageCode code, QZ3IScreen&
     } else if (d.ipx && code == Code::event(d.ipxProperties)) {
       openWindow(d.ipxDialog);
     } else if (code == Code::event(d.help)) {
-      std::span<const char* const> keys(d.helpKeys);
-      std::size_t count = 0;
-      while (count < keys.size() && keys[count]) ++count;
-      showHelp(GetLabel(d.dialog), keys.first(count));
+      showHelp(GetLabel(d.dialog), d.helpKeys);
     } else {
       continue;
     }

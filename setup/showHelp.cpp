@@ -11,7 +11,10 @@ void QZ3Installer::showHelp(const char* heading, std::initializer_list<const cha
 void QZ3Installer::showHelp(const char* heading, std::span<const char* const> keys) {
   QZ3ITrace::Scope scope("QZ3Installer::showHelp()");
   TypeVString text;
-  for (const char* key : keys) text += LookupString(key);
+  for (const char* key : keys) {
+    if (!key) break;  // a table's unused slots
+    text += LookupString(key);
+  }
   // Registered under a key of its own: the help window's text box shows that key's text.
   SetStringCode("HELP_CONTEXT", text.Print());
   TypeVString label = ExpandString(heading);
