@@ -108,14 +108,25 @@ class Trial : public testing::Test {
   std::string dir;
 };
 
-// The passwords of the team-server sample.
-const char* const samplePasswords[] = {"ChangeMe01", "ChangeMe02", "ChangeMe03"};
+// The values of the PASSWORD keywords of the response file RSP.
+std::vector<std::string> Passwords(const std::string& rsp) {
+  std::vector<std::string> passwords;
+  for (const std::string& line : Lines(rsp)) {
+    const size_t key = line.find("PASSWORD"), eq = line.find('=');
+    if (key == std::string::npos || eq == std::string::npos || key > eq) continue;
+    const size_t start = line.find_first_not_of(" \t", eq + 1);
+    if (start != std::string::npos)
+      passwords.push_back(line.substr(start, line.find_first_of(" \t", start) - start));
+  }
+  return passwords;
+}
 
 TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
   dir = FreshDirectory("trial-team");
   const std::string rsp = dir + "/server-team.rsp";
-  ASSERT_EQ(RunTool("install -m 0600 " + Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " " + Quoted(rsp)).status,
-            0);
+  ASSERT_EQ(
+      RunTool("install -m 0600 " + Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " " + Quoted(rsp)).status,
+      0);
   const std::string fileState = "stat -c '%s %a %u %Y' " + Quoted(rsp) + " && sha256sum <" + Quoted(rsp);
   const std::string fileBefore = RunTool(fileState).output;
   const std::string before = MachineState();
@@ -124,8 +135,12 @@ TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
   EXPECT_EQ(trial.status, 0) << trial.output;
   EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
   EXPECT_EQ(RunTool(fileState).output, fileBefore) << "the trial changed the response file";
-  for (const char* password : samplePasswords) EXPECT_EQ(trial.output.find(password), std::string::npos) << password;
-  EXPECT_NE(trial.output.find("\nExit status of the installation: 0 (completed)\n"), std::string::npos) << trial.output;
+  const std::vector<std::string> passwords = Passwords(ReadFile(rsp));
+  ASSERT_EQ(passwords.size(), 3u);
+  for (const std::string& password : passwords)
+    EXPECT_EQ(trial.output.find(password), std::string::npos) << password;
+  EXPECT_NE(trial.output.find("\nExit status of the installation: 0 (completed)\n"), std::string::npos)
+      << trial.output;
 
   // The same file installed for real in a fresh sandbox whose upper layers are kept: what it
   // made is what the layers hold beyond this machine.
@@ -140,8 +155,8 @@ ps -eo pid=,user=,args= >"$d/ps.after"
 cp /tmp/qz3setup.log "$d/real.log"
 )sh";
   Write(dir + "/real.sh", real);
-  ToolResult made = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- sh " + Quoted(dir + "/real.sh") +
-                            " " + Quoted(medium));
+  ToolResult made = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- sh " +
+                            Quoted(dir + "/real.sh") + " " + Quoted(medium));
   ASSERT_EQ(made.status, 0) << made.output;
   ASSERT_EQ(ReadFile(dir + "/real.status"), "0\n") << ReadFile(dir + "/real.out");
 
@@ -153,9 +168,10 @@ cp /tmp/qz3setup.log "$d/real.log"
                        .output);
   };
   auto createdUnder = [&](const std::string& root) {
-    return Lines(RunTool("cd " + l + " && find ." + root + " | LC_ALL=C sort | while IFS= read -r p; do p=${p#.}; "
-                         "[ -e \"$p\" ] || [ -L \"$p\" ] && continue; if [ -d \"" + layers +
-                         "$p\" ]; then echo \"$p/\"; else echo \"$p\"; fi; done")
+    return Lines(RunTool("cd " + l + " && find ." + root +
+                         " | LC_ALL=C sort | while IFS= read -r p; do p=${p#.}; "
+                         "[ -e \"$p\" ] || [ -L \"$p\" ] && continue; if [ -d \"" +
+                         layers + "$p\" ]; then echo \"$p/\"; else echo \"$p\"; fi; done")
                      .output);
   };
   std::map<std::string, std::vector<std::string>> listed = Groups(trial.output);
@@ -165,19 +181,22 @@ cp /tmp/qz3setup.log "$d/real.log"
   EXPECT_EQ(FirstWords(listed["Groups added:"]), newNames("group"));
   const std::vector<std::string>& shadow = listed["Entries added to /etc/shadow (names only):"];
   EXPECT_EQ(std::set<std::string>(shadow.begin(), shadow.end()), newNames("shadow"));
-  EXPECT_EQ(listed["Lines added to /etc/services:"],
-            Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
+  EXPECT_EQ(
+      listed["Lines added to /etc/services:"],
+      Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
   for (const char* root : {"/usr/ZALqz3", "/var", "/home"})
-    EXPECT_EQ(listed[std::string("Files and directories created under ") + root + ":"], createdUnder(root)) << root;
+    EXPECT_EQ(listed[std::string("Files and directories created under ") + root + ":"], createdUnder(root))
+        << root;
   // The processes the run left: those that were not there before it (the ps that lists them aside).
   std::vector<std::string> left;
-  for (const std::string& line :
-       Lines(RunTool("awk 'NR == FNR { s[$1]; next } !($1 in s) && $3 != \"ps\" { $1 = \"\"; sub(/^ /, \"\"); print }' " +
-                     d + "/pids.before " + d + "/ps.after")
-                 .output))
+  for (const std::string& line : Lines(RunTool("awk 'NR == FNR { s[$1]; next } !($1 in s) && $3 != \"ps\" { $1 = "
+                                               "\"\"; sub(/^ /, \"\"); print }' " +
+                                               d + "/pids.before " + d + "/ps.after")
+                                           .output))
     left.push_back(line);
   std::vector<std::string> trialLeft;
-  for (const std::string& line : listed["Processes left running:"]) trialLeft.push_back(line.substr(0, line.rfind(" (pid ")));
+  for (const std::string& line : listed["Processes left running:"])
+    trialLeft.push_back(line.substr(0, line.rfind(" (pid ")));
   EXPECT_EQ(trialLeft, left);
   // The status report, but for its empty lines and its last line, which holds the time.
   auto report = [](const std::vector<std::string>& lines) {
@@ -208,41 +227,81 @@ cp /tmp/qz3setup.log "$d/real.log"
 
 struct Case {
   const char* name;
-  int status;                // qz3rspcheck --trial's exit status
-  const char* rsp;           // the response file, put at /tmp/.qz3inst.rsp
-  const char* args;          // after --trial ("@FILE": a copy of rsp outside /tmp)
-  const char* runner;        // the command that runs it
+  int status;                     // qz3rspcheck --trial's exit status
+  const char* rsp;                // the response file, put at /tmp/.qz3inst.rsp
+  const char* args;               // after --trial ("@FILE": a copy of rsp outside /tmp)
+  const char* runner;             // the command that runs it
   std::vector<const char*> says;  // texts of its output
-  bool nothingListed;        // every group of changes says "(none)"
+  bool nothingListed;             // every group of changes says "(none)"
 };
 
 #define TEAM "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"
 #define FENCED "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD = Fenc1.pw9\n"
 
 const Case cases[] = {
-    {"NotRootIsRefused", 1, TEAM FENCED, "", "setpriv --reuid=nobody --regid=nogroup --clear-groups",
-     {"qz3rspcheck --trial: the trial must run as root (running as uid 65534); nothing was done"}, false},
+    {"NotRootIsRefused",
+     1,
+     TEAM FENCED,
+     "",
+     "setpriv --reuid=nobody --regid=nogroup --clear-groups",
+     {"qz3rspcheck --trial: the trial must run as root (running as uid 65534); nothing was done"},
+     false},
     // Root without the capability to make namespaces: the kernel itself refuses them.
-    {"KernelRefusesTheNamespaces", 1, TEAM FENCED, "", "setpriv --bounding-set -sys_admin --inh-caps -sys_admin",
-     {"qz3rspcheck --trial: the kernel does not allow the namespaces that the trial needs", "Operation not permitted"},
+    {"KernelRefusesTheNamespaces",
+     1,
+     TEAM FENCED,
+     "",
+     "setpriv --bounding-set -sys_admin --inh-caps -sys_admin",
+     {"qz3rspcheck --trial: the kernel does not allow the namespaces that the trial needs",
+      "Operation not permitted"},
      false},
     // In a sandbox inside this one the trial's overlays would stack three deep, which the kernel refuses.
-    {"KernelRefusesOverlaysNestedTooDeep", 1, TEAM FENCED, "@FILE", QZ3_SOURCE_DIR "/tools/sandbox --",
-     {"nested too deep", "qz3rspcheck --trial: the trial could not be made in a copy of this machine"}, false},
-    {"MissingFileIsRefused", 1, TEAM FENCED, "/nonexistent/qz3.rsp", "",
-     {"qz3rspcheck --trial: cannot read the response file /nonexistent/qz3.rsp"}, false},
-    {"TwoFilesAreAUsageError", 2, TEAM FENCED, "@FILE @FILE", "", {"unexpected argument", "usage: qz3rspcheck"}, false},
+    {"KernelRefusesOverlaysNestedTooDeep",
+     1,
+     TEAM FENCED,
+     "@FILE",
+     QZ3_SOURCE_DIR "/tools/sandbox --",
+     {"nested too deep", "qz3rspcheck --trial: the trial could not be made in a copy of this machine"},
+     false},
+    {"MissingFileIsRefused",
+     1,
+     TEAM FENCED,
+     "/nonexistent/qz3.rsp",
+     "",
+     {"qz3rspcheck --trial: cannot read the response file /nonexistent/qz3.rsp"},
+     false},
+    {"TwoFilesAreAUsageError",
+     2,
+     TEAM FENCED,
+     "@FILE @FILE",
+     "",
+     {"unexpected argument", "usage: qz3rspcheck"},
+     false},
     // The default file fails verification (the administration server's owner is the instance's):
     // nothing is listed, and the file stays as it was.
-    {"FailingVerificationListsNothing", 1,
-     TEAM FENCED "ADMIN.USER_NAME = qz3inst1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n", "", "",
+    {"FailingVerificationListsNothing",
+     1,
+     TEAM FENCED "ADMIN.USER_NAME = qz3inst1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     "",
+     "",
      {"QZI1657E", "Exit status of the installation: 1 (refused before any change)",
       "The installation did not complete in the copy"},
      true},
+    // A password that the run's files happen to show too is masked there as well.
+    {"APasswordIsMaskedWhereverItShows",
+     0,
+     TEAM FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = admin.cfg\n",
+     "@FILE",
+     "",
+     {"/home/qz3as1/sqllib/********", "Exit status of the installation: 0 (completed)"},
+     false},
     // A home directory outside the copied trees, on a file system of its own (a tmpfs on /srv in
     // a mount namespace of the case), cannot be made in the copy: the run fails instead of
     // writing to the machine.
-    {"HomeOutsideTheCopyFailsTheRun", 1, TEAM FENCED "QZ3.HOME_DIRECTORY = /srv/qz3homes/qz3inst1\n", "@FILE",
+    {"HomeOutsideTheCopyFailsTheRun",
+     1,
+     TEAM FENCED "QZ3.HOME_DIRECTORY = /srv/qz3homes/qz3inst1\n",
+     "@FILE",
      "unshare --mount --propagation private -- sh -c 'mount -t tmpfs qz3homes /srv && mkdir /srv/qz3homes && "
      "\"$@\"; s=$?; echo \"written outside the copy: $(find /srv/qz3homes -mindepth 1 | wc -l)\"; exit $s' sh",
      {"Exit status of the installation: 3 (completed, but tasks failed)", "written outside the copy: 0"},
@@ -270,10 +329,11 @@ TEST_P(TrialCase, Case) {
 
   ToolResult trial = RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), c.runner);
   EXPECT_EQ(trial.status, c.status) << trial.output;
-  for (const char* text : c.says) EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;
+  for (const char* text : c.says)
+    EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;
   EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
   EXPECT_EQ(RunTool(fileState).output, fileBefore) << "the trial changed /tmp/.qz3inst.rsp";
-  for (const char* password : {"Inst1.pw9", "Fenc1.pw9", "Adm1.pw9"})
+  for (const std::string& password : Passwords(c.rsp))
     EXPECT_EQ(trial.output.find(password), std::string::npos) << password;
   if (c.nothingListed) {
     std::map<std::string, std::vector<std::string>> listed = Groups(trial.output);
