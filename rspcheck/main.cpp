@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(a, "--version") == 0) {
       const QZ3IVersion& v = QZ3ICommandLine::version;
-      std::printf("qz3rspcheck: QZ3 release %d.%d, installer version %d.%d.%d.%d\n", v.Part(0), v.Part(1),
-                  v.Part(0), v.Part(1), v.Part(2), v.Part(3));
+      std::printf("qz3rspcheck: QZ3 release %d.%d, installer version %d.%d.%d.%d\n", v.Part(0), v.Part(1), v.Part(0),
+                  v.Part(1), v.Part(2), v.Part(3));
       return 0;
     }
     if (std::strcmp(a, "--trial") == 0 && !trialRun && !file) {
