@@ -287,6 +287,15 @@ const Case cases[] = {
      {"QZI1657E", "Exit status of the installation: 1 (refused before any change)",
       "The installation did not complete in the copy"},
      true},
+    // qz3rspcheck started through PATH from elsewhere finds the trial, the sandbox and the
+    // installer beside itself; the default file is the one read.
+    {"StartedThroughPathFromElsewhere",
+     1,
+     TEAM FENCED "ADMIN.USER_NAME = qz3inst1\n",
+     "",
+     "sh -c 'PATH=$(pwd):$PATH; shift; cd / && exec qz3rspcheck \"$@\"' sh",
+     {"Trial of /tmp/.qz3inst.rsp: qz3rspsetup from ", "QZI1657E", "Exit status of the installation: 1"},
+     true},
     // A password that the run's files happen to show too is masked there as well.
     {"APasswordIsMaskedWhereverItShows",
      0,
