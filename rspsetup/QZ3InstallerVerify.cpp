@@ -75,10 +75,8 @@ int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const c
 }
 
 int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
-  TypeVString s = GetValue(items.socket), f = GetValue(items.server), o = GetValue(items.object),
-              u = GetValue(items.user), p = GetValue(items.password);
-  int passed =
-      protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(items.registerIPX), u.Print(), p.Print());
+  const TypeIpxValues ipx = GetIpxValues(items);
+  int passed = protocol.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
   ipxVerified(passed, protocol, items);
   return passed;
 }
@@ -153,10 +151,7 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
   if (owner.IsNotNull() && verifyOwner(Instance, Item::InstanceOwner) &&
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
     TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-    const TypeIpxItems& ipx = Item::InstanceIpx;
-    TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object),
-                u = GetValue(ipx.user), p = GetValue(ipx.password);
-    const TypeIpxValues values{s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()};
+    const TypeIpxValues ipx = GetIpxValues(Item::InstanceIpx);
     // Without a port of its own the inter-node service takes the one beside the instance's.
     TypeVString nodePort = GetValue(Item::InstanceNodePort);
     TypePanelID nodePortItem = Item::InstanceNodePort;  // where the port comes from
@@ -166,13 +161,13 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
     }
     int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
     // Every refusal is reported; the inter-node service is named after the owner.
-    Instance.VerifyProtocols(service.Print(), port.Print(), &values, clustered ? nodePort.Print() : nullptr,
+    Instance.VerifyProtocols(service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr,
                              [&](QZ3IInstance::ProtocolCheck check, QZ3IProtocol& protocol) {
                                switch (check) {
                                  case QZ3IInstance::ProtocolCheck::Service:
                                    tcpVerified(0, protocol, Item::InstanceService, Item::InstancePort);
                                    break;
-                                 case QZ3IInstance::ProtocolCheck::Ipx: ipxVerified(0, protocol, ipx); break;
+                                 case QZ3IInstance::ProtocolCheck::Ipx: ipxVerified(0, protocol, Item::InstanceIpx); break;
                                  case QZ3IInstance::ProtocolCheck::NodeService:
                                    tcpVerified(0, protocol, Item::InstanceOwner.name, nodePortItem);
                                    break;
@@ -232,7 +227,7 @@ void QZ3Installer::verifyLinkFileManager(const TypeVString& fileRef) {
 // Query governor: its workload user, then the server or the agent, then its service.
 void QZ3Installer::verifyQueryGovernor(const TypeVString& governor) {
   if (governor.IsNotNull() && !collides(QZ3IInstance::INSTANCE_GV_AGENT, governor)) {
-    int passed = TLV.VerifyName("tlv", "tlvgrp");
+    int passed = TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup);
     verified(passed, TypeVString(TLV.GetVerifyMessage()).Print(), 1);
     int server = isGovernorServer();
     if (server) {

@@ -200,13 +200,11 @@ int QZ3Installer::verifyProtocols(QZ3IInstance& object, const char* service, con
 }
 
 int QZ3Installer::verifyInstanceProtocols() {
-  TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-  const TypeIpxItems& ipx = Item::InstanceIpx;
-  TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object), u = GetValue(ipx.user),
-              p = GetValue(ipx.password), nodePort = GetValue(Item::InstanceNodePort);
-  const TypeIpxValues values{s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()};
+  TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort),
+              nodePort = GetValue(Item::InstanceNodePort);
+  const TypeIpxValues ipx = GetIpxValues(Item::InstanceIpx);
   int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
-  return verifyProtocols(Instance, service.Print(), port.Print(), &values, clustered ? nodePort.Print() : nullptr);
+  return verifyProtocols(Instance, service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr);
 }
 
 void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
@@ -265,12 +263,10 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     }
     case I::INSTANCE_ADMIN_SERVER: {
       if (!verifyOwner(d, screen)) return;
-      const TypeIpxItems& ipx = Item::AdminIpx;
-      TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object),
-                  u = GetValue(ipx.user), p = GetValue(ipx.password);
+      const TypeIpxValues ipx = GetIpxValues(Item::AdminIpx);
       QZ3IProtocol& main = object.GetProtocol();
-      if (!protocolChecked(
-              main.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()), main))
+      if (!protocolChecked(main.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password),
+                           main))
         return;
       notice("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
       break;

@@ -64,6 +64,10 @@ class QZ3IInstance : public QZ3IDefinition {
   static constexpr TypeInstance INSTANCE_GV_SERVER_NEW = 8;
   static constexpr TypeInstance INSTANCE_GV_SERVER_FENCED = 9;
 
+  // The query governor's workload account (the `TLV` object's owner), whose names are fixed.
+  static constexpr const char* workloadUser = "tlv";
+  static constexpr const char* workloadGroup = "tlvgrp";
+
   static constexpr const char* registryFile = "/var/qz3/v61/profiles.reg";
   static constexpr const char* environmentFile = "/var/qz3/v61/default.env";
 

@@ -3,7 +3,6 @@
 // services file; what each refuses, with which message, and which protocol says it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "base/QZ3ISystem.h"
 #include "config/QZ3IInstance.h"
 #include "define/QZ3IMessage.h"
-#include "support/TempDir.h"
+#include "support/PrivateServices.h"
 
 namespace {
 
@@ -22,25 +21,14 @@ constexpr const char* serviceNeeded = "Service name is required.";
 class InstanceProtocols : public ::testing::Test {
  protected:
   void SetUp() override {
-    services = dir.Write("services",
-                         "ftp\t\t21/tcp\n"
-                         "qz3db2\t\t50000/tcp\n"
-                         "QZ3_qz3tbus\t60099/tcp\n");
-    ::setenv("PCF_SERVICES", services.c_str(), 1);
-    QZ3ISystem::SetNameService(0);
     QZ3IMessage::SetStringCode("L_NOT_NULL", "%s is required.");
     QZ3IMessage::SetStringCode("MSPPT_I_L_SERVICE", "Service name");
     QZ3IMessage::SetStringCode("MSPPT_I_L_PORTNUM", "Port number");
-    QZ3IProtocol::Initialize();
     ASSERT_EQ(QZ3IProtocol::IsTCPRunning(), 1);
   }
-  void TearDown() override {
-    QZ3IProtocol::Shutdown();
-    ::unsetenv("PCF_SERVICES");
-    QZ3ISystem::SetNameService(0);
-  }
-  TempDir dir;
-  std::string services;
+  PrivateServices services{"ftp\t\t21/tcp\n"
+                           "qz3db2\t\t50000/tcp\n"
+                           "QZ3_qz3tbus\t60099/tcp\n"};
 };
 
 const TypeIpxValues goodIpx{"87A2", "*", "*", 0, "", ""};
