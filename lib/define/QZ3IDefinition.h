@@ -263,6 +263,13 @@ class QZ3IDefinition : public QZ3IMessage {
     TypePackageCode package;
     const char* keyword;
   };
+  // A value of the keyword "PROD" and the product box of the install window it selects; of
+  // the values of one box, the recorded response file writes the one marked.
+  struct TypeResponseProduct {
+    const char* value;
+    TypePanelID box;
+    int recorded;
+  };
 
   static constexpr int taskRows = 466;
   static constexpr int taskMappingRows = 1273;
@@ -271,6 +278,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static constexpr int packageMappingRows = 95;
   static constexpr int responseRows = 331;
   static constexpr int responsePackageMappingRows = 79;
+  static constexpr int responseProductRows = 12;
 
   // Task fields and statuses.
   static int IsHidden(TypeTaskID task);
@@ -368,6 +376,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static const TypePackageMapping packageMapping[packageMappingRows];
   static const TypeResponseProperty responseProperty[responseRows];
   static const TypeResponsePackageMapping responsePackageMapping[responsePackageMappingRows];
+  static const TypeResponseProduct responseProduct[responseProductRows];
 
  private:
   // The run-time fields of a task row.

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "define/QZ3IDefinition.h"
 #include "rspsetup/ResponseFile.h"
 
 namespace {
@@ -31,6 +33,16 @@ TEST(kwTable, HoldsTheLinuxEntriesInOrder) {
     if (!e.plain && !e.qz3Prefix && !e.adminPrefix && !e.ctlsrvPrefix) ++none;
   }
   EXPECT_EQ(none, 26);
+}
+
+// Every "PROD" value that selects a product box passes the keyword's rule, in either case.
+TEST(kwTable, EveryProductValuePassesTheProductRule) {
+  for (const auto& row : QZ3IDefinition::responseProduct) {
+    std::string lower = row.value;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& value : {std::string(row.value), lower})
+      EXPECT_EQ(statusOf(("PROD = " + value).c_str()), keyword::statusValid) << value;
+  }
 }
 
 TEST(keyword, NamesAndForms) {
