@@ -97,7 +97,7 @@ TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
       /bin/rpm -ivh "$file" >/dev/null 2>&1 || echo "$name: rpm -ivh failed"
       /bin/rpm -q "$name-6.1.0-60" >/dev/null 2>&1 || echo "$name: rpm -q failed"
       head -n 1 "/usr/ZALqz3/V6.1/manifest/$name" | grep -q "^$name-6.1.0-60 code [0-9]*$" || echo "$name: no manifest"
-      awk -v name="$name" '$2 == name { print $3 "/" $1, $4 }' "$carriers" | while read -r tool mode; do
+      awk -v name="$name" '{ n = split($2, by, ","); for (i = 1; i <= n; i++) if (by[i] == name) print $3 "/" $1, $4 }' "$carriers" | while read -r tool mode; do
         tool=/usr/ZALqz3/V6.1/$tool
         if [ -e "$tool" ]; then
           [ "$(stat -c %a "$tool")" = "${mode#0}" ] || echo "$tool: mode $(stat -c %a "$tool")"
