@@ -6,8 +6,8 @@
 
 #include <set>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "support/ToolRun.h"
 
