@@ -167,7 +167,9 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
                                  case QZ3IInstance::ProtocolCheck::Service:
                                    tcpVerified(0, protocol, Item::InstanceService, Item::InstancePort);
                                    break;
-                                 case QZ3IInstance::ProtocolCheck::Ipx: ipxVerified(0, protocol, Item::InstanceIpx); break;
+                                 case QZ3IInstance::ProtocolCheck::Ipx:
+                                   ipxVerified(0, protocol, Item::InstanceIpx);
+                                   break;
                                  case QZ3IInstance::ProtocolCheck::NodeService:
                                    tcpVerified(0, protocol, Item::InstanceOwner.name, nodePortItem);
                                    break;

@@ -265,9 +265,8 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
       if (!verifyOwner(d, screen)) return;
       const TypeIpxValues ipx = GetIpxValues(Item::AdminIpx);
       QZ3IProtocol& main = object.GetProtocol();
-      if (!protocolChecked(main.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password),
-                           main))
-        return;
+      int passed = main.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
+      if (!protocolChecked(passed, main)) return;
       notice("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
       break;
     }

@@ -59,27 +59,36 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
       {"existing entry, its own values", "qz3tnew", "qz3db2", "50000", nullptr, "60010", 1, 0, 0, 1, {}},
       {"service name taken on another port", "qz3tnew", "qz3db2", "50001", nullptr, nullptr, 1, 0, 0, 1,
        {{Check::Service, "QZI1701E"}}},
-      {"port taken by another service", "qz3tnew", "qz3c_new", "21", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, "QZI1702E"}}},
-      {"service name with a semicolon", "qz3tnew", "qz3;x", "50010", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, "QZI1701E"}}},
-      {"service name with a pattern", "qz3tnew", "qz3*", "50010", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, "QZI1701E"}}},
-      {"port not a number", "qz3tnew", "qz3c_new", "5e3", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, "QZI1702E"}}},
-      {"port out of range", "qz3tnew", "qz3c_new", "70000", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, "QZI1702E"}}},
-      {"empty service name", "qz3tnew", "", "50010", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, serviceNeeded}}},
+      {"port taken by another service", "qz3tnew", "qz3c_new", "21", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, "QZI1702E"}}},
+      {"service name with a semicolon", "qz3tnew", "qz3;x", "50010", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, "QZI1701E"}}},
+      {"service name with a pattern", "qz3tnew", "qz3*", "50010", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, "QZI1701E"}}},
+      {"port not a number", "qz3tnew", "qz3c_new", "5e3", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, "QZI1702E"}}},
+      {"port out of range", "qz3tnew", "qz3c_new", "70000", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, "QZI1702E"}}},
+      {"empty service name", "qz3tnew", "", "50010", nullptr, nullptr, 1, 0, 0, 1,
+       {{Check::Service, serviceNeeded}}},
       {"empty port", "qz3tnew", "qz3c_new", "", nullptr, nullptr, 1, 0, 0, 1, {{Check::Service, portNeeded}}},
-      {"new entry under NIS", "qz3tnew", "qz3c_new", "50010", nullptr, nullptr, 1, 0, 1, 1, {{Check::Service, "QZI1722E"}}},
-      {"inter-node port taken", "qz3tnew", "qz3c_new", "50010", nullptr, "50000", 1, 0, 0, 1, {{Check::NodeService, "QZI1702E"}}},
+      {"new entry under NIS", "qz3tnew", "qz3c_new", "50010", nullptr, nullptr, 1, 0, 1, 1,
+       {{Check::Service, "QZI1722E"}}},
+      {"inter-node port taken", "qz3tnew", "qz3c_new", "50010", nullptr, "50000", 1, 0, 0, 1,
+       {{Check::NodeService, "QZI1702E"}}},
       {"inter-node port not a number", "qz3tnew", "qz3c_new", "50010", nullptr, "6x", 1, 0, 0, 1,
        {{Check::NodeService, "QZI1702E"}}},
-      {"inter-node port empty", "qz3tnew", "qz3c_new", "50010", nullptr, "", 1, 0, 0, 1, {{Check::NodeService, portNeeded}}},
+      {"inter-node port empty", "qz3tnew", "qz3c_new", "50010", nullptr, "", 1, 0, 0, 1,
+       {{Check::NodeService, portNeeded}}},
       {"inter-node name taken on another port", "qz3tbus", "qz3c_new", "50010", nullptr, "60010", 1, 0, 0, 1,
        {{Check::NodeService, "QZI1701E"}}},
-      {"existing service, new inter-node entry under NIS", "qz3tnew", "qz3db2", "50000", nullptr, "60010", 1, 0, 1, 1,
-       {{Check::NodeService, "QZI1722E"}}},
+      {"existing service, new inter-node entry under NIS", "qz3tnew", "qz3db2", "50000", nullptr, "60010", 1, 0,
+       1, 1, {{Check::NodeService, "QZI1722E"}}},
       {"IPX/SPX chosen on a machine without it", "qz3tnew", "qz3c_new", "50010", &goodIpx, nullptr, 1, 1, 0, 1,
        {{Check::Ipx, "QZI1711E"}}},
       {"IPX/SPX file server with a semicolon", "qz3tnew", "qz3c_new", "50010", &badIpx, nullptr, 1, 1, 0, 1,
        {{Check::Ipx, "QZI1711E"}}},
-      {"IPX/SPX not chosen: its values are not looked at", "qz3tnew", "qz3c_new", "50010", &badIpx, nullptr, 1, 0, 0, 1, {}},
+      {"IPX/SPX not chosen: not looked at", "qz3tnew", "qz3c_new", "50010", &badIpx, nullptr, 1, 0, 0, 1, {}},
       // The inter-node service goes with the instance's TCP/IP: without it nothing is checked.
       {"no TCP/IP: the inter-node port is not looked at", "qz3tnew", "", "", nullptr, "", 0, 0, 0, 1, {}},
       {"every refusal reported", "qz3tnew", "qz3db2", "50001", &badIpx, "50000", 1, 1, 0, 1,
@@ -139,8 +148,8 @@ TEST_F(InstanceProtocols, TheCheckedInterNodeServiceIsNewAndOwned) {
   QZ3IInstance instance;
   instance.Register("qz3tnew");
   instance.GetProtocol().SelectTCP();
-  ASSERT_EQ(instance.VerifyProtocols("qz3c_new", "50010", nullptr, "60011", [](Check, QZ3IProtocol&) { return 1; }),
-            1);
+  auto goOn = [](Check, QZ3IProtocol&) { return 1; };
+  ASSERT_EQ(instance.VerifyProtocols("qz3c_new", "50010", nullptr, "60011", goOn), 1);
   QZ3IProtocol& nodes = instance.GetSecondProtocol();
   EXPECT_EQ(nodes.IsRegistered(), 1);
   EXPECT_EQ(nodes.IsNewTCP(), 1);

@@ -204,10 +204,12 @@ TEST(PackageTables, ResponseProductsAndTheValueRecordedForEachBox) {
   EXPECT_EQ(D::responseProduct[9].box, Item::ProductGovernorServer);
   EXPECT_STREQ(D::responseProduct[11].value, "DVK");
   EXPECT_EQ(D::responseProduct[11].box, Item::ProductDevKit);
-  const std::set<TypePanelID> boxes{Item::ProductClient,          Item::ProductServerDesktop, Item::ProductGatewaySingle,
-                                    Item::ProductServerTeam,      Item::ProductServerSite,    Item::ProductGatewayMulti,
+  const std::set<TypePanelID> boxes{Item::ProductClient,          Item::ProductServerDesktop,
+                                    Item::ProductGatewaySingle,   Item::ProductServerTeam,
+                                    Item::ProductServerSite,      Item::ProductGatewayMulti,
                                     Item::ProductServerCluster,   Item::ProductLinkFileManager,
-                                    Item::ProductGovernorServer,  Item::ProductGovernorAgent, Item::ProductDevKit};
+                                    Item::ProductGovernorServer,  Item::ProductGovernorAgent,
+                                    Item::ProductDevKit};
   std::set<std::string> values;
   std::multiset<TypePanelID> recorded;
   for (const auto& row : D::responseProduct) {
