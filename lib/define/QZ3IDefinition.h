@@ -207,7 +207,10 @@ class QZ3IDefinition : public QZ3IMessage {
   static void writeValue(int slot, TypePanelID id, const char* text, int depth);
   static int readTouched(TypePanelID id, int depth);
 
+  static int firstDependencyRow(TypePanelID id);
+
   static std::unique_ptr<TypePanelValue> panelValue;
+  static std::array<TypePanelValue*, panelRows> valueIndex;  // the node of each panel ID, if any
   static TypePlatform platformName;
   static int release;
   static int styleLast, stylePrevious;
@@ -408,6 +411,9 @@ class QZ3IDefinition : public QZ3IMessage {
   // The first row from `first` on that `matches`, else `end`, tried first on the remembered rows.
   template <typename Match>
   static int recall(TypeRowMemory& memory, int first, int end, Match matches);
+  // The same with the scan's answer given by `scan`.
+  template <typename Match, typename Scan>
+  static int recall(TypeRowMemory& memory, Match matches, Scan scan);
   static int isReached(TypeStatus status);
 
   static TypeTaskState taskState[taskRows];

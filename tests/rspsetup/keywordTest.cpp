@@ -59,6 +59,25 @@ TEST(keyword, NamesAndForms) {
   for (const auto& c : cases) EXPECT_EQ(statusOf(c.line), c.status) << c.line;
 }
 
+// A copied keyword keeps the name's entry and the status, in every form.
+TEST(keyword, CopiesKeepTheEntryAndStatus) {
+  const char* lines[] = {"QZ3.DIAGLEVEL=3", "admin.diaglevel=3", "CTLSRV.DIAGLEVEL=x", "COMP=x",
+                         "NO_SUCH_KEYWORD=1", "RVKT.DIAGLEVEL=3", "# comment"};
+  for (const char* line : lines) {
+    keyword parsed(line, 1, nullptr);
+    keyword copied(parsed);
+    keyword assigned("QZ3.", "DIAGLEVEL", "1", nullptr);
+    assigned = parsed;
+    for (const keyword* k : {&copied, &assigned}) {
+      EXPECT_EQ(k->getEntry(), parsed.getEntry()) << line;
+      EXPECT_EQ(k->getStatus(), parsed.getStatus()) << line;
+      EXPECT_EQ(k->allowMultiple(), parsed.allowMultiple()) << line;
+      EXPECT_STREQ(k->getName() ? k->getName() : "-", parsed.getName() ? parsed.getName() : "-") << line;
+    }
+  }
+  EXPECT_GE(keyword("QZ3.DIAGLEVEL=3", 1, nullptr).getEntry(), 0);
+}
+
 TEST(keyword, ValueRules) {
   struct {
     const char* line;
