@@ -189,6 +189,47 @@ void GovernorAgentRun(Driver& d) {
   d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
 
+// A team server's instance qz3inst1 with its SAMPLE database, made by qz3rspsetup from the
+// shared medium before the governor's medium is used; its log is kept aside.
+#define TEAM_INSTANCE_FIRST \
+  "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/server-team.rsp /tmp/.qz3inst.rsp\n" \
+  "(cd " E2E_MEDIUM "/install && ./qz3rspsetup >/tmp/e2e/team.out 2>&1)\nmv /tmp/qz3setup.log /tmp/e2e/team.log\n"
+// The workload tables planted in its SAMPLE database, as an earlier governor server left them.
+#define TLV_PLANTED "echo TLV.QUERIES >>/home/qz3inst1/sqllib/db/SAMPLE/tables\n"
+// The governor's server in qz3inst1: its packages, the workload account and service, the server
+// of qz3inst1 and its tables in SAMPLE (the path and DMS size typed).
+#define GOVERNOR_SERVER_SET \
+  "installed qz3xgva61 qz3xgvs61; instance qz3inst1; user tlv tlvgrp /home/tlv; service xgv1 55000\n" \
+  "accounts_consistent; report_lacks Failed\n" \
+  "check 'the server of qz3inst1 on xgv1' grep -qx 'qz3inst1 server xgv1' /var/qz3/v61/xgv.reg\n" \
+  "log_has '/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 qz3inst1'\n" \
+  "setting /home/qz3inst1/sqllib/xgv.cfg DATABASE SAMPLE; setting /home/qz3inst1/sqllib/xgv.cfg SIZE 2000\n" \
+  "setting /home/qz3inst1/sqllib/xgv.cfg PATH /home/qz3inst1/xgv\n" \
+  "check 'the workload tables once each' test \"$(grep -c '^TLV\\.' /home/qz3inst1/sqllib/db/SAMPLE/tables)\" = 3\n" \
+  "check 'the governor values recorded as comments' grep -qx '# XGV.DATABASE = SAMPLE' /root/qz3setup.rsp\n" \
+  "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
+
+// The server alone ticked, in the existing instance: its values typed (a missing one refused
+// first), the scan, the question on workload tables that exist (Yes cleans them), the service.
+void GovernorServerRun(Driver& d, bool planted) {
+  d.WaitFor("Install QZ3 products").WaitFor("QZ3 Query-Governor Server");
+  d.Focus("QZ3 Query-Governor Server").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Server").Press("   OK   ");
+  d.WaitFor("Use an existing database instance").Keep("server").Press("   OK   ");
+  d.WaitFor("Result table space").Keep("existing");
+  for (const char* value : {"qz3inst1", "SAMPLE", "IBMDEFAULTGROUP", "", "xgvspace", "/home/qz3inst1/xgv", "xgvresult",
+                            "2000"})
+    d.Type(value).Keys({"Tab"});
+  d.Press("   OK   ").WaitFor("The field 'Node number' must not be").Keep("missing").Keys({"Enter"});
+  d.WaitFor("Result table space").Focus("IBMDEFAULTGROUP").Keys({"Tab"}).Type("0").Keep("values").Press("   OK   ");
+  if (planted) d.WaitFor("workload objects already exist").Keep("clean").Press("Yes");
+  d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
+  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
+  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
+
 // Through the install window (the team server ticked) to the create window.
 void TeamCreate(Driver& d) {
   d.WaitFor("Install QZ3 products").Press("QZ3 Team Server").Keep("install").Press("   OK   ");
@@ -397,6 +438,19 @@ const Case cases[] = {
      "log_lacks qz3cliv61-6.1.0-60.i386.rpm\n" GOVERNOR_AGENT_SET NO_LOCK COMPLETED RECORDED,
      "useradd -m qz3gva\n/bin/rpm -ivh " E2E_MEDIUM "/qz3cliv61-6.1.0-60.i386.rpm >/dev/null 2>&1\n", "",
      GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // The server in an instance that qz3rspsetup made first, without the workload tables: no
+    // question on them, and the set-up runs without -o.
+    {"GovernorServerInAnExistingInstance", 0, [](Driver& d) { GovernorServerRun(d, false); },
+     GOVERNOR_SERVER_SET "log_line 'xgvsetup -D SAMPLE -g IBMDEFAULTGROUP -n 0 -t xgvspace -r xgvresult -l /home/qz3inst1/xgv -s 2000$'\n"
+     NO_LOCK COMPLETED RECORDED,
+     TEAM_INSTANCE_FIRST, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // The same with the workload tables there: Yes to the question cleans them (-o), and the
+    // set-up makes them afresh.
+    {"GovernorServerCleansTheWorkloadTables", 0, [](Driver& d) { GovernorServerRun(d, true); },
+     GOVERNOR_SERVER_SET "log_line 'xgvsetup -D SAMPLE .* -l /home/qz3inst1/xgv -s 2000 -o$'\n"
+     "check 'TLV.WORKLOAD made afresh' grep -qx TLV.WORKLOAD /home/qz3inst1/sqllib/db/SAMPLE/tables\n"
+     NO_LOCK COMPLETED RECORDED,
+     TEAM_INSTANCE_FIRST TLV_PLANTED, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
