@@ -117,7 +117,17 @@ TypeVString QZ3IControl::RecordResponses() {
         case instanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
         case instanceService: value = tcp(Instance.GetProtocol(), 0); break;
         case instancePort: value = tcp(Instance.GetProtocol(), 1); break;
-        case instanceNodePort: value = tcp(Instance.GetSecondProtocol(), 1); break;
+        case instanceNodePort: {
+          // qz3rspsetup takes no inter-node port: it gives that service the instance's port
+          // plus 10000. Another port chosen in the dialog stands as a comment, not as a line
+          // that the reader would refuse.
+          TypeVString port = tcp(Instance.GetSecondProtocol(), 1), first = tcp(Instance.GetProtocol(), 1);
+          if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + 10000)) {
+            text += "# ";
+            line(text, row.keyword, (std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000").c_str());
+          }
+          continue;
+        }
         case linkFileService: value = tcp(FileRef.GetProtocol(), 0); break;
         case linkFilePort: value = tcp(FileRef.GetProtocol(), 1); break;
         case governorUser: value = governorOwner.GetOwner().GetUserName(); break;

@@ -528,3 +528,33 @@ TEST_F(ReportTest, StatusOfAFailedInstanceCreation) {
   EXPECT_TRUE(cancelled) << control.PrepareStatus();
   QZ3IMessage::ClearStringTable();
 }
+
+// The recorded file never holds an inter-node port line, which qz3rspsetup refuses: that
+// service gets the instance's port plus 10000 there, and another port stands as a comment.
+TEST(QZ3IControlRecord, InterNodePortIsNeverALineTheReaderRefuses) {
+  QZ3IControl control;
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  instance.Register("qz3inst1");
+  instance.GetProtocol().SelectTCP();
+  instance.GetProtocol().AssignPortNumber("50000");
+  instance.GetSecondProtocol().SelectTCP();
+  struct Row {
+    const char* interNode;
+    const char* recorded;  // the line about it; null: none
+  };
+  for (const Row& r : {Row{"60000", nullptr}, Row{"60010", "# QZ3.FCM_PORT_NUMBER = 60010   ## not taken"}}) {
+    SCOPED_TRACE(r.interNode);
+    instance.GetSecondProtocol().AssignPortNumber(r.interNode);
+    std::string text = control.RecordResponses().Print();
+    EXPECT_NE(text.find("QZ3.PORT_NUMBER = 50000\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nQZ3.FCM_PORT_NUMBER"), std::string::npos) << text;
+    if (r.recorded) {
+      EXPECT_NE(text.find(r.recorded), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("FCM_PORT_NUMBER"), std::string::npos) << text;
+    }
+  }
+  instance.GetSecondProtocol().DeselectTCP();
+  instance.GetProtocol().DeselectTCP();
+  instance.Deregister();
+}
