@@ -15,12 +15,21 @@ constexpr const char* governorCreateTool = "/usr/ZALqz3/V6.1/instance/xgvcrt";
 
 // The product boxes, each enabled exactly when its key item is.
 constexpr TypePanelID productBoxes[] = {18, 21, 24, 27, 30, 33, 36, 39, 42, 44, 46};
-// The rows of the normal layout after the client's, each a box and its Customize button.
+// The rows of the normal layout after the client's, each a box and its Customize button; the
+// clustered server's and the link-file manager's only on a medium that offers the product.
 struct Row {
   TypePanelID box, customize;
+  TypeProductCode offered = 0;
 };
 constexpr Row clientRow{18, 20};
-constexpr Row optionalRows[] = {{21, 23}, {24, 26}, {27, 29}, {30, 32}, {33, 35}, {46, 48}};
+constexpr Row optionalRows[] = {{21, 23},
+                                {24, 26},
+                                {27, 29},
+                                {30, 32},
+                                {33, 35},
+                                {36, 38, QZ3IProduct::PRODUCT_SERVER_CLUSTER},
+                                {39, 41, QZ3IProduct::PRODUCT_LINK_FILE_MANAGER},
+                                {46, 48}};
 
 }  // namespace
 
@@ -122,6 +131,7 @@ void QZ3Installer::layoutInstallWindow() {
   TypePanelID last = clientRow.customize;
   for (const Row& r : optionalRows) {
     if (!IsEnabled(r.box) && !IsSelected(r.box)) continue;
+    if (r.offered && !product.IsProductOffered(r.offered)) continue;
     SetNext(last, r.box);
     SetCirculateDown(last, r.box);
     last = r.customize;

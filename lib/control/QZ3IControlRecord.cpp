@@ -20,25 +20,6 @@ namespace {
 
 using I = QZ3IInstance;
 
-// The products a "PROD" value names, by their boxes in the install window.
-struct ProductKeyword {
-  TypePanelID box;
-  const char* value;
-};
-constexpr ProductKeyword productKeywords[] = {
-    {Item::ProductClient, "CLIENT_ADMIN"},
-    {Item::ProductServerDesktop, "SERVER_DESKTOP"},
-    {Item::ProductGatewaySingle, "GATEWAY_SINGLE"},
-    {Item::ProductServerTeam, "SERVER_TEAM"},
-    {Item::ProductServerSite, "SERVER_SITE"},
-    {Item::ProductGatewayMulti, "GATEWAY_MULTI"},
-    {Item::ProductServerCluster, "SERVER_CLUSTER"},
-    {Item::ProductLinkFileManager, "LINK_FILE_MANAGER"},
-    {Item::ProductGovernorServer, "GOVERNOR_SERVER"},
-    {Item::ProductGovernorAgent, "GOVERNOR_AGENT"},
-    {Item::ProductDevKit, "DVK"},
-};
-
 // The response codes by what they describe (the response table groups them so).
 constexpr TypeResponseCode sourceCode = 1, productCode = 100, componentCode = 101;
 constexpr TypeResponseCode instanceFirst = 1000, fencedFirst = 1050, instanceSettings = 1100, adminFirst = 2000,
@@ -90,8 +71,8 @@ TypeVString QZ3IControl::RecordResponses() {
     if (code == sourceCode) {
       value = GetValue(Item::SourcePath);
     } else if (code == productCode) {
-      for (const ProductKeyword& p : productKeywords)
-        if (IsSelected(p.box)) line(text, row.keyword, p.value);
+      for (const TypeResponseProduct& p : responseProduct)
+        if (p.recorded && IsSelected(p.box)) line(text, row.keyword, p.value);
       continue;
     } else if (code == componentCode) {
       // Every package chosen, each once: the products alone give their required ones only.

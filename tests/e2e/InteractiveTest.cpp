@@ -31,7 +31,8 @@ using std::chrono::seconds;
 // later ones do nothing, and the case fails.
 class Driver {
  public:
-  explicit Driver(TmuxPane& pane) : pane(pane) {}
+  // DIR: the case's directory, where its setup may note values that the keys type.
+  Driver(TmuxPane& pane, std::string dir) : pane(pane), dir(std::move(dir)) {}
 
   bool Ok() const { return ok; }
   Driver& WaitFor(const std::string& text, seconds limit = seconds(20)) {
@@ -57,6 +58,13 @@ class Driver {
   Driver& Type(const std::string& text) {
     if (ok) pane.Type(text);
     return *this;
+  }
+  // Types the first line of the case directory's file NAME (noted by the setup in the sandbox).
+  Driver& TypeNoted(const std::string& name) {
+    std::ifstream in(dir + "/" + name);
+    std::string line;
+    Step(static_cast<bool>(std::getline(in, line)) && !line.empty(), "the setup noted no " + name);
+    return Type(line);
   }
   // Backspace over the focused input's text (of up to 16 characters), then TEXT typed.
   Driver& Replace(const std::string& text) {
@@ -97,6 +105,7 @@ class Driver {
     return *this;
   }
   TmuxPane& pane;
+  std::string dir;
   bool ok = true;
 };
 
@@ -230,31 +239,58 @@ void GovernorServerRun(Driver& d, bool planted) {
   d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
 
-// Through the install window (the team server ticked) to the create window.
-void TeamCreate(Driver& d) {
-  d.WaitFor("Install QZ3 products").Press("QZ3 Team Server").Keep("install").Press("   OK   ");
+// Through the install window (PRODUCT ticked) to the create window.
+void ServerCreate(Driver& d, const char* product = "QZ3 Team Server") {
+  d.WaitFor("Install QZ3 products").Press(product).Keep("install").Press("   OK   ");
   d.WaitFor("Create instances").Keep("create");
 }
-// The instance's dialog opened by its create radio, with the proposals shown, and the owner's
-// password typed, then AGAIN.
-void InstanceOwner(Driver& d, const char* again) {
+// What an owner dialog is given beyond its proposals: each null keeps the proposal.
+struct Owner {
+  const char* user = nullptr;
+  const char* group = nullptr;
+  const char* uid = nullptr;  // typed once its use-the-default box is cleared; "@NAME": the noted NAME
+  const char* gid = nullptr;
+  const char* home = nullptr;      // "": emptied
+  const char* password = nullptr;  // typed into both password inputs; null: none
+  const char* again = nullptr;     // typed into the second one instead
+  const char* notice = nullptr;    // shown by OK before it goes on
+};
+// The open owner dialog filled in as O says, then OK (and its notice, when one is expected).
+void OwnerDialog(Driver& d, const Owner& o) {
+  auto type = [&](const char* text) { *text == '@' ? d.TypeNoted(text + 1) : d.Type(text); };
+  if (o.user) d.Focus("User name [").Replace(o.user);
+  if (o.uid) {
+    d.Focus("Use the default user ID").Keys({"Space"}).Focus("User ID [").Replace("");
+    type(o.uid);
+  }
+  if (o.group) d.Focus("Group name [").Replace(o.group);
+  if (o.gid) {
+    d.Focus("Use the default group ID").Keys({"Space"}).Focus("Group ID [").Replace("");
+    type(o.gid);
+  }
+  if (o.home) d.Focus("Home directory [").Replace(o.home);
+  if (o.password) d.Focus("Password [").Type(o.password).Focus("Verify password [").Type(o.again ? o.again : o.password);
+  d.Keep("owner").Press("   OK   ");
+  if (o.notice) d.WaitFor(o.notice).Keep("notice").Keys({"Enter"});
+}
+// The instance's dialog opened by its create radio, with the proposals shown, then filled in.
+void InstanceOwner(Driver& d, const Owner& o = {.password = "Inst1.pw9"}) {
   d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1").Keep("instance");
-  d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type(again).Press("   OK   ");
+  OwnerDialog(d, o);
 }
-// The fenced user's dialog over it, its proposal replaced by USER when one is given.
-void FencedUser(Driver& d, const char* user = nullptr) {
+// The fenced user's dialog over it.
+void FencedUser(Driver& d, const Owner& o = {.password = "Fenc1.pw9"}) {
   d.WaitFor("qz3fenc1").Keep("fenced");
-  if (user) d.Replace(user);
-  d.Focus("/home/qz3fenc1").Keys({"Tab"}).Type("Fenc1.pw9").Keys({"Tab"}).Type("Fenc1.pw9").Press("   OK   ");
+  OwnerDialog(d, o);
 }
-// From the summary of a team server to the main menu after the run, and Close.
-void TeamRunAndClose(Driver& d, bool adminWarning) {
+// From the summary to the main menu after the run, and Close with the WARNINGS it gives.
+void RunAndClose(Driver& d, std::initializer_list<const char*> warnings = {}) {
   d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
   d.WaitFor("The installer is ready").Press("   OK   ");
   d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
   d.WaitFor("Installation status").Keep("status").Press("   OK   ");
   d.WaitFor("[ Install ]").Press("Close");
-  if (adminWarning) d.WaitFor("QZI1755W").Press("   OK   ");
+  for (const char* warning : warnings) d.WaitFor(warning).Press("   OK   ");
   d.WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
 
@@ -318,14 +354,14 @@ const Case cases[] = {
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
      [](Driver& d) {
-       TeamCreate(d);
-       InstanceOwner(d, "Inst1.pw9");
+       ServerCreate(d);
+       InstanceOwner(d);
        FencedUser(d);
        d.WaitFor("Create instances").Press("Create the administration server").WaitFor("qz3asgrp").Keep("admin");
        d.Focus("/home/qz3as").Keys({"Tab"}).Type("Adm1.pw9").Keys({"Tab"}).Type("Adm1.pw9").Press("   OK   ");
        d.WaitFor("administer the system").Keep("system").Keys({"Enter"});
        d.WaitFor("Create instances").Keep("chosen").Press("   OK   ");
-       TeamRunAndClose(d, false);
+       RunAndClose(d);
      },
      "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
      "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
@@ -341,7 +377,7 @@ const Case cases[] = {
     // that another service holds is refused, the one typed then taken.
     {"TeamServerWithItsServiceChosen", 0,
      [](Driver& d) {
-       TeamCreate(d);
+       ServerCreate(d);
        d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
        d.Press("Properties").WaitFor("Instance properties").Keep("properties").Press("Properties");
        d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("22");
@@ -352,7 +388,7 @@ const Case cases[] = {
        d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type("Inst1.pw9").Press("   OK   ");
        FencedUser(d);
        d.WaitFor("Create instances").Keep("chosen").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
-       TeamRunAndClose(d, true);
+       RunAndClose(d, {"QZI1755W"});
      },
      "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
      "service qz3tcp1 50010; listening 50010 qz3inst1\n"
@@ -364,12 +400,12 @@ const Case cases[] = {
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,
      [](Driver& d) {
-       TeamCreate(d);
-       InstanceOwner(d, "Inst1.pw9");
-       FencedUser(d, "qz3inst1");
+       ServerCreate(d);
+       InstanceOwner(d);
+       FencedUser(d, {.user = "qz3inst1", .password = "Fenc1.pw9"});
        d.WaitFor("QZI1750W").Keep("shared").Press("   OK   ").WaitFor("Create instances").Keep("chosen");
        d.Press("   OK   ").WaitFor("QZI1755W").Keep("warning").Press("   OK   ");
-       TeamRunAndClose(d, true);
+       RunAndClose(d, {"QZI1755W"});
      },
      "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1\n"
      "check 'qz3inst1 is the fenced user' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"
@@ -379,13 +415,13 @@ const Case cases[] = {
     // The refusals, each leaving its dialog open with the input; then nothing is installed.
     {"OwnerDialogRefusals", 0,
      [](Driver& d) {
-       TeamCreate(d);
-       InstanceOwner(d, "Other.pw9");
+       ServerCreate(d);
+       InstanceOwner(d, {.password = "Inst1.pw9", .again = "Other.pw9"});
        d.WaitFor("QZI1655E").Keep("differ").Keys({"Enter"}).WaitFor("Database instance owner");
        d.Focus("/home/qz3inst1").Keys({"Tab"}).Replace("Inst1.pw9").Keys({"Tab"}).Replace("Inst1.pw9");
        d.Press("   OK   ");
        // The fenced user equal to the owner: refused, then a character the input box refuses.
-       FencedUser(d, "qz3inst1");
+       FencedUser(d, {.user = "qz3inst1", .password = "Fenc1.pw9"});
        d.WaitFor("QZI1750W").Keep("shared").Press("Cancel");
        d.WaitFor("QZI1657E").Keep("refused").Keys({"Enter"}).WaitFor("Fenced user").Keep("kept");
        d.Focus("qz3inst1").Keys({"End"}).Type("\"").WaitFor("[qz3inst1 ").Keep("ignored").Press("   OK   ");
@@ -586,7 +622,7 @@ TEST_P(Interactive, Case) {
         << "the refused installer took the lock of the one that runs";
   }
 
-  Driver driver(*driven);
+  Driver driver(*driven, dir);
   c.drive(driver);
   EXPECT_TRUE(driver.Ok());
   if (!driver.Ok()) return;  // the pane's end kills the sandbox and its installer

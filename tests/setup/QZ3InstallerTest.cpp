@@ -1,7 +1,8 @@
 // The interactive installer's cases of the install window, its component dialogs, the create
 // window and the owner dialogs, run on their own: every code that the event table sends to
-// these windows reaches a case, and the branches of the create window and the owner dialogs
-// that only other media layouts reach (the link-file manager's row, the clustered server).
+// these windows reaches a case, the install window's rows by the products the medium offers, and
+// the branches of the create window and the owner dialogs for the link-file manager's row and
+// the clustered server.
 // The windows that a case opens are not run: a hook records them and answers questions.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ class QZ3InstallerCases {
   static void OpenCreateWindow() {
     QZ3Installer probe(0);
     probe.openCreateWindow();
+  }
+  static void LayoutInstallWindow() {
+    QZ3Installer probe(0);
+    probe.layoutInstallWindow();
   }
 };
 
@@ -185,6 +190,40 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
   EXPECT_GE(sent.size(), 118u);
   for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
+}
+
+// The install window's rows: the clustered server's and the link-file manager's, between the
+// multi-user gateway's and the development kit's, on a medium that offers each product.
+TEST_F(Cases, InstallWindowShowsTheClusteredServerAndLinkFileRowsOfferedByTheMedium) {
+  struct Medium {
+    const char* listing;
+    TypePanelID afterGateway, afterCluster, afterLinkFile;
+  };
+  const TypePanelID devKit = Item::ProductDevKit;
+  for (const Medium& m : {Medium{"qz3prod.SERVER_CLUSTER\nqz3prod.LINK_FILE_MANAGER\n", 36, 39, devKit},
+                          Medium{"qz3prod.LINK_FILE_MANAGER\n", 39, 0, devKit},
+                          Medium{"qz3prod.SERVER_CLUSTER\n", 36, devKit, 0}, Medium{"qz3prod.SERVER_SITE\n", devKit, 0, 0}}) {
+    SCOPED_TRACE(m.listing);
+    std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
+    QZ3IProduct::SetPackageLists(m.listing, "");
+    C::LayoutInstallWindow();
+    EXPECT_EQ(D::GetNext(35), m.afterGateway);
+    EXPECT_EQ(D::GetCirculateDown(35), m.afterGateway);
+    if (m.afterCluster) {
+      EXPECT_EQ(D::GetNext(38), m.afterCluster);
+    }
+    if (m.afterLinkFile) {
+      EXPECT_EQ(D::GetCirculateDown(41), m.afterLinkFile);
+    }
+    EXPECT_EQ(D::GetNext(48), Item::DetailsText);
+  }
+  // A row whose box can be neither ticked nor is: left out although offered.
+  std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
+  QZ3IProduct::SetPackageLists("qz3prod.SERVER_CLUSTER\nqz3prod.LINK_FILE_MANAGER\n", "");
+  D::Disable(Item::ProductServerCluster);
+  C::LayoutInstallWindow();
+  EXPECT_EQ(D::GetNext(35), Item::ProductLinkFileManager);
+  QZ3IProduct::SetPackageLists("", "");
 }
 
 // The panels of the query-governor windows.
@@ -401,6 +440,65 @@ TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
     instance.Deregister();
     D::ClearMessage();
   }
+}
+
+// The clustered instance's OK checks the inter-node port that its TCP/IP dialog holds (not a
+// value an earlier check left in the protocol), and none when TCP/IP is not chosen for it.
+TEST_F(Cases, InstanceOKChecksTheInterNodePortItsDialogHolds) {
+  if (!QZ3IProtocol::IsTCPRunning()) GTEST_SKIP() << "no TCP/IP services database here";
+  QZ3IDefinition values;
+  D::SelectApplyValue(Item::ServerRuntime);
+  D::Enable(Item::InstanceProperties);
+  D::SelectApplyValue(Item::MarkerServerCluster);
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  QZ3IScreen screen;
+  mirror(screen);
+  ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);  // Default
+  const std::string proposed = values.GetValue(Item::InstanceNodePort);
+  ASSERT_FALSE(proposed.empty());
+  D::ClearMessage();
+  const std::string portNeeded = values.ExpandString("MSPPT_I_L_PORTNUM");
+  struct {
+    const char* name;
+    std::string nodePort;
+    int tcp;
+    std::string error;  // the refusal's text, or a part of it; empty: accepted
+  } cases[] = {
+      {"the proposal", proposed, 1, ""},
+      {"not a number", "6x", 1, "QZI1702E"},
+      {"emptied", "", 1, portNeeded},
+      {"TCP/IP cleared: no inter-node service", "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.tcp) {
+      // Cleared in the instance's properties, as the user does it.
+      QZ3IScreen properties;
+      mirror(properties, Window::InstanceProperties, 873);
+      ASSERT_TRUE(properties.IsSelected(Item::InstanceUsesTcpIp));
+      ASSERT_EQ(C::Dispatch(Code::event(Item::InstanceUsesTcpIp), Window::InstanceProperties, properties), 1);
+      ASSERT_FALSE(instance.GetProtocol().IsSelectedTCP());
+    }
+    D::SetApplyValue(Item::InstanceNodePort, c.nodePort.c_str());
+    instance.GetSecondProtocol().AssignPortNumber("6x");  // left by a refused check
+    opened.clear();
+    ASSERT_EQ(C::Dispatch(Code::event(655), Window::InstanceOwner, screen), 1);  // OK
+    std::vector<std::string> errors;
+    for (const Opened& o : opened)
+      if (o.label == "L_ERROR") errors.push_back(o.context);
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      ASSERT_FALSE(opened.empty());
+      EXPECT_EQ(opened.back().panel, Window::FencedUser);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+      EXPECT_NE(opened.back().panel, Window::FencedUser);
+    }
+    EXPECT_EQ(instance.GetSecondProtocol().IsSelectedTCP(), c.tcp);
+    D::ClearMessage();
+  }
+  instance.Deregister();
 }
 
 // The new server instance: its Default proposes the generated names and, with its Properties

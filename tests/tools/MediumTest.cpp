@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/ToolRun.h"
 
@@ -68,6 +69,14 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
   for (const char* file : {"qz3setup", "qz3rspsetup", "qz3rspcheck", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
     EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
+  // The trial of qz3rspcheck --trial and its sandbox: the scripts of the source tree, executable.
+  for (auto [file, source] :
+       {std::pair{"qz3trial", "rspcheck/qz3trial"}, std::pair{"qz3sandbox", "tools/sandbox"}}) {
+    const std::string installed = Quoted(out + "/install/" + file);
+    EXPECT_TRUE(Holds("test -x " + installed + " && cmp -s " + installed + " " +
+                      Quoted(QZ3_SOURCE_DIR "/" + std::string(source))))
+        << file;
+  }
   // The manual pages, as the source tree has them, where man finds them by section.
   for (const char* page : {"man8/qz3setup.8", "man8/qz3rspsetup.8", "man8/qz3rspcheck.8", "man5/qz3inst.rsp.5"}) {
     const std::string name = std::string(page).substr(5);
