@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,17 +100,18 @@ TEST(ProductCarriers, EachPackageCarriesWhatItsToolsSource) {
   for (const Carrier& c : carriers)
     for (const std::string& package : c.Packages())
       carried[(kRelease / c.directory / c.file).string()].insert(package);
-  const std::regex sourced(R"(^\s*\.\s+(/usr/ZALqz3/V6\.1/\S+))");
   int sourcing = 0;
   for (const Carrier& c : carriers) {
     if (c.origin != "product" || c.package == "-") continue;
     std::istringstream lines(ReadFile(SourceOf(c)));
     for (std::string line; std::getline(lines, line);) {
-      std::smatch m;
-      if (!std::regex_search(line, m, sourced)) continue;
+      // A line ". FILE" whose FILE lies in the release directory.
+      std::istringstream words(line);
+      std::string dot, file;
+      if (!(words >> dot >> file) || dot != "." || file.rfind(kRelease.string() + "/", 0) != 0) continue;
       ++sourcing;
       for (const std::string& package : c.Packages())
-        EXPECT_TRUE(carried[m[1]].count(package)) << c.file << " sources " << m[1] << ", which " << package
+        EXPECT_TRUE(carried[file].count(package)) << c.file << " sources " << file << ", which " << package
                                                   << " does not carry";
     }
   }
