@@ -2,7 +2,7 @@
 // window and the owner dialogs, run on their own: every code that the event table sends to
 // these windows reaches a case, the install window's rows by the products the medium offers, and
 // the branches of the create window and the owner dialogs for the link-file manager's row and
-// the clustered server.
+// the clustered server; and the help of every window that takes keys.
 // The windows that a case opens are not run: a hook records them and answers questions.
 #include <gtest/gtest.h>
 
