@@ -13,6 +13,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
+// false alarm in the library's own code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <sstream>
 #include <string>
@@ -121,14 +124,26 @@ void CloseFirst(Driver& d) {
   d.WaitFor("Install QZ3 products").Keep("again").Press("Cancel");
   d.WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
-// Through the install window (the client ticked), the create window and the summary to the
-// confirmed run.
-void ClientRun(Driver& d) {
+// Through the install window (the client ticked) and the create window to the summary.
+void ClientSummary(Driver& d) {
   d.WaitFor("Install QZ3 products").Keep("install").Keys({"Space"}).Press("   OK   ");
   d.WaitFor("Create instances").Keep("create").Press("   OK   ");
   d.WaitFor("QZI1756W").Keep("warning").Press("   OK   ");
-  d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+  d.WaitFor("The installation will make these changes").Keep("summary");
+}
+// From the summary to the confirmed run.
+void ClientConfirm(Driver& d) {
+  d.Press("Continue");
   d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+}
+void ClientRun(Driver& d) {
+  ClientSummary(d);
+  ClientConfirm(d);
+}
+// F1 on the open window shows the help that SAYS, kept as NAME; F3 closes it and the window
+// under it shows BACK again.
+void HelpAndBack(Driver& d, const std::string& says, const std::string& name, const std::string& back) {
+  d.Keys({"F1"}).WaitFor(says).Keep(name).Keys({"F3"}).WaitFor(back);
 }
 
 struct Case {
@@ -359,10 +374,21 @@ const Case cases[] = {
     // ---- Runs
     {"ClientAlone", 0,
      [](Driver& d) {
-       ClientRun(d);
+       ClientSummary(d);
+       // The summary's help, and help on help over it: each closes back to the window under it.
+       d.Keys({"F1"}).WaitFor("Continue (or F4, F8) asks for confirmation").Keep("summary-help");
+       d.Keys({"F1"}).WaitFor("Help explains the window").Keep("help-on-help").Keys({"F4"});
+       d.WaitFor("Continue (or F4, F8) asks for confirmation").Press("   OK   ");
+       d.WaitFor("The installation will make these changes").Keep("summary-again");
+       HelpAndBack(d, "F3 or F10 closes the summary", "summary-help-f3", "The installation will make these changes");
+       ClientConfirm(d);
        d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
-       d.WaitFor("Installation status").Keep("status").Press("View log");
-       d.WaitFor("(more)").ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
+       d.WaitFor("Installation status").Keep("status");
+       HelpAndBack(d, "View log shows the installation log", "status-help", "Outcome of the installation");
+       d.Press("View log");
+       d.WaitFor("(more)");
+       HelpAndBack(d, "closes the log and returns to the status window", "log-help", "QZ3 installation log, started");
+       d.ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
        d.WaitFor("Installation status").Press("   OK   ");
        Close(d);
      },
