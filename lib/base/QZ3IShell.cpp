@@ -275,12 +275,16 @@ void endCommand(pid_t child, const std::function<void()>& between) {
   useconds_t pause = 2000;
   for (;;) {
     between();
-    // One that a process started as the signal went out is asked too.
-    for (const auto& [pid, start] : commandProcesses(child))
-      if (known.emplace(pid, start).second) {
+    // One that a process started as the signal went out is asked too (also under the ID of
+    // one that has ended).
+    for (const auto& [pid, start] : commandProcesses(child)) {
+      auto [at, fresh] = known.emplace(pid, start);
+      if (fresh || at->second != start) {
+        at->second = start;
         ::kill(pid, SIGTERM);
         ::kill(pid, SIGCONT);
       }
+    }
     // A process that stopped itself after the signals went out (su does when the command it
     // runs has been stopped) is let go on again, to act on the termination.
     bool running = false;
