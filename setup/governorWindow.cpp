@@ -237,10 +237,17 @@ void QZ3Installer::governorExistingOK(QZ3IScreen& screen) {
   screen.Flush();
   if (!isXGVServer) {
     openWindow(Window::GovernorService);
-  } else {
-    winCloseCount = isFirstInstall ? 1 : 2;
-    SetMessage(Code::Summary);
+    return;
   }
+  // A server exists already: no service is asked for, the new server is created on the
+  // existing server's service, under the workload account.
+  if (!governorChecked(TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup), TLV)) return;
+  QZ3IProtocol& protocol = TLV.GetProtocol();
+  protocol.SelectTCP();
+  protocol.DeselectIPX();
+  if (!protocolChecked(protocol.VerifyTCP(GVServerUse.ServerService(), GVServerUse.ServerPort()), protocol)) return;
+  winCloseCount = isFirstInstall ? 1 : 2;
+  SetMessage(Code::Summary);
 }
 
 void QZ3Installer::governorServiceOK(QZ3IScreen& screen) {

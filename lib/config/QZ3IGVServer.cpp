@@ -1,6 +1,12 @@
 // The query-governor server in an existing instance (see QZ3IGVServer.h).
 #include "config/QZ3IGVServer.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <sstream>
+#include <string>
+
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ITask.h"
 
@@ -25,9 +31,28 @@ int QZ3IGVServer::XGVServerExists() {
   QZ3ITrace::Scope scope("QZ3IGVServer::XGVServerExists()");
   TypeVString line;
   line.Format("%s/instance/xgvlist", GetReleaseDirectory());
-  int found = runDirect(line.Print());
+  TypeVString listing;
+  int found = runDirect(line.Print(), &listing);
+  serverService = found ? ListedServerService(listing.Print()) : TypeVString();
+  serverPort = "";
+  if (serverService.IsNotNull())
+    if (const servent* entry = ::getservbyname(serverService.Print(), "tcp"))
+      serverPort.Format("%d", ntohs(static_cast<uint16_t>(entry->s_port)));
   QZ3ITrace::Integer("found", found);
+  QZ3ITrace::String("serverService", serverService.Print());
+  QZ3ITrace::String("serverPort", serverPort.Print());
   return found;
+}
+
+TypeVString QZ3IGVServer::ListedServerService(const char* listing) {
+  std::istringstream lines(listing ? listing : "");
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string owner, kind, service, more;
+    if (words >> owner >> kind >> service && kind == "server" && !(words >> more) && !IsUnsafe(service.c_str()))
+      return TypeVString(service.c_str());
+  }
+  return TypeVString();
 }
 
 int QZ3IGVServer::VerifyName(const char* user, const char* group, const char* number, const char* db,

@@ -20,7 +20,14 @@ class QZ3IGVServer : public QZ3IInstance {
   void SetSchemaClean(int clean);
 
   int TLVObjectsExist();
+  // Also keeps the service of the server found (ServerService, ServerPort): the agents reach it
+  // there, and a server set up beside it is created on the same service.
   int XGVServerExists();
+  char* ServerService() { return serverService.Print(); }
+  char* ServerPort() { return serverPort.Print(); }
+  // The service of the first server in a listing of xgvlist ("OWNER agent|server SERVICE" a
+  // line); empty when none is listed.
+  static TypeVString ListedServerService(const char* listing);
 
   using QZ3IInstance::VerifyName;
   int VerifyName(const char* user, const char* group, const char* number, const char* db, const char* space,
@@ -36,4 +43,6 @@ class QZ3IGVServer : public QZ3IInstance {
   TypeVString tableSpacePath;
   TypeVString dmsSize;  // " -s " and the size once verified, or empty
   TypeVString schemaClean;
+  TypeVString serverService;
+  TypeVString serverPort;
 };

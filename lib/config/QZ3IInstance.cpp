@@ -655,6 +655,14 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
         if (groupName.Strlen() > nameLimit) {
           message = "QZI1653E";
           result = 0;
+        } else if (!owner.PlanUser("")) {
+          // Its IDs are chosen as the other owners' are: the ones that useradd and groupadd
+          // would choose may be planned for an owner created after it in the run.
+          message = "QZI1651E";
+          result = 0;
+        } else if (owner.IsNewGroup() && QZ3ISystem::SecurityGroup() == 0 && !owner.PlanGroup("")) {
+          message = "QZI1653E";
+          result = 0;
         }
       }
     }

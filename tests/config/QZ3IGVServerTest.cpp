@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/TempDir.h"
@@ -124,4 +125,34 @@ TEST_F(GVServerTest, ExistenceChecksAreCommandOutcomes) {
     EXPECT_EQ(server.XGVServerExists(), 0);
   }
   EXPECT_EQ(server.TLVObjectsExist(), 0);
+}
+
+// The listing of xgvlist gives the service of the server that exists, with its port from the
+// services database; a listing without a server, or a line that is not a server's, gives none.
+TEST_F(GVServerTest, ExistingServerServiceFromTheListing) {
+  const struct {
+    const char* listing;
+    int status;
+    const char* service;
+    const char* port;
+  } rows[] = {
+      {"qz3gva agent xgva\nqz3inst2 server ssh\n", 0, "ssh", "22"},
+      {"qz3inst2 server ssh\nqz3inst3 server domain\n", 0, "ssh", "22"},  // the first server's
+      {"qz3gva agent ssh\n", 1, "", ""},                                  // agents only: no server
+      {"qz3inst2 server\n", 0, "", ""},                                   // no service listed
+      {"qz3inst2 server a;b\n", 0, "", ""},                               // nothing for a command line
+      {"qz3inst2 server qz3nosuchservice\n", 0, "qz3nosuchservice", ""},  // not in the database
+  };
+  const std::string release = dir.Path("release"), before = QZ3IInstance::GetReleaseDirectory();
+  std::filesystem::create_directories(release + "/instance");
+  QZ3IInstance::SetReleaseDirectory(release.c_str());
+  for (const auto& row : rows) {
+    std::string list = dir.Write("release/instance/xgvlist", std::string("#!/bin/sh\nprintf '") + row.listing +
+                                                                  "'\nexit " + std::to_string(row.status) + "\n");
+    ::chmod(list.c_str(), 0755);
+    EXPECT_EQ(server.XGVServerExists(), row.status == 0) << row.listing;
+    EXPECT_STREQ(server.ServerService(), row.service) << row.listing;
+    EXPECT_STREQ(server.ServerPort(), row.port) << row.listing;
+  }
+  QZ3IInstance::SetReleaseDirectory(before.c_str());
 }

@@ -312,6 +312,27 @@ TEST_F(InstanceTest, ProposedUserIDsPassOverTheIDsGivenInTheRun) {
   QZ3ISecurity::ResetRunGroups();
 }
 
+// The workload account, new, gets IDs of its own too: not those planned for an owner that the
+// run creates after it (useradd and groupadd would give it the lowest free ones).
+TEST_F(InstanceTest, TheNewWorkloadAccountPassesOverThePlannedIDs) {
+  QZ3ISecurity::ResetRunUsers();
+  QZ3ISecurity::ResetRunGroups();
+  QZ3IInstance owner, tlv;
+  owner.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  tlv.Initialize(QZ3IInstance::INSTANCE_TLV_USER);
+  ASSERT_EQ(owner.VerifyName("qz3tnwo", "", 1, "qz3tgo", "", 1, "", "", ""), 1) << owner.GetVerifyMessage();
+  ASSERT_EQ(tlv.VerifyName("qz3ttlv", "qz3tgtl"), 1) << tlv.GetVerifyMessage();
+  for (auto [planned, workload] : {std::pair{owner.GetOwner().GetUID(), tlv.GetOwner().GetUID()},
+                                   std::pair{owner.GetOwner().GetGID(), tlv.GetOwner().GetGID()}}) {
+    EXPECT_STRNE(workload, "");
+    EXPECT_STRNE(workload, planned);
+  }
+  EXPECT_EQ(::getpwuid(static_cast<uid_t>(std::atoi(tlv.GetOwner().GetUID()))), nullptr);
+  EXPECT_EQ(::getgrgid(static_cast<gid_t>(std::atoi(tlv.GetOwner().GetGID()))), nullptr);
+  QZ3ISecurity::ResetRunUsers();
+  QZ3ISecurity::ResetRunGroups();
+}
+
 TEST_F(InstanceTest, ExistingOwnerChecks) {
   ExistingUser u = existingUser();
   ASSERT_FALSE(u.name.empty());
