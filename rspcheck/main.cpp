@@ -30,11 +30,20 @@ void usage(std::FILE* to) {
       to);
 }
 
-// The trial's script, beside the program on the medium.
+// The trial's script "qz3trial", beside this program on the medium (found through /proc/self/exe,
+// so that a run through PATH or a link finds it too), replaces this process.
 int trial(const char* self, const char* file) {
-  std::string dir = self;
-  dir = dir.find('/') == std::string::npos ? "." : dir.substr(0, dir.rfind('/'));
-  std::string script = dir + "/qz3trial";
+  std::string dir;
+  char exe[4096];
+  ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length > 0) {
+    dir.assign(exe, static_cast<size_t>(length));
+  } else {
+    dir = self;
+    if (dir.find('/') == std::string::npos) dir = "./" + dir;
+  }
+  dir.erase(dir.rfind('/'));
+  const std::string script = dir + "/qz3trial";
   const char* args[] = {script.c_str(), file, nullptr};
   ::execv(script.c_str(), const_cast<char* const*>(args));
   std::fprintf(stderr, "qz3rspcheck: the trial cannot start %s: %s\n", script.c_str(), std::strerror(errno));
@@ -68,7 +77,7 @@ int main(int argc, char** argv) {
       return statusUsage;
     }
   }
-  if (trialRun) return trial(argv[0], file ? file : "");
+  if (trialRun) return trial(argv[0], file);
   // No trace: the check writes nothing under /tmp.
   QZ3Installer check(file);
   return check.GetExitStatus();

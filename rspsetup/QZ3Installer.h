@@ -118,6 +118,9 @@ class QZ3Installer : public QZ3IControl {
   int verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port, TypePanelID serviceItem,
                 TypePanelID portItem);
   int verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items);
+  // A protocol check's outcome shown as verified() shows it, with the items it concerns.
+  void tcpVerified(int passed, QZ3IProtocol& protocol, TypePanelID serviceItem, TypePanelID portItem);
+  void ipxVerified(int passed, QZ3IProtocol& protocol, const TypeIpxItems& items);
   // 1 (error counted, "QZI1657E" shown) when `name`, the owner of an object of `type`, is
   // the owner the response file gives an object that may not share it.
   int collides(TypeInstance type, const TypeVString& name);

@@ -10,26 +10,6 @@
 
 namespace {
 
-// The products that a "PROD" value selects, by their product items.
-struct Product {
-  const char* value;
-  TypePanelID item;
-};
-constexpr Product products[] = {
-    {"CLIENT_RUNTIME", Item::ProductClient},
-    {"CLIENT_ADMIN", Item::ProductClient},
-    {"SERVER_DESKTOP", Item::ProductServerDesktop},
-    {"GATEWAY_SINGLE", Item::ProductGatewaySingle},
-    {"SERVER_TEAM", Item::ProductServerTeam},
-    {"SERVER_SITE", Item::ProductServerSite},
-    {"GATEWAY_MULTI", Item::ProductGatewayMulti},
-    {"SERVER_CLUSTER", Item::ProductServerCluster},
-    {"LINK_FILE_MANAGER", Item::ProductLinkFileManager},
-    {"GOVERNOR_SERVER", Item::ProductGovernorServer},
-    {"GOVERNOR_AGENT", Item::ProductGovernorAgent},
-    {"DVK", Item::ProductDevKit},
-};
-
 // Acts on every value of the keyword `name` that passed its rules, until `act` answers 0.
 template <typename Act>
 void eachValid(ResponseFile& file, const char* name, Act act) {
@@ -81,10 +61,10 @@ void QZ3Installer::setInstallationSource(ResponseFile& file) {
 // Products, required parts only.
 void QZ3Installer::selectProducts(ResponseFile& file) {
   eachValid(file, "PROD", [&](const keyword& k) {
-    for (const Product& p : products) {
+    for (const TypeResponseProduct& p : responseProduct) {
       if (ResponseFile::strcmp_ci(k.getValue(), p.value) != 0) continue;
       QZ3ITrace::String("Product selected", p.value);
-      product.PrepareSelection(p.item, 2);
+      product.PrepareSelection(p.box, 2);
     }
     return 1;
   });

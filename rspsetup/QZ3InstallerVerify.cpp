@@ -70,23 +70,29 @@ int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner)
 int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port, TypePanelID serviceItem,
                             TypePanelID portItem) {
   int passed = protocol.VerifyTCP(service, port);
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
-           {{serviceItem, "QZI1701E QZI1722E"}, {portItem, "QZI1702E"}});
+  tcpVerified(passed, protocol, serviceItem, portItem);
   return passed;
 }
 
 int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
-  TypeVString s = GetValue(items.socket), f = GetValue(items.server), o = GetValue(items.object),
-              u = GetValue(items.user), p = GetValue(items.password);
-  int passed =
-      protocol.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(items.registerIPX), u.Print(), p.Print());
+  const TypeIpxValues ipx = GetIpxValues(items);
+  int passed = protocol.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
+  ipxVerified(passed, protocol, items);
+  return passed;
+}
+
+void QZ3Installer::ipxVerified(int passed, QZ3IProtocol& protocol, const TypeIpxItems& items) {
   verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
            {{items.socket, "QZI1711E QZI1715E"},
             {items.server, "QZI1711E"},
             {items.object, "QZI1711E"},
             {items.user, "QZI1711E"},
             {items.password, "QZI1711E"}});
-  return passed;
+}
+
+void QZ3Installer::tcpVerified(int passed, QZ3IProtocol& protocol, TypePanelID serviceItem, TypePanelID portItem) {
+  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
+           {{serviceItem, "QZI1701E QZI1722E"}, {portItem, "QZI1702E"}});
 }
 
 int QZ3Installer::collides(TypeInstance type, const TypeVString& name) {
@@ -144,26 +150,32 @@ void QZ3Installer::verifySystem() {
 void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
   if (owner.IsNotNull() && verifyOwner(Instance, Item::InstanceOwner) &&
       product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_RUNTIME)) {
-    QZ3IProtocol& main = Instance.GetProtocol();
     TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-    verifyTCP(main, service.Print(), port.Print(), Item::InstanceService, Item::InstancePort);
-    verifyIPX(main, Item::InstanceIpx);
-    if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
-      QZ3IProtocol& nodes = Instance.GetSecondProtocol();
-      registerProtocol(nodes, owner.Print());
-      nodes.SelectTCP();
-      TypeVString nodeService, nodePort = GetValue(Item::InstanceNodePort);
-      TypePanelID nodePortItem = Item::InstanceNodePort;  // where the port comes from
-      nodeService.Format("QZ3_%s", owner.Print());
-      if (nodePort.IsNull() && TypeVString(main.GetPortNumber()).IsNotNull()) {
-        nodePort.Format("%d", TypeVString(main.GetPortNumber()).AsInteger() + 10000);
-        nodePortItem = Item::InstancePort;
-      }
-      nodes.AssignServiceName(nodeService.Print());
-      nodes.AssignPortNumber(nodePort.Print());
-      // The service is named after the owner.
-      verifyTCP(nodes, nodeService.Print(), nodePort.Print(), Item::InstanceOwner.name, nodePortItem);
+    const TypeIpxValues ipx = GetIpxValues(Item::InstanceIpx);
+    // Without a port of its own the inter-node service takes the one beside the instance's.
+    TypeVString nodePort = GetValue(Item::InstanceNodePort);
+    TypePanelID nodePortItem = Item::InstanceNodePort;  // where the port comes from
+    if (nodePort.IsNull()) {
+      nodePort = QZ3IInstance::NodePortBeside(port.Print());
+      nodePortItem = Item::InstancePort;
     }
+    int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
+    // Every refusal is reported; the inter-node service is named after the owner.
+    Instance.VerifyProtocols(service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr,
+                             [&](QZ3IInstance::ProtocolCheck check, QZ3IProtocol& protocol) {
+                               switch (check) {
+                                 case QZ3IInstance::ProtocolCheck::Service:
+                                   tcpVerified(0, protocol, Item::InstanceService, Item::InstancePort);
+                                   break;
+                                 case QZ3IInstance::ProtocolCheck::Ipx:
+                                   ipxVerified(0, protocol, Item::InstanceIpx);
+                                   break;
+                                 case QZ3IInstance::ProtocolCheck::NodeService:
+                                   tcpVerified(0, protocol, Item::InstanceOwner.name, nodePortItem);
+                                   break;
+                               }
+                               return 1;
+                             });
     // A fenced user that is the instance owner is the owner's own account: what the response
     // file leaves empty for it is the owner's. An existing owner's password is ignored, and
     // said so once: when the owner's verification has said it, the fenced user's password
@@ -217,7 +229,7 @@ void QZ3Installer::verifyLinkFileManager(const TypeVString& fileRef) {
 // Query governor: its workload user, then the server or the agent, then its service.
 void QZ3Installer::verifyQueryGovernor(const TypeVString& governor) {
   if (governor.IsNotNull() && !collides(QZ3IInstance::INSTANCE_GV_AGENT, governor)) {
-    int passed = TLV.VerifyName("tlv", "tlvgrp");
+    int passed = TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup);
     verified(passed, TypeVString(TLV.GetVerifyMessage()).Print(), 1);
     int server = isGovernorServer();
     if (server) {

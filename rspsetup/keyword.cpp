@@ -302,7 +302,9 @@ keyword::keyword(const char* prefix, const char* base, const char* text, const R
 keyword& keyword::operator=(const keyword& other) {
   if (this == &other) return *this;
   file = other.file;
-  setName(other.getName());
+  // The entry follows from the name alone: copied with it rather than looked up again.
+  name = other.name;
+  entry = other.entry;
   value = other.value;
   status = other.status;
   lineNumber = other.lineNumber;
@@ -323,14 +325,19 @@ void keyword::setName(const char* text) {
                {"ADMIN.", &TypeKeywordEntry::adminPrefix},
                {"RVKT.", &TypeKeywordEntry::rvktPrefix},
                {"CTLSRV.", &TypeKeywordEntry::ctlsrvPrefix}};
+  // The prefixes start differently: a name is written in one prefixed form at most.
+  std::uint16_t TypeKeywordEntry::*form = nullptr;
+  const char* base = nullptr;
+  for (const auto& f : forms)
+    if (!form && startsWithCi(text, f.prefix)) {
+      form = f.form;
+      base = text + std::strlen(f.prefix);
+    }
   for (int i = 0; i < kwTableSize && entry < 0; ++i) {
     const TypeKeywordEntry& e = kwTable[i];
     if (!(e.platform & Platform::Linux)) continue;
     if (e.plain && ResponseFile::strcmp_ci(text, e.name) == 0) entry = i;
-    for (const auto& f : forms)
-      if (entry < 0 && e.*(f.form) && startsWithCi(text, f.prefix) &&
-          ResponseFile::strcmp_ci(text + std::strlen(f.prefix), e.name) == 0)
-        entry = i;
+    if (entry < 0 && form && e.*form && ResponseFile::strcmp_ci(base, e.name) == 0) entry = i;
   }
   if (entry < 0) status = statusUnknown;
 }

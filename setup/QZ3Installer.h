@@ -196,6 +196,10 @@ class QZ3Installer : public QZ3IControl {
   int verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen);
   // Shows a protocol's failed check; answers `passed`.
   int protocolChecked(int passed, QZ3IProtocol& protocol);
+  // The protocol checks of `object` (QZ3IInstance::VerifyProtocols), its first refusal shown.
+  int verifyProtocols(QZ3IInstance& object, const char* service, const char* port, const TypeIpxValues* ipx,
+                      const char* nodePort);
+  // The instance's protocols as its dialogs hold them, the inter-node service when clustered.
   int verifyInstanceProtocols();
   // The property and protocol dialogs. Chooses (1) a protocol for the dialog's object with
   // its proposals stored as the protocol dialog's values, or withdraws it (0).

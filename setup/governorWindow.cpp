@@ -25,9 +25,7 @@ constexpr TypePanelID serverOKButton = 914, newInstanceText = 911;
 // The scan of the existing instance, under the wait dialog.
 constexpr TypeMessageCode scanExisting = Code::step(Window::GovernorOnExisting, 0);
 
-// The workload account and the governor's service.
-constexpr const char* workloadUser = "tlv";
-constexpr const char* workloadGroup = "tlvgrp";
+// The governor's service.
 constexpr const char* governorService = "xgv1";
 constexpr const char* governorPort = "55000";
 
@@ -212,7 +210,7 @@ int QZ3Installer::verifyGovernorService(TypePanelID service, TypePanelID port, Q
 
 void QZ3Installer::governorAgentOK(QZ3IScreen& screen) {
   QZ3ITrace::Scope scope("QZ3Installer::governorAgentOK()");
-  if (!governorChecked(TLV.VerifyName(workloadUser, workloadGroup), TLV)) return;
+  if (!governorChecked(TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup), TLV)) return;
   TypeVString user = screen.GetIBValue(Item::GovernorAgentUser);
   // The agent runs under an account that exists already.
   if (!governorChecked(GVAgent.VerifyName(user.Print(), 0), GVAgent)) return;
@@ -247,7 +245,7 @@ void QZ3Installer::governorExistingOK(QZ3IScreen& screen) {
 
 void QZ3Installer::governorServiceOK(QZ3IScreen& screen) {
   QZ3ITrace::Scope scope("QZ3Installer::governorServiceOK()");
-  if (!governorChecked(TLV.VerifyName(workloadUser, workloadGroup), TLV)) return;
+  if (!governorChecked(TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup), TLV)) return;
   if (!verifyGovernorService(Item::GovernorService, Item::GovernorPort, screen)) return;
   screen.Flush();
   if (GVServerUse.IsRegistered())

@@ -75,7 +75,11 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
     }
   }
   switch (code) {
-    case Code::event(Item::InstallOK): installWindowOK(); return Step::Stay;
+    case Code::event(Item::InstallOK):
+      // The boxes ticked on the screen decide: a box without a marker item has no value before.
+      screen.Flush();
+      installWindowOK();
+      return Step::Stay;
     case Code::event(Item::InstallCancel):
       if (!isFirstInstall) {
         SetMessage(Code::Reject);

@@ -190,25 +190,21 @@ int QZ3Installer::protocolChecked(int passed, QZ3IProtocol& protocol) {
   return passed;
 }
 
-int QZ3Installer::verifyInstanceProtocols() {
-  QZ3IProtocol& main = Instance.GetProtocol();
-  TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort);
-  if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return 0;
-  const TypeIpxItems& ipx = Item::InstanceIpx;
-  TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object), u = GetValue(ipx.user),
-              p = GetValue(ipx.password);
-  if (!protocolChecked(main.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()),
-                       main))
+int QZ3Installer::verifyProtocols(QZ3IInstance& object, const char* service, const char* port,
+                                  const TypeIpxValues* ipx, const char* nodePort) {
+  // A dialog shows the first refusal and stays open.
+  return object.VerifyProtocols(service, port, ipx, nodePort, [this](I::ProtocolCheck, QZ3IProtocol& protocol) {
+    protocolChecked(0, protocol);
     return 0;
-  if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
-    QZ3IProtocol& nodes = Instance.GetSecondProtocol();
-    TypeVString nodeService;
-    nodeService.Format("QZ3_%s", Instance.GetOwner().GetUserName());
-    nodes.AssignServiceName(nodeService.Print());
-    TypeVString nodePort = nodes.GetPortNumber();
-    if (!protocolChecked(nodes.VerifyTCP(nodeService.Print(), nodePort.Print()), nodes)) return 0;
-  }
-  return 1;
+  });
+}
+
+int QZ3Installer::verifyInstanceProtocols() {
+  TypeVString service = GetValue(Item::InstanceService), port = GetValue(Item::InstancePort),
+              nodePort = GetValue(Item::InstanceNodePort);
+  const TypeIpxValues ipx = GetIpxValues(Item::InstanceIpx);
+  int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
+  return verifyProtocols(Instance, service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr);
 }
 
 void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
@@ -243,14 +239,9 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     }
     case I::INSTANCE_GV_SERVER_NEW: {
       if (!verifyOwner(d, screen)) return;
-      QZ3IProtocol& main = object.GetProtocol();
-      TypeVString service = GetValue(governorService), port = GetValue(governorPort);
-      if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return;
-      QZ3IProtocol& nodes = object.GetSecondProtocol();
-      TypeVString nodeService, nodePort = GetValue(governorNodePort);
-      nodeService.Format("QZ3_%s", object.GetOwner().GetUserName());
-      nodes.AssignServiceName(nodeService.Print());
-      if (!protocolChecked(nodes.VerifyTCP(nodeService.Print(), nodePort.Print()), nodes)) return;
+      TypeVString service = GetValue(governorService), port = GetValue(governorPort),
+                  nodePort = GetValue(governorNodePort);
+      if (!verifyProtocols(object, service.Print(), port.Print(), nullptr, nodePort.Print())) return;
       // Taken before its fenced user's dialog opens above it.
       screen.Flush();
       openWindow(Window::GovernorFencedUser);
@@ -272,13 +263,10 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     }
     case I::INSTANCE_ADMIN_SERVER: {
       if (!verifyOwner(d, screen)) return;
-      const TypeIpxItems& ipx = Item::AdminIpx;
-      TypeVString s = GetValue(ipx.socket), f = GetValue(ipx.server), o = GetValue(ipx.object),
-                  u = GetValue(ipx.user), p = GetValue(ipx.password);
+      const TypeIpxValues ipx = GetIpxValues(Item::AdminIpx);
       QZ3IProtocol& main = object.GetProtocol();
-      if (!protocolChecked(
-              main.VerifyIPX(s.Print(), f.Print(), o.Print(), IsSelected(ipx.registerIPX), u.Print(), p.Print()), main))
-        return;
+      int passed = main.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
+      if (!protocolChecked(passed, main)) return;
       notice("L_NOTICE", TypeVString(ExpandString("L_DEFAULT_SYSTEM", TypeVString(system.GetHostName()))).Print());
       break;
     }

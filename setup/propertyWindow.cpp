@@ -74,9 +74,7 @@ void QZ3Installer::chooseTCP(const TypeTcpDialog& t, int on) {
     return;
   }
   // The inter-node service beside the object's own.
-  TypeVString nodeService, nodePort;
-  nodeService.Format("QZ3_%s", object.GetOwner().GetUserName());
-  nodePort.Format("%d", port.AsInteger() + 10000);
+  TypeVString nodeService = object.NodeServiceName(), nodePort = I::NodePortBeside(port.Print());
   nodes.SelectTCP();
   nodes.AssignServiceName(nodeService.Print());
   nodes.AssignPortNumber(nodePort.Print());
@@ -190,18 +188,12 @@ QZ3Installer::Step QZ3Installer::tcpEvent(TypeMessageCode code, QZ3IScreen& scre
 
 void QZ3Installer::tcpOK(const TypeTcpDialog& t, QZ3IScreen& screen) {
   QZ3ITrace::Scope scope("QZ3Installer::tcpOK()");
-  QZ3IInstance& object = GetInstance(t.type);
   if (t.verify) {
-    QZ3IProtocol& main = object.GetProtocol();
     TypeVString service = screen.GetIBValue(t.service), port = screen.GetIBValue(t.port);
-    if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return;
-    if (usesNodePort(t)) {
-      QZ3IProtocol& nodes = object.GetSecondProtocol();
-      TypeVString nodeService, nodePort = screen.GetIBValue(t.nodePort);
-      nodeService.Format("QZ3_%s", object.GetOwner().GetUserName());
-      nodes.AssignServiceName(nodeService.Print());
-      if (!protocolChecked(nodes.VerifyTCP(nodeService.Print(), nodePort.Print()), nodes)) return;
-    }
+    TypeVString nodePort = usesNodePort(t) ? screen.GetIBValue(t.nodePort) : "";
+    if (!verifyProtocols(GetInstance(t.type), service.Print(), port.Print(), nullptr,
+                         usesNodePort(t) ? nodePort.Print() : nullptr))
+      return;
   }
   SetMessage(Code::Accept);
 }

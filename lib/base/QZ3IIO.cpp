@@ -122,12 +122,14 @@ char* QZ3IIO::GetToken(char delimiter) {
     std::FILE* f = file.get();
     TypeLocale locale = GetLocaleType();
     int c;
-    while ((c = std::fgetc(f)) != EOF && c != static_cast<unsigned char>(delimiter)) {
+    // Byte by byte without the stream's lock: the stream is this object's, the process has
+    // one thread.
+    while ((c = ::getc_unlocked(f)) != EOF && c != static_cast<unsigned char>(delimiter)) {
       token += static_cast<char>(c);
       // The trail bytes of a multi-byte character are taken unread: one of them may
       // equal the delimiter.
       int trail = TypeVString::TrailBytes(locale, static_cast<unsigned char>(c));
-      for (int i = 0; i < trail && (c = std::fgetc(f)) != EOF; ++i) token += static_cast<char>(c);
+      for (int i = 0; i < trail && (c = ::getc_unlocked(f)) != EOF; ++i) token += static_cast<char>(c);
     }
   }
   line = token;

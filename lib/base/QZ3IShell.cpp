@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,6 +70,93 @@ int setBlocking(int fd, int blocking) {
   return ::fcntl(fd, F_SETFL, flags) == 0 ? 1 : 0;
 }
 
+
+// The file actions and attributes of one spawn, destroyed with it.
+class SpawnActions {
+ public:
+  SpawnActions() : made(::posix_spawn_file_actions_init(&actions) == 0) {}
+  ~SpawnActions() {
+    if (made) ::posix_spawn_file_actions_destroy(&actions);
+  }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+  explicit operator bool() const { return made; }
+  posix_spawn_file_actions_t& get() { return actions; }
+
+ private:
+  posix_spawn_file_actions_t actions{};
+  bool made;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() : made(::posix_spawnattr_init(&attributes) == 0) {}
+  ~SpawnAttributes() {
+    if (made) ::posix_spawnattr_destroy(&attributes);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  explicit operator bool() const { return made; }
+  posix_spawnattr_t& get() { return attributes; }
+
+ private:
+  posix_spawnattr_t attributes{};
+  bool made;
+};
+
+// The installer at the highest priority the system allows (-60, clamped) while it starts a
+// child, which inherits it, and back where it was after.
+class RaisedForSpawn {
+ public:
+  RaisedForSpawn() {
+    errno = 0;
+    before = ::getpriority(PRIO_PROCESS, 0);
+    if (before == -1 && errno != 0) return;
+    if (::setpriority(PRIO_PROCESS, 0, -60) != 0)
+      QZ3ITrace::Integer("setpriority errno", errno);
+    else
+      raised = true;
+  }
+  ~RaisedForSpawn() {
+    if (raised) ::setpriority(PRIO_PROCESS, 0, before);
+  }
+  RaisedForSpawn(const RaisedForSpawn&) = delete;
+  RaisedForSpawn& operator=(const RaisedForSpawn&) = delete;
+
+ private:
+  int before = 0;
+  bool raised = false;
+};
+
+// What execvp does with a file the system will not run (no "#!"): /bin/sh runs it, with the
+// file's path, as found in PATH, before the command's arguments.
+int spawnScript(pid_t* pid, const std::vector<std::string>& words, const posix_spawn_file_actions_t& actions,
+                const posix_spawnattr_t& attributes) {
+  std::string file = words.front();
+  if (file.find('/') == std::string::npos) {
+    const char* list = std::getenv("PATH");
+    std::string directories = list ? list : "/bin:/usr/bin";
+    size_t from = 0;
+    for (;;) {
+      size_t colon = directories.find(':', from);
+      std::string directory = directories.substr(from, colon == std::string::npos ? colon : colon - from);
+      std::string candidate = directory.empty() ? file : directory + "/" + file;  // empty: here
+      struct stat st {};
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+        file = candidate;
+        break;
+      }
+      if (colon == std::string::npos) return ENOEXEC;
+      from = colon + 1;
+    }
+  }
+  std::vector<std::string> line{"/bin/sh", file};
+  line.insert(line.end(), words.begin() + 1, words.end());
+  std::vector<char*> argv;
+  for (std::string& a : line) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ::posix_spawn(pid, "/bin/sh", &actions, &attributes, argv.data(), environ);
+}
 
 // "pid (name) state ppid ...": the state and the parent of a process; 0 when it is gone. The
 // name may hold blanks and parentheses.
@@ -217,6 +305,7 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     ::waitpid(child, nullptr, WNOHANG);
     childAlive = 0;
   }
+  endPending = 0;
   closePipe();
   QZ3ITrace::Log("freed old descriptors");
   drained = "";
@@ -249,39 +338,52 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     setBlocking(inputWrite.get(), 1);
   }
 
-  std::fflush(stdout);
-  std::fflush(stderr);
-  pid_t pid = ::fork();
-  if (pid < 0) {
+  // posix_spawn starts the child without copying the installer's page tables (the kernel's
+  // vfork); the child is the leader of a group of its own from its start: Cancel ends the
+  // command and whatever it started, and the terminal's keys and hang-up reach the installer
+  // only. The signal mask and the dispositions are what exec leaves of the installer's: the
+  // ignored interrupt stays ignored, the caught hang-up and termination are the default again.
+  SpawnActions actions;
+  SpawnAttributes attributes;
+  if (!actions || !attributes ||
+      ::posix_spawn_file_actions_adddup2(&actions.get(), inputRead.get(), STDIN_FILENO) != 0 ||
+      ::posix_spawn_file_actions_adddup2(&actions.get(), pipeWrite.get(), STDOUT_FILENO) != 0 ||
+      ::posix_spawn_file_actions_adddup2(&actions.get(), pipeWrite.get(), STDERR_FILENO) != 0 ||
+      ::posix_spawnattr_setflags(&attributes.get(), POSIX_SPAWN_SETPGROUP) != 0 ||
+      ::posix_spawnattr_setpgroup(&attributes.get(), 0) != 0) {
     SetMessage(-1020);
     return;
   }
-  if (pid == 0) {
-    // A group of its own: Cancel ends the command and whatever it started, and the terminal's
-    // keys and hang-up reach the installer only.
-    ::setpgid(0, 0);
-    if (::dup2(inputRead.get(), STDIN_FILENO) < 0) SetMessage(-1022);
-    QZ3ITrace::Log("child re-routed stdin");
-    if (::dup2(pipeWrite.get(), STDOUT_FILENO) < 0) SetMessage(-1022);
-    QZ3ITrace::Log("child re-routed stdout");
-    if (::dup2(pipeWrite.get(), STDERR_FILENO) < 0) SetMessage(-1022);
-    QZ3ITrace::Log("child re-routed stderr");
-    // The parent raises the child's priority too, but only once fork returns to it: raised here
-    // as well, the command never starts at the normal priority.
-    ::setpriority(PRIO_PROCESS, 0, -60);
-    ::execvp(argv[0], argv.data());
-    // The internal-error text goes out through the pipe and ends the child with status 2.
-    QZ3ITrace::Log("child failed to execute command");
-    SetMessage(-1022);
-    ::_exit(2);
+  pid_t pid = -1;
+  int failed = 0;
+  {
+    // The child takes its priority from the installer as it starts: raised here for the spawn,
+    // the command never runs at the normal priority, not even before its first instruction.
+    RaisedForSpawn raised;
+    failed = ::posix_spawnp(&pid, argv[0], &actions.get(), &attributes.get(), argv.data(), environ);
+    // A file without "#!" that the system will not run is a script for /bin/sh, as execvp has it.
+    if (failed == ENOEXEC) failed = spawnScript(&pid, words, actions.get(), attributes.get());
   }
-  child = pid;
-  childAlive = 1;
-  ::setpgid(child, child);  // also here: a Kill right after the fork finds the group made
+  if (failed != 0) {
+    // Reported as a child that could not execute the program: a failed command with exit
+    // status 2 whose output is the internal error's text, the installer going on untouched.
+    QZ3ITrace::Integer("spawn errno", failed);
+    QZ3ITrace::Log("child failed to execute command");
+    drained = internalErrorReport(-1022).c_str();
+    waitStatus = W_EXITCODE(internalErrorStatus(-1022), 0);
+    child = -1;
+    endPending = type == executeBackground ? 1 : 0;  // Peek reports that end once
+  } else {
+    QZ3ITrace::Log("child re-routed stdin");
+    QZ3ITrace::Log("child re-routed stdout");
+    QZ3ITrace::Log("child re-routed stderr");
+    child = pid;
+    childAlive = 1;
+  }
   QZ3ITrace::Integer("child", child);
 
   inputRead.reset();
-  if (written < inputLength) writeAll(inputWrite.get(), input.Print(), inputLength, written);
+  if (!failed && written < inputLength) writeAll(inputWrite.get(), input.Print(), inputLength, written);
   inputWrite.reset();
   input = "";
   setBlocking(pipeRead.get(), 0);
@@ -289,10 +391,7 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   // a hang-up as soon as the child and its descendants have closed theirs.
   pipeWrite.reset();
 
-  if (::setpriority(PRIO_PROCESS, static_cast<id_t>(child), -60) != 0)
-    QZ3ITrace::Integer("setpriority errno", errno);
-
-  if (type == 2) waitForChild();
+  if (type == executeWait && !failed) waitForChild();
 }
 
 void QZ3IShell::waitForChild() {
@@ -400,6 +499,11 @@ void QZ3IShell::Peek() {
   QZ3ITrace::Scope scope("QZ3IShell::Peek()");
   // Draining here too keeps a chatty child from blocking between two reads of the output.
   drain();
+  if (endPending) {
+    endPending = 0;
+    SetMessage(Code::CommandEnded);
+    return;
+  }
   if (!childAlive) return;
   int status = 0;
   // Only an ended child is reported: a stopped one would read as a success.
@@ -421,7 +525,8 @@ void QZ3IShell::Kill() {
   QZ3ITrace::Scope scope("QZ3IShell::Kill()");
   QZ3ITrace::Integer("child", child);
   // Only a child not yet reaped is signalled: its process ID may already belong to
-  // another process.
+  // another process. A command that could not start keeps its failure.
+  endPending = 0;
   if (!childAlive) return;
   if (::kill(child, 0) != 0) {
     SetMessage(-1021);

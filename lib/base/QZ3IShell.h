@@ -80,6 +80,7 @@ class QZ3IShell : public QZ3IDefinition {
   int waitStatus = 0;
 
   int childAlive = 0;   // 1 while the child has been started and not yet reaped
+  int endPending = 0;   // 1 when a background command could not start and Peek has not told it
   TypeVString drained;  // pipe output read while waiting or peeking, not yet handed out
   int madeSwap = 0;     // 1 once this object has created the swap file
   int swapRefused = 0;  // 1 when the last shell run found no swap file it could make

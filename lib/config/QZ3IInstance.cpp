@@ -193,6 +193,51 @@ void QZ3IInstance::RegisterUDF(const char* name) {
   QZ3ITrace::String("fencedUser", fencedUser.Print());
 }
 
+int QZ3IInstance::VerifyProtocols(const char* service, const char* port, const TypeIpxValues* ipx,
+                                  const char* nodePort, const ProtocolRefused& refused) {
+  QZ3ITrace::Scope scope("QZ3IInstance::VerifyProtocols()");
+  int passed = 1;
+  // 1 when the checks go on after `check` on `p`.
+  auto checked = [&](int ok, ProtocolCheck check, QZ3IProtocol& p) {
+    if (ok) return 1;
+    passed = 0;
+    return refused(check, p);
+  };
+  if (!checked(protocol.VerifyTCP(service, port), ProtocolCheck::Service, protocol)) return 0;
+  if (ipx && !checked(protocol.VerifyIPX(ipx->socket, ipx->server, ipx->object, ipx->registerIPX, ipx->user,
+                                         ipx->password),
+                      ProtocolCheck::Ipx, protocol))
+    return 0;
+  if (nodePort) {
+    if (!protocol.IsSelectedTCP()) {
+      secondProtocol.DeselectTCP();
+    } else {
+      TypeVString name = NodeServiceName();
+      if (!secondProtocol.IsRegistered()) secondProtocol.Register(owner.GetUserName());
+      secondProtocol.SelectTCP();
+      secondProtocol.AssignServiceName(name.Print());
+      checked(secondProtocol.VerifyTCP(name.Print(), nodePort), ProtocolCheck::NodeService, secondProtocol);
+    }
+  }
+  QZ3ITrace::Integer("passed", passed);
+  return passed;
+}
+
+TypeVString QZ3IInstance::NodeServiceName() {
+  TypeVString name;
+  name.Format("QZ3_%s", owner.GetUserName());
+  return name;
+}
+
+TypeVString QZ3IInstance::NodePortBeside(const char* port) {
+  TypeVString beside;
+  if (!port || !*port || std::strspn(port, "0123456789") != std::strlen(port)) return beside;
+  // A port past any port's range stays past it: the check refuses it as the number it is.
+  long number = std::strtol(port, nullptr, 10);
+  beside.Format("%ld", number < 1000000000L ? number + nodePortOffset : number);
+  return beside;
+}
+
 int QZ3IInstance::IsRegistryCorrupted() {
   QZ3ITrace::Scope scope("QZ3IInstance::IsRegistryCorrupted()");
   int corrupted = QZ3IIO::Size(registryFile) > 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 
 #include "base/QZ3IIO.h"
 #include "base/TypeVString.h"
@@ -33,6 +34,16 @@ struct TypeInstanceObject {
   TypePanelID authentication[authenticationCount];  // by authenticationValues; 0 = none
 };
 
+// An IPX/SPX set-up as a dialog or the response file gives it.
+struct TypeIpxValues {
+  const char* socket;
+  const char* server;
+  const char* object;
+  int registerIPX;  // to be registered in the NetWare bindery
+  const char* user;
+  const char* password;
+};
+
 class QZ3IInstance : public QZ3IDefinition {
  public:
   static constexpr int instanceObjectRows = 9;
@@ -52,6 +63,10 @@ class QZ3IInstance : public QZ3IDefinition {
   static constexpr TypeInstance INSTANCE_GV_SERVER_USE = 7;
   static constexpr TypeInstance INSTANCE_GV_SERVER_NEW = 8;
   static constexpr TypeInstance INSTANCE_GV_SERVER_FENCED = 9;
+
+  // The query governor's workload account (the `TLV` object's owner), whose names are fixed.
+  static constexpr const char* workloadUser = "tlv";
+  static constexpr const char* workloadGroup = "tlvgrp";
 
   static constexpr const char* registryFile = "/var/qz3/v61/profiles.reg";
   static constexpr const char* environmentFile = "/var/qz3/v61/default.env";
@@ -83,6 +98,24 @@ class QZ3IInstance : public QZ3IDefinition {
   int IsExist();
   char* GetVerifyMessage() { return message.Print(); }
   int IsVerifyMessage() { return message.IsNotNull(); }
+
+  // The checks of the object's protocols, the same for both installers, in this order:
+  // TCP/IP of the main protocol with `service` and `port`; its IPX/SPX with `ipx` (null: not
+  // checked here); then, when `nodePort` is given (not null), the second (inter-node)
+  // service, which goes with the main one: with TCP/IP selected on the main protocol it is
+  // selected too, named NodeServiceName() and verified on `nodePort`; without it, it is
+  // withdrawn. A check that refuses is given to `refused` with its protocol, whose message
+  // says why; the checks go on while `refused` answers 1. 1 when none refused.
+  enum class ProtocolCheck { Service, Ipx, NodeService };
+  using ProtocolRefused = std::function<int(ProtocolCheck check, QZ3IProtocol& protocol)>;
+  int VerifyProtocols(const char* service, const char* port, const TypeIpxValues* ipx, const char* nodePort,
+                      const ProtocolRefused& refused);
+  // The name of the second service: "QZ3_" followed by the owner's user name.
+  TypeVString NodeServiceName();
+  // The port proposed for the second service beside a main service on `port`: that port plus
+  // nodePortOffset; empty when `port` is not a number.
+  static TypeVString NodePortBeside(const char* port);
+  static constexpr int nodePortOffset = 10000;
 
   TypeInstance GetInstanceType() { return instanceType; }
   char* GetFencedUser() { return fencedUser.Print(); }

@@ -14,6 +14,7 @@
 #include "config/QZ3IProduct.h"
 #include "config/QZ3IProtocol.h"
 #include "define/QZ3IDefinition.h"
+#include "define/QZ3IItem.h"
 
 // One meta code: the instance type of the object it acts on and what it does.
 struct TypeMetaOperation {
@@ -130,6 +131,13 @@ class QZ3IControl : public QZ3IDefinition {
   // written, else 0 with the reason in `why`.
   int WriteRecordedResponses(const char* path, TypeVString& why);
   static constexpr const char* recordedResponseFile = "/root/qz3setup.rsp";
+
+  // The IPX/SPX set-up that the items `items` hold, as both installers check it; the texts
+  // point into the panel values and stay valid until one of them changes.
+  TypeIpxValues GetIpxValues(const TypeIpxItems& items) {
+    return {GetValue(items.socket), GetValue(items.server), GetValue(items.object),
+            IsSelected(items.registerIPX), GetValue(items.user), GetValue(items.password)};
+  }
 
   static constexpr int ownerCollisionRows = 4;
   static const TypeOwnerCollision ownerCollision[ownerCollisionRows];

@@ -20,25 +20,6 @@ namespace {
 
 using I = QZ3IInstance;
 
-// The products a "PROD" value names, by their boxes in the install window.
-struct ProductKeyword {
-  TypePanelID box;
-  const char* value;
-};
-constexpr ProductKeyword productKeywords[] = {
-    {Item::ProductClient, "CLIENT_ADMIN"},
-    {Item::ProductServerDesktop, "SERVER_DESKTOP"},
-    {Item::ProductGatewaySingle, "GATEWAY_SINGLE"},
-    {Item::ProductServerTeam, "SERVER_TEAM"},
-    {Item::ProductServerSite, "SERVER_SITE"},
-    {Item::ProductGatewayMulti, "GATEWAY_MULTI"},
-    {Item::ProductServerCluster, "SERVER_CLUSTER"},
-    {Item::ProductLinkFileManager, "LINK_FILE_MANAGER"},
-    {Item::ProductGovernorServer, "GOVERNOR_SERVER"},
-    {Item::ProductGovernorAgent, "GOVERNOR_AGENT"},
-    {Item::ProductDevKit, "DVK"},
-};
-
 // The response codes by what they describe (the response table groups them so).
 constexpr TypeResponseCode sourceCode = 1, productCode = 100, componentCode = 101;
 constexpr TypeResponseCode instanceFirst = 1000, fencedFirst = 1050, instanceSettings = 1100, adminFirst = 2000,
@@ -48,7 +29,7 @@ constexpr TypeResponseCode instanceAuthentication = 1006, instanceSample = 1007,
                            instanceService = 1009, instancePort = 1010, instanceNodePort = 1011,
                            instanceIpxFirst = 1012, instanceIpxLast = 1016, adminIpxFirst = 2006,
                            adminIpxLast = 2010, linkFileService = 3006, linkFilePort = 3007,
-                           governorService = 4008, governorPort = 4009;
+                           governorUser = 4000, governorService = 4008, governorPort = 4009;
 
 // A one-line text: what a command printed, without its line end.
 std::string oneLine(const char* text) {
@@ -81,6 +62,7 @@ TypeVString QZ3IControl::RecordResponses() {
     if (!p.IsSelectedTCP()) return TypeVString();
     return TypeVString(port ? p.GetPortNumber() : p.GetServiceName());
   };
+  int governorNoted = 0;
   for (const TypeResponseProperty& row : responseProperty) {
     if (!row.keyword || !*row.keyword || !(row.platform & GetPlatform())) continue;  // the closing zero row
     TypeResponseCode code = row.code;
@@ -89,8 +71,8 @@ TypeVString QZ3IControl::RecordResponses() {
     if (code == sourceCode) {
       value = GetValue(Item::SourcePath);
     } else if (code == productCode) {
-      for (const ProductKeyword& p : productKeywords)
-        if (IsSelected(p.box)) line(text, row.keyword, p.value);
+      for (const TypeResponseProduct& p : responseProduct)
+        if (p.recorded && IsSelected(p.box)) line(text, row.keyword, p.value);
       continue;
     } else if (code == componentCode) {
       // Every package chosen, each once: the products alone give their required ones only.
@@ -148,6 +130,7 @@ TypeVString QZ3IControl::RecordResponses() {
         }
         case linkFileService: value = tcp(FileRef.GetProtocol(), 0); break;
         case linkFilePort: value = tcp(FileRef.GetProtocol(), 1); break;
+        case governorUser: value = governorOwner.GetOwner().GetUserName(); break;
         case governorService: value = tcp(TLV.GetProtocol(), 0); break;
         case governorPort: value = tcp(TLV.GetProtocol(), 1); break;
         default:
@@ -158,7 +141,18 @@ TypeVString QZ3IControl::RecordResponses() {
           }
       }
     }
-    if (value.IsNotNull()) line(text, row.keyword, value.Print());
+    if (value.IsNotNull()) {
+      if (code >= governorFirst && code < globalSettings) {
+        // qz3rspsetup refuses these keywords on Linux: the values stay as comments.
+        if (!governorNoted)
+          text += "# qz3rspsetup sets up no query governor on Linux (it refuses the XGV keywords): the\n"
+                  "# governor's packages are installed by PROD; set up the governor with qz3setup, with\n"
+                  "# the values that this run used:\n";
+        governorNoted = 1;
+        text += "# ";
+      }
+      line(text, row.keyword, value.Print());
+    }
   }
   return TypeVString(text.c_str());
 }

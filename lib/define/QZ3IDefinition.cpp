@@ -2,6 +2,7 @@
 // of a question dialog (see QZ3IDefinition.h).
 #include "define/QZ3IDefinition.h"
 
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -15,6 +16,7 @@ int QZ3IDefinition::GetReply() { return GetMessage() == Code::Affirmative ? 1 : 
 // Panels, styles, values and dependencies.
 
 std::unique_ptr<TypePanelValue> QZ3IDefinition::panelValue;
+std::array<TypePanelValue*, QZ3IDefinition::panelRows> QZ3IDefinition::valueIndex{};
 TypePlatform QZ3IDefinition::platformName = Platform::All;
 int QZ3IDefinition::release = 0;
 int QZ3IDefinition::styleLast = 0;
@@ -77,15 +79,32 @@ int QZ3IDefinition::locateDependency(TypePanelID id) {
     std::swap(dependencyLast, dependencyPrevious);
   if (panelDependency[dependencyLast].panelID == id) return dependencyLast;
   dependencyPrevious = dependencyLast;
+  dependencyLast = firstDependencyRow(id);
+  return dependencyLast;
+}
+
+// The row the scan would stop at: the first that carries `id`, else the end marker's (the
+// table's last row at the latest). The rows of every panel ID are indexed once.
+int QZ3IDefinition::firstDependencyRow(TypePanelID id) {
+  static const std::array<short, panelRows> firstRow = [] {
+    int end = 0;
+    while (end < dependencyRows - 1 && panelDependency[end].panelID != 0) ++end;
+    std::array<short, panelRows> rows;
+    rows.fill(static_cast<short>(end));
+    for (int i = end - 1; i >= 0; --i) {
+      TypePanelID panel = panelDependency[i].panelID;
+      if (panel > 0 && panel < panelRows) rows[static_cast<size_t>(panel)] = static_cast<short>(i);
+    }
+    return rows;
+  }();
+  if (id >= 0 && id < panelRows) return firstRow[static_cast<size_t>(id)];
   int i = 0;
-  while (i < dependencyRows - 1 && panelDependency[i].panelID != id &&
-         panelDependency[i].panelID != 0)
-    ++i;
-  dependencyLast = i;
+  while (i < dependencyRows - 1 && panelDependency[i].panelID != id && panelDependency[i].panelID != 0) ++i;
   return i;
 }
 
 TypePanelValue* QZ3IDefinition::locateValue(TypePanelID id) {
+  if (id >= 0 && id < panelRows) return valueIndex[static_cast<size_t>(id)];
   for (TypePanelValue* node = panelValue.get(); node; node = node->next.get())
     if (node->panelID == id) return node;
   return nullptr;
@@ -314,6 +333,7 @@ void QZ3IDefinition::writeValue(int slot, TypePanelID id, const char* text, int 
       fresh->next = std::move(panelValue);
       panelValue = std::move(fresh);
       node = panelValue.get();
+      if (id >= 0 && id < panelRows) valueIndex[static_cast<size_t>(id)] = node;
     }
     node->isTouched = 1;
     if (slot >= 0 && slot <= 2) slotOf(*node, slot) = text ? text : "";
@@ -431,6 +451,7 @@ void QZ3IDefinition::ClearPanelValue() {
   QZ3ITrace::Scope scope("QZ3IDefinition::ClearPanelValue()");
   // One node at a time: a long list must not unwind through recursive destructors.
   while (panelValue) panelValue = std::move(panelValue->next);
+  valueIndex.fill(nullptr);
 }
 
 // The dependency walk.

@@ -207,7 +207,10 @@ class QZ3IDefinition : public QZ3IMessage {
   static void writeValue(int slot, TypePanelID id, const char* text, int depth);
   static int readTouched(TypePanelID id, int depth);
 
+  static int firstDependencyRow(TypePanelID id);
+
   static std::unique_ptr<TypePanelValue> panelValue;
+  static std::array<TypePanelValue*, panelRows> valueIndex;  // the node of each panel ID, if any
   static TypePlatform platformName;
   static int release;
   static int styleLast, stylePrevious;
@@ -263,6 +266,13 @@ class QZ3IDefinition : public QZ3IMessage {
     TypePackageCode package;
     const char* keyword;
   };
+  // A value of the keyword "PROD" and the product box of the install window it selects; of
+  // the values of one box, the recorded response file writes the one marked.
+  struct TypeResponseProduct {
+    const char* value;
+    TypePanelID box;
+    int recorded;
+  };
 
   static constexpr int taskRows = 466;
   static constexpr int taskMappingRows = 1273;
@@ -271,6 +281,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static constexpr int packageMappingRows = 95;
   static constexpr int responseRows = 331;
   static constexpr int responsePackageMappingRows = 79;
+  static constexpr int responseProductRows = 12;
 
   // Task fields and statuses.
   static int IsHidden(TypeTaskID task);
@@ -368,6 +379,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static const TypePackageMapping packageMapping[packageMappingRows];
   static const TypeResponseProperty responseProperty[responseRows];
   static const TypeResponsePackageMapping responsePackageMapping[responsePackageMappingRows];
+  static const TypeResponseProduct responseProduct[responseProductRows];
 
  private:
   // The run-time fields of a task row.
@@ -399,6 +411,9 @@ class QZ3IDefinition : public QZ3IMessage {
   // The first row from `first` on that `matches`, else `end`, tried first on the remembered rows.
   template <typename Match>
   static int recall(TypeRowMemory& memory, int first, int end, Match matches);
+  // The same with the scan's answer given by `scan`.
+  template <typename Match, typename Scan>
+  static int recall(TypeRowMemory& memory, Match matches, Scan scan);
   static int isReached(TypeStatus status);
 
   static TypeTaskState taskState[taskRows];

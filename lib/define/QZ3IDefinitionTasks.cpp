@@ -2,10 +2,12 @@
 // command lines, the order of execution and the failure rule (see QZ3IDefinition.h).
 #include "define/QZ3IDefinition.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/QZ3ITrace.h"
 
@@ -35,20 +37,40 @@ int isPlatform(TypePlatform mask) { return (mask & QZ3IDefinition::GetPlatform()
 
 // Tests "previous" (swapping it with "last" on a match), then "last", then scans from `first`;
 // the remembered rows are forgotten when the platform has changed since they were found.
-template <typename Match>
-int QZ3IDefinition::recall(TypeRowMemory& memory, int first, int end, Match matches) {
+template <typename Match, typename Scan>
+int QZ3IDefinition::recall(TypeRowMemory& memory, Match matches, Scan scan) {
   if (memory.platform != GetPlatform()) memory = {0, 0, GetPlatform()};
   if (matches(memory.previous)) std::swap(memory.previous, memory.last);
   if (matches(memory.last)) return memory.last;
   memory.previous = memory.last;
-  int row = first;
-  while (row < end && !matches(row)) ++row;
-  memory.last = row;
-  return row;
+  memory.last = scan();
+  return memory.last;
+}
+
+template <typename Match>
+int QZ3IDefinition::recall(TypeRowMemory& memory, int first, int end, Match matches) {
+  return recall(memory, matches, [first, end, &matches] {
+    int row = first;
+    while (row < end && !matches(row)) ++row;
+    return row;
+  });
 }
 
 int QZ3IDefinition::locateTask(TypeTaskID task) {
-  int row = recall(taskMemory, 1, taskEnd, [task](int i) { return taskProperty[i].taskID == task; });
+  // The scan's answer (the first row from row 1 that holds the task, else the end) comes from
+  // an index of the task IDs, made once.
+  static const std::vector<short> firstRow = [] {
+    TypeTaskID highest = 0;
+    for (int i = 1; i < taskEnd; ++i) highest = std::max(highest, taskProperty[i].taskID);
+    std::vector<short> rows(static_cast<size_t>(highest) + 1, static_cast<short>(taskEnd));
+    for (int i = taskEnd - 1; i >= 1; --i)
+      if (taskProperty[i].taskID >= 0) rows[static_cast<size_t>(taskProperty[i].taskID)] = static_cast<short>(i);
+    return rows;
+  }();
+  auto matches = [task](int i) { return taskProperty[i].taskID == task; };
+  int row = task >= 0 && static_cast<size_t>(task) < firstRow.size()
+                ? recall(taskMemory, matches, [task] { return int{firstRow[static_cast<size_t>(task)]}; })
+                : recall(taskMemory, 1, taskEnd, matches);
   if (row == taskEnd && task != 0) SetMessage(-1016, task);
   return row;
 }

@@ -61,9 +61,17 @@ void QZ3IMessage::terminate(TypeMessageCode code, const char* text) {
     exitHook = nullptr;
     hook();
   }
-  std::printf("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nInternal error: %s\n", text);
+  std::fputs(internalErrorReport(text).c_str(), stdout);
   std::fflush(stdout);
   ::_exit(internalErrorStatus(code));
+}
+
+std::string QZ3IMessage::internalErrorReport(const char* text) {
+  return std::string(16, '\n') + "Internal error: " + text + "\n";
+}
+
+std::string QZ3IMessage::internalErrorReport(TypeMessageCode code) {
+  return internalErrorReport(QZ3IFormatter::Format(LookupString(messageText(code)), {}).c_str());
 }
 
 // The code's low 8 bits; a code whose low 8 bits are 0 (-1024) gives 255, never success.

@@ -75,6 +75,11 @@ class QZ3IMessage {
   using TypeExitHook = void (*)();
   static void SetExitHook(TypeExitHook hook) { exitHook = hook; }
 
+  // What an internal error prints as it ends the process: its text after blank lines; for a
+  // code, the code's text without arguments.
+  static std::string internalErrorReport(const char* text);
+  static std::string internalErrorReport(TypeMessageCode code);
+
   // The exit status of internal error `code`: its low 8 bits, or 255 where those are 0.
   static int internalErrorStatus(TypeMessageCode code);
 

@@ -216,9 +216,10 @@ void QZ3IScreen::alignGroupBoxes(TypePanelID first) {
   });
 }
 
-// The dialog sized around its text: one row per line, as wide as the longest line. A text
-// too wide for the terminal is wrapped at its words, and one too long is cut, so that the
-// dialog always fits inside the terminal with a margin.
+// The dialog sized around its text: one row per line, as wide as the longest line, and a
+// blank row under a text that does not end its last line. A text too wide for the terminal is
+// wrapped at its words, and one too long is cut, so that the dialog always fits inside the
+// terminal with a margin.
 void QZ3IScreen::Adjust(TypePanelID dialog, TypePanelID label) {
   QZ3ITrace::Scope scope("QZ3IScreen::Adjust(,)");
   QZ3ITrace::Integer("panelID", dialog);
@@ -227,13 +228,17 @@ void QZ3IScreen::Adjust(TypePanelID dialog, TypePanelID label) {
   int longest = 0, count = 0, lastEnd = 0;
   for (int i = 1; i <= n; ++i) {
     if (text[i - 1] == '\n' || i == n) {
-      longest = std::max(longest, i - lastEnd - 1);
+      // A last line without its newline keeps its last character: one column less would
+      // wrap a one-word text inside the word.
+      int end = text[i - 1] == '\n' ? i - 1 : i;
+      longest = std::max(longest, end - lastEnd);
       lastEnd = i;
       ++count;
     }
   }
   SetYOffset(label, !text.empty() && text.front() == '\n' ? 1 : 2);
-  if (text.empty() || text.back() != '\n') ++count;
+  bool open = text.empty() || text.back() != '\n';
+  if (open) ++count;
 
   TypeStyle ls = GetStyle(label), ds = GetStyle(dialog);
   int gutters = std::max(OLG(ls), IRG(ds)) + std::max(ORG(ls), ILG(ds));
@@ -242,7 +247,7 @@ void QZ3IScreen::Adjust(TypePanelID dialog, TypePanelID label) {
   if (longest > widest && widest > 0) {
     std::vector<TypeTextCell> cells = placeText(text, 0, 0, 0, widest - 1, INT_MAX, ls);
     longest = widest;
-    count = cells.empty() ? 1 : cells.back().y + 1;
+    count = (cells.empty() ? 1 : cells.back().y + 1) + (open ? 1 : 0);
   }
   int rows = std::max(OBG(ls), OTG(STYLE_BUTTON)) + std::max(IBG(ds), OBG(STYLE_BUTTON)) +
              std::max(OBG(ls), IBG(ds)) + 4;

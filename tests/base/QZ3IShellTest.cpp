@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -139,14 +141,78 @@ TEST_F(ShellTest, ErrorOutputJoinsTheSameStream) {
   EXPECT_EQ(std::string(shell.GetExecuteOutput()), "out\nerr\n");
 }
 
+// A program that cannot be started reads as a child that could not execute it: a failed
+// command with exit status 2 whose output is the internal error's text, waited for or in the
+// background (where Peek tells its end once); the installer goes on untouched.
 TEST_F(ShellTest, AProgramThatCannotStartIsAFailedCommand) {
-  QZ3IShell shell;
-  shell.Prepare((dir.string() + "/no-such-program -x").c_str());
-  shell.Execute(2);
-  EXPECT_NE(std::string(shell.GetExecuteOutput()).find("Internal error: QZI1517E"), std::string::npos);
-  EXPECT_EQ(shell.GetExecuteStatus(), 2002);
-  EXPECT_EQ(shell.GetShellStatus(), 2);
-  EXPECT_EQ(QZ3IMessage::PeekMessage(), 0);  // the parent goes on untouched
+  QZ3IMessage::SetStringCode("QZI1517E", "QZI1517E A subprocess could not be started.");
+  const std::string report = std::string(16, '\n') + "Internal error: QZI1517E A subprocess could not be started.\n";
+  fs::create_directory(dir / "directory");
+  std::string unexecutable = script("unexecutable", "echo never\n");
+  struct Case {
+    std::string command;
+    TypeExecution type;
+  } cases[] = {
+      {dir.string() + "/no-such-program -x", 2},
+      {dir.string() + "/no-such-program -x", 1},
+      {"qz3-no-such-program-in-path", 2},  // looked up in PATH and not found
+      {"qz3-no-such-program-in-path", 1},
+      {(dir / "directory").string(), 2},
+      {unexecutable, 2},  // no execute right
+      {unexecutable + " x", 1},
+      {"", 2},  // an empty line: an empty program name
+  };
+  for (const Case& c : cases) {
+    QZ3IShell shell;
+    shell.Prepare(c.command.c_str());
+    shell.Execute(c.type);
+    if (c.type == 1) {
+      for (int i = 0; i < 5000 && QZ3IMessage::PeekMessage() == 0; ++i) {
+        shell.Peek();
+        ::usleep(1000);
+      }
+      EXPECT_EQ(QZ3IMessage::GetMessage(), 13465005) << c.command;
+      shell.Peek();  // told once
+    }
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), report) << c.command;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2002) << c.command;
+    EXPECT_EQ(shell.GetShellStatus(), 2) << c.command;
+    EXPECT_EQ(QZ3IMessage::PeekMessage(), 0) << c.command;  // the parent goes on untouched
+    shell.Kill();  // nothing to end: the failure stays
+    EXPECT_EQ(shell.GetExecuteStatus(), 2002) << c.command;
+    // The next command of the same object runs as usual.
+    shell.Prepare("echo next");
+    shell.Execute(2);
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "next\n") << c.command;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << c.command;
+  }
+  QZ3IMessage::ClearStringTable();
+}
+
+// A file without "#!" that the system will not run is run by /bin/sh with its path, by path
+// and through PATH, as execvp does.
+TEST_F(ShellTest, AScriptWithoutInterpreterLineRunsInTheShell) {
+  std::string plain = script("plain-script", "echo \"run as $0 with [$1] [$2]\"\n");
+  fs::permissions(plain, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", ("/qz3-no-such-dir:" + dir.string() + ":" + path).c_str(), 1);
+  struct Case {
+    std::string command;
+    TypeExecution type;
+  } cases[] = {{plain + " a b", 2}, {"plain-script a b", 2}, {"plain-script a b", 1}};
+  for (const Case& c : cases) {
+    QZ3IShell shell;
+    shell.Prepare(c.command.c_str());
+    shell.Execute(c.type);
+    while (c.type == 1 && QZ3IMessage::PeekMessage() == 0) {
+      shell.Peek();
+      ::usleep(1000);
+    }
+    QZ3IMessage::ClearMessage();
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "run as " + plain + " with [a] [b]\n") << c.command;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << c.command;
+  }
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(ShellTest, MoreThanAPipeHoldsIsReadWhileWaiting) {
@@ -244,32 +310,44 @@ TEST_F(ShellTest, AKilledChildEndsByASignal) {
 }
 
 // Cancel ends the whole command: what the child started, in its group or in a session of its
-// own (as su runs the tool), ends with it.
+// own (as su runs the tool, here through the Korn shell as the account commands run), ends
+// with it.
 TEST_F(ShellTest, KillEndsTheCommandsGroupAndWhatLeftIt) {
   TempDir dir;
   const std::string pids = dir.Path("pids");
-  QZ3IShell shell;
-  const std::string line = "sleep 30 & echo $! >" + pids + "; setsid sleep 30 & echo $! >>" + pids + "; wait";
-  shell.Prepare("sh", {"sh", "-c", line});
-  shell.Execute(1);
-  std::vector<pid_t> started;
-  for (int i = 0; i < 200 && started.size() < 2; ++i) {
-    ::usleep(10000);
-    started.clear();
-    std::ifstream in(pids);
-    for (pid_t pid; in >> pid;) started.push_back(pid);
-  }
-  ASSERT_EQ(started.size(), 2u);
-  ::usleep(50000);  // setsid has become the sleep
-  shell.Kill();
-  EXPECT_EQ(shell.GetExecuteStatus(), 2003);
-  for (pid_t pid : started) {
-    // Ended: gone, or a zombie that nobody here reaps.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    bool running = !text.empty() && text.substr(text.rfind(')') + 2, 1) != "Z";
-    EXPECT_FALSE(running) << pid << ": " << text;
+  struct Case {
+    std::vector<std::string> arguments;
+    bool needsRoot;
+  } cases[] = {
+      {{"sh", "-c", "sleep 30 & echo $! >" + pids + "; setsid sleep 30 & echo $! >>" + pids + "; wait"}, false},
+      {{"ksh", "-c", "su -s /bin/ksh root -c 'sleep 30 & echo $! >" + pids + "; echo $$ >>" + pids + "; wait'"},
+       true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    fs::remove(pids);
+    QZ3IShell shell;
+    shell.Prepare(c.arguments.front().c_str(), c.arguments);
+    shell.Execute(1);
+    std::vector<pid_t> started;
+    for (int i = 0; i < 200 && started.size() < 2; ++i) {
+      ::usleep(10000);
+      started.clear();
+      std::ifstream in(pids);
+      for (pid_t pid; in >> pid;) started.push_back(pid);
+    }
+    ASSERT_EQ(started.size(), 2u) << c.arguments.back();
+    ::usleep(50000);  // setsid has become the sleep
+    shell.Kill();
+    EXPECT_EQ(shell.GetExecuteStatus(), 2003);
+    for (pid_t pid : started) {
+      // Ended: gone, or a zombie that nobody here reaps.
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string text;
+      std::getline(stat, text);
+      bool running = !text.empty() && text.substr(text.rfind(')') + 2, 1) != "Z";
+      EXPECT_FALSE(running) << c.arguments.back() << ": " << pid << ": " << text;
+    }
   }
 }
 
@@ -306,6 +384,76 @@ TEST_F(ShellTest, ChildrenInheritTheIgnoredInterruptAndTheRaisedPriority) {
       if (std::string(shell.GetExecuteOutput()) != "-20\n") unraised++;
     }
     EXPECT_EQ(unraised, 0) << "of 200 runs";
+  }
+}
+
+// Each command leads a process group of its own, in the installer's session, from its start:
+// the group Kill ends, and the terminal's keys reach the installer only.
+TEST_F(ShellTest, TheChildLeadsAProcessGroupOfItsOwn) {
+  for (TypeExecution type : {1, 2}) {
+    QZ3IShell shell;
+    shell.Prepare("cat /proc/self/stat");
+    shell.Execute(type);
+    std::string line;
+    for (int i = 0; i < 5000 && (line.empty() || line.back() != '\n'); ++i) {
+      line += shell.GetExecuteOutput();
+      ::usleep(1000);
+    }
+    // "pid (name) state ppid pgrp session ..."
+    long pid = std::strtol(line.c_str(), nullptr, 10);
+    long ppid = 0, group = 0, session = 0;
+    char state = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %ld %ld %ld", &state, &ppid, &group, &session), 4)
+        << line;
+    EXPECT_EQ(ppid, ::getpid()) << type;
+    EXPECT_EQ(group, pid) << type;
+    EXPECT_NE(group, ::getpgrp()) << type;
+    EXPECT_EQ(session, ::getsid(0)) << type;
+    if (type == 1) shell.Kill();
+  }
+}
+
+// What a command finds of the installer's signals is what exec leaves: an ignored signal stays
+// ignored (the interrupt, which the installer ignores), a caught one is the default again (the
+// hang-up and termination that the installer catches), the blocked ones stay blocked. The same
+// through the Korn shell.
+TEST_F(ShellTest, SignalDispositionsAreWhatExecLeaves) {
+  struct Case {
+    int signal;
+    void (*handler)(int);
+    bool ignored;
+  } cases[] = {
+      {SIGINT, SIG_IGN, true},  {SIGTERM, [](int) {}, false}, {SIGHUP, [](int) {}, false},
+      {SIGTERM, SIG_IGN, true}, {SIGINT, SIG_DFL, false},
+  };
+  auto mask = [](const std::string& status, const char* field) {
+    size_t at = status.find(field);
+    return at == std::string::npos ? ~0ull : std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16);
+  };
+  for (const Case& c : cases) {
+    struct sigaction action {}, previous {};
+    action.sa_handler = c.handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(c.signal, &action, &previous);
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    ::sigprocmask(SIG_BLOCK, &blocked, &before);
+    for (TypeExecution type : {2, 3}) {
+      QZ3IShell shell;
+      shell.Prepare("grep ^Sig /proc/self/status");
+      shell.Execute(type);
+      std::string status = shell.GetExecuteOutput();
+      const unsigned long long bit = 1ull << (c.signal - 1);
+      EXPECT_EQ((mask(status, "SigIgn:") & bit) != 0, c.ignored) << c.signal << " type " << type << status;
+      EXPECT_EQ(mask(status, "SigCgt:") & bit, 0u) << c.signal << " type " << type << status;
+      // (The shells between a shell-run command and the installer set a mask of their own.)
+      if (type == 2) {
+        EXPECT_NE(mask(status, "SigBlk:") & (1ull << (SIGUSR2 - 1)), 0u) << status;
+      }
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(c.signal, &previous, nullptr);
   }
 }
 

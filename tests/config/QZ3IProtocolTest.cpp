@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/PrivateServices.h"
 #include "base/QZ3ISystem.h"
 #include "define/QZ3IMessage.h"
 
@@ -14,26 +14,15 @@ namespace {
 
 class QZ3IProtocolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    services = dir.Write("services",
-                         "# services\n"
-                         "ftp\t\t21/tcp\n"
-                         "qz3db2\t\t50000/tcp\n"
-                         "twice\t\t50100/tcp\n"
-                         "twice\t\t50101/tcp\n"
-                         "abcdefghijklmn\t50200/tcp\n");
-    ::setenv("PCF_SERVICES", services.c_str(), 1);
-    QZ3ISystem::SetNameService(0);
-    QZ3IProtocol::Initialize();
-    p.Register("qz3inst");
-  }
-  void TearDown() override {
-    QZ3IProtocol::Shutdown();
-    ::unsetenv("PCF_SERVICES");
-    QZ3ISystem::SetNameService(0);
-  }
-  TempDir dir;
-  std::string services;
+  void SetUp() override { p.Register("qz3inst"); }
+  PrivateServices world{"# services\n"
+                        "ftp\t\t21/tcp\n"
+                        "qz3db2\t\t50000/tcp\n"
+                        "twice\t\t50100/tcp\n"
+                        "twice\t\t50101/tcp\n"
+                        "abcdefghijklmn\t50200/tcp\n"};
+  TempDir& dir = world.dir;
+  const std::string& services = world.path;
   QZ3IProtocol p;
 };
 

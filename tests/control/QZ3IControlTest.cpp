@@ -12,11 +12,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
 #include "support/PrivateSwap.h"
+#include "base/QZ3ILog.h"
+#include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
 
 QZ3_PRIVATE_SWAP;
@@ -234,6 +237,55 @@ TEST(QZ3IControlLock, RacingInstallersExactlyOneWins) {
     for (int fd : {tried[0], tried[1], done[0]}) ::close(fd);
   }
   ::unlink(QZ3IControl::lockFile);
+}
+
+// The installer's own files (lock, log, trace) close in every command it runs: a daemon that a
+// command leaves running holds none of them, so the lock of an installer that has ended is
+// free for the next one however long the daemon lives.
+TEST(QZ3IControlLock, ADaemonStartedByACommandHoldsNoneOfTheInstallersFiles) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  ::unlink(QZ3IControl::lockFile);
+  TempDir dir;
+  const std::string log = dir.Path("log"), trace = dir.Path("trace"), daemons = dir.Path("daemons");
+  const std::string start = "setsid sleep 30 </dev/null >/dev/null 2>&1 & echo $! >>" + daemons;
+  const std::string startShellRun = "setsid sleep 30 </dev/null >/dev/null 2>&1 & echo \\$! >>" + daemons;
+  pid_t installer = ::fork();
+  if (installer == 0) {
+    QZ3IControl control;
+    if (control.LockSystem() != 1) ::_exit(1);
+    QZ3ILog spool;
+    spool.SpoolOn(log.c_str());
+    spool.Log("running");
+    ::setenv("QZ3ITRC", "1", 1);
+    QZ3ITrace::Start(trace.c_str());
+    QZ3IShell direct, shellRun;
+    direct.Prepare(start.c_str(), {"sh", "-c", start});
+    direct.Execute(2);
+    shellRun.Prepare(startShellRun.c_str());
+    shellRun.Execute(3);
+    ::kill(::getpid(), SIGKILL);  // ended outright: the lock file stays behind
+  }
+  int status = 0;
+  ::waitpid(installer, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  std::vector<pid_t> started;
+  std::ifstream in(daemons);
+  for (pid_t pid; in >> pid;) started.push_back(pid);
+  ASSERT_EQ(started.size(), 2u);
+  for (pid_t pid : started) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    ASSERT_TRUE(std::filesystem::exists(fds)) << pid;
+    for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+      std::error_code error;
+      const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+      for (const std::string& own : {std::string(QZ3IControl::lockFile), log, trace})
+        EXPECT_NE(target, own) << "daemon " << pid << " holds " << fd.path();
+    }
+  }
+  QZ3IControl next;
+  EXPECT_EQ(next.TakeLock(), 1);
+  next.UnlockSystem();
+  for (pid_t pid : started) ::kill(pid, SIGKILL);
 }
 
 // Meta operations against the instance owner, logging into a private file.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "define/QZ3IDefinition.h"
+#include "define/QZ3IItem.h"
 
 using D = QZ3IDefinition;
 
@@ -187,4 +188,36 @@ TEST(PackagesDeathTest, CodesWithoutRowsAreInternalErrors) {
       ::testing::ExitedWithCode(-1018 & 0xff), ::testing::HasSubstr("QZI1501E Bad package mapping initialization, 150."));
   EXPECT_EXIT(D::GetPackageName(23), ::testing::ExitedWithCode(-1017 & 0xff), "");
   EXPECT_EXIT(D::GetResponseReference(4711), ::testing::ExitedWithCode(-1019 & 0xff), "");
+}
+
+// The "PROD" values: one row a value, every product box of the install window reached, and of
+// the two client values the recorded file writes the administration client's.
+TEST(PackageTables, ResponseProductsAndTheValueRecordedForEachBox) {
+  EXPECT_EQ(std::size(D::responseProduct), 12u);
+  EXPECT_STREQ(D::responseProduct[0].value, "CLIENT_RUNTIME");
+  EXPECT_EQ(D::responseProduct[0].box, Item::ProductClient);
+  EXPECT_EQ(D::responseProduct[0].recorded, 0);
+  EXPECT_STREQ(D::responseProduct[1].value, "CLIENT_ADMIN");
+  EXPECT_EQ(D::responseProduct[1].box, Item::ProductClient);
+  EXPECT_EQ(D::responseProduct[1].recorded, 1);
+  EXPECT_STREQ(D::responseProduct[9].value, "GOVERNOR_SERVER");
+  EXPECT_EQ(D::responseProduct[9].box, Item::ProductGovernorServer);
+  EXPECT_STREQ(D::responseProduct[11].value, "DVK");
+  EXPECT_EQ(D::responseProduct[11].box, Item::ProductDevKit);
+  const std::set<TypePanelID> boxes{Item::ProductClient,          Item::ProductServerDesktop,
+                                    Item::ProductGatewaySingle,   Item::ProductServerTeam,
+                                    Item::ProductServerSite,      Item::ProductGatewayMulti,
+                                    Item::ProductServerCluster,   Item::ProductLinkFileManager,
+                                    Item::ProductGovernorServer,  Item::ProductGovernorAgent,
+                                    Item::ProductDevKit};
+  std::set<std::string> values;
+  std::multiset<TypePanelID> recorded;
+  for (const auto& row : D::responseProduct) {
+    EXPECT_TRUE(values.insert(row.value).second) << row.value;
+    EXPECT_TRUE(boxes.count(row.box)) << row.value;
+    EXPECT_EQ(D::panelProperty[row.box].style, D::STYLE_CHECK_BOX) << row.value;
+    if (row.recorded) recorded.insert(row.box);
+  }
+  // Each box is written back under one value, which selects it again.
+  EXPECT_EQ(recorded, std::multiset<TypePanelID>(boxes.begin(), boxes.end()));
 }

@@ -288,6 +288,44 @@ TEST_F(QZ3IDefinitionPanel, ClearPanelValueDropsEveryNode) {
   EXPECT_EQ(D::locateValue(1327), nullptr);
 }
 
+// The dependency look-up answers what a scan from the top answers (the first row of the ID,
+// else the end marker's) for every ID, also outside the panel table, whatever it found before.
+TEST_F(QZ3IDefinitionPanel, DependencyLookUpIsTheFirstRowOfTheId) {
+  auto scan = [](TypePanelID id) {
+    int i = 0;
+    while (i < D::dependencyRows - 1 && D::panelDependency[i].panelID != id && D::panelDependency[i].panelID != 0) ++i;
+    return i;
+  };
+  int found = 0;
+  for (TypePanelID id = -3; id < D::panelRows + 3; ++id) {
+    EXPECT_EQ(D::locateDependency(id), scan(id)) << id;
+    EXPECT_EQ(D::locateDependency(72), scan(72));  // a remembered row between two others
+    EXPECT_EQ(D::locateDependency(id), scan(id)) << id;
+    found += scan(id) != scan(0);
+  }
+  EXPECT_GT(found, 100);
+}
+
+// Each panel's value is its own node, found again by its ID, and every one goes with
+// ClearPanelValue; a value written after that is a new node.
+TEST_F(QZ3IDefinitionPanel, EveryPanelsValueIsFoundAndCleared) {
+  std::vector<TypePanelID> ids;
+  for (TypePanelID id = 1; id < D::panelRows; ++id)
+    if (D::panelProperty[id].panelID == id && D::panelDependency[D::locateDependency(id)].flags == 0) ids.push_back(id);
+  ASSERT_GT(ids.size(), 500u);
+  for (TypePanelID id : ids) D::SetDefaultValue(id, ("v" + std::to_string(id)).c_str());
+  for (TypePanelID id : ids) {
+    ASSERT_NE(D::locateValue(id), nullptr) << id;
+    EXPECT_EQ(D::locateValue(id)->panelID, id);
+    EXPECT_EQ(std::string(def.GetDefaultValue(id)), "v" + std::to_string(id));
+  }
+  D::ClearPanelValue();
+  for (TypePanelID id : ids) EXPECT_EQ(D::locateValue(id), nullptr) << id;
+  D::SetApplyValue(ids.front(), "again");
+  EXPECT_EQ(apply(ids.front()), "again");
+  EXPECT_EQ(D::locateValue(ids.back()), nullptr);
+}
+
 TEST_F(QZ3IDefinitionPanel, PlatformAndRelease) {
   D::SetPlatform(128);
   EXPECT_EQ(D::GetPlatform(), 128);

@@ -291,6 +291,19 @@ TEST_F(Tasks, LocateTaskRemembersWithoutChangingTheAnswer) {
   for (TypeTaskID t : probes) EXPECT_EQ(D::taskProperty[D::locateTask(t)].taskID, t);
 }
 
+// Every task of the table is found at its first row from row 1, whatever was looked up before.
+TEST_F(Tasks, LocateTaskFindsTheFirstRowOfEveryTask) {
+  constexpr int end = D::taskRows - 1;
+  for (int row = 1; row < end; ++row) {
+    TypeTaskID task = D::taskProperty[row].taskID;
+    int first = 1;
+    while (D::taskProperty[first].taskID != task) ++first;
+    EXPECT_EQ(D::locateTask(task), first) << task;
+    EXPECT_EQ(D::locateTask(D::taskProperty[end - 1 - row / 2].taskID), end - 1 - row / 2);
+    EXPECT_EQ(D::locateTask(task), first) << task;
+  }
+}
+
 TEST(TasksDeathTest, UnknownCodesAreInternalErrors) {
   D::SetPlatform(128);
   EXPECT_EXIT(D::GetTaskStatus(4711), ::testing::ExitedWithCode(-1016 & 0xff), "");

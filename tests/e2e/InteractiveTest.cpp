@@ -150,6 +150,9 @@ struct Case {
   // The same choice as a response file for qz3rspsetup, run in a fresh sandbox: the same
   // packages installed by the same rpm commands (PACKAGES_RUN in the checks keeps them).
   const char* rsp = nullptr;
+  // The sections of machine_state ("rpm", "passwd" ...) that the replay must give alike; empty: all.
+  // qz3rspsetup sets up no query governor on Linux, so a governor run's replay gives its packages.
+  const char* replayCompares = "";
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
@@ -162,6 +165,79 @@ struct Case {
 // The installed packages and the logged rpm commands, kept in the case's directory.
 #define PACKAGES_RUN "rpm -qa | sort >\"$case_dir/packages\"; grep -oE '/bin/rpm .*' \"$log\" >>\"$case_dir/packages\"\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
+
+// A medium of the query governor alone: no client package, no other product's mark.
+#define GOVERNOR_MEDIUM \
+  "--without-package qz3cliv61 --without-product SERVER_SITE --without-product SERVER_CLUSTER " \
+  "--without-product LINK_FILE_MANAGER"
+#define GOVERNOR_AGENT_PACKAGES "qz3cucs61 qz3rte61 qz3engn61 qz3crte61 qz3mgs61 qz3conn61 qz3pext61 qz3xgva61 qz3smpl61"
+
+// What the agent's set-up leaves: the workload account, the governor's service, the agent of
+// qz3gva, and the governor's values only as comments in the recorded file.
+#define GOVERNOR_AGENT_SET \
+  "user tlv tlvgrp /home/tlv; group tlvgrp; service xgv1 55000; accounts_consistent\n" \
+  "check 'the agent of qz3gva on xgv1' grep -qx 'qz3gva agent xgv1' /var/qz3/v61/xgv.reg\n" \
+  "log_has '/usr/ZALqz3/V6.1/instance/xgvcrt -a -p xgv1 qz3gva'; no_instance; report_lacks Failed\n" \
+  "check 'the governor values recorded as comments' grep -qx '# XGV.USER_NAME = qz3gva' /root/qz3setup.rsp\n" \
+  "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
+
+// The agent alone ticked in the install window (with no governor on the machine, a first
+// installation of the medium: the window opens at once), its set-up asked for and the agent's
+// user refused once (no such user), then the run.
+void GovernorAgentRun(Driver& d) {
+  d.WaitFor("Install QZ3 products").WaitFor("QZ3 Query-Governor Server").Keep("install");
+  d.Focus("QZ3 Query-Governor Agent").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Agent").Press("   OK   ");
+  d.WaitFor("Set up the query-governor agent now").Keep("agent-now").Press("   OK   ");
+  d.WaitFor("Enter the existing user").WaitFor("[55000 ").Keep("agent").Type("nosuch");
+  d.Press("   OK   ").WaitFor("QZI1101E").Keep("no-user").Keys({"Enter"}).WaitFor("Enter the existing user");
+  d.Focus("nosuch").Replace("qz3gva").Press("   OK   ");
+  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
+  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
+
+// A team server's instance qz3inst1 with its SAMPLE database, made by qz3rspsetup from the
+// shared medium before the governor's medium is used; its log is kept aside.
+#define TEAM_INSTANCE_FIRST \
+  "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/server-team.rsp /tmp/.qz3inst.rsp\n" \
+  "(cd " E2E_MEDIUM "/install && ./qz3rspsetup >/tmp/e2e/team.out 2>&1)\nmv /tmp/qz3setup.log /tmp/e2e/team.log\n"
+// The workload tables planted in its SAMPLE database, as an earlier governor server left them.
+#define TLV_PLANTED "echo TLV.QUERIES >>/home/qz3inst1/sqllib/db/SAMPLE/tables\n"
+// The governor's server in qz3inst1: its packages, the workload account and service, the server
+// of qz3inst1 and its tables in SAMPLE (the path and DMS size typed).
+#define GOVERNOR_SERVER_SET \
+  "installed qz3xgva61 qz3xgvs61; instance qz3inst1; user tlv tlvgrp /home/tlv; service xgv1 55000\n" \
+  "accounts_consistent; report_lacks Failed\n" \
+  "check 'the server of qz3inst1 on xgv1' grep -qx 'qz3inst1 server xgv1' /var/qz3/v61/xgv.reg\n" \
+  "log_has '/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 qz3inst1'\n" \
+  "setting /home/qz3inst1/sqllib/xgv.cfg DATABASE SAMPLE; setting /home/qz3inst1/sqllib/xgv.cfg SIZE 2000\n" \
+  "setting /home/qz3inst1/sqllib/xgv.cfg PATH /home/qz3inst1/xgv\n" \
+  "check 'the workload tables once each' test \"$(grep -c '^TLV\\.' /home/qz3inst1/sqllib/db/SAMPLE/tables)\" = 3\n" \
+  "check 'the governor values recorded as comments' grep -qx '# XGV.DATABASE = SAMPLE' /root/qz3setup.rsp\n" \
+  "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
+
+// The server alone ticked, in the existing instance: its values typed (a missing one refused
+// first), the scan, the question on workload tables that exist (Yes cleans them), the service.
+void GovernorServerRun(Driver& d, bool planted) {
+  d.WaitFor("Install QZ3 products").WaitFor("QZ3 Query-Governor Server");
+  d.Focus("QZ3 Query-Governor Server").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Server").Press("   OK   ");
+  d.WaitFor("Use an existing database instance").Keep("server").Press("   OK   ");
+  d.WaitFor("Result table space").Keep("existing");
+  for (const char* value : {"qz3inst1", "SAMPLE", "IBMDEFAULTGROUP", "", "xgvspace", "/home/qz3inst1/xgv", "xgvresult",
+                            "2000"})
+    d.Type(value).Keys({"Tab"});
+  d.Press("   OK   ").WaitFor("The field 'Node number' must not be").Keep("missing").Keys({"Enter"});
+  d.WaitFor("Result table space").Focus("IBMDEFAULTGROUP").Keys({"Tab"}).Type("0").Keep("values").Press("   OK   ");
+  if (planted) d.WaitFor("workload objects already exist").Keep("clean").Press("Yes");
+  d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
+  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
+  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
 
 // Through the install window (PRODUCT ticked) to the create window.
 void ServerCreate(Driver& d, const char* product = "QZ3 Team Server") {
@@ -558,6 +634,34 @@ const Case cases[] = {
      "log_line '^QZ3 installation completed: every task succeeded \\(exit status 0\\)\\. Ended '\n"
      "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
      "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
+    // ---- The query governor
+    // The agent on a medium of the governor alone, on a machine without the client package:
+    // the agent's packages, the workload account, the governor's service and the agent of the
+    // existing user (the tools run without the client's package). qz3rspsetup refuses the
+    // recorded file there (the products need the client package, which the medium lacks), so
+    // the twin below, with the client installed before, replays it.
+    {"GovernorAgentOnAGovernorMedium", 0, GovernorAgentRun,
+     "installed " GOVERNOR_AGENT_PACKAGES "; not_installed qz3cliv61 qz3xgvs61; packages_match_log\n" GOVERNOR_AGENT_SET
+         NO_LOCK COMPLETED RECORDED,
+     "useradd -m qz3gva\n", "", GOVERNOR_MEDIUM},
+    {"GovernorAgentBesideAnInstalledClient", 0, GovernorAgentRun,
+     "installed qz3cliv61 " GOVERNOR_AGENT_PACKAGES "; not_installed qz3xgvs61\n"
+     "log_lacks qz3cliv61-6.1.0-60.i386.rpm\n" GOVERNOR_AGENT_SET NO_LOCK COMPLETED RECORDED,
+     "useradd -m qz3gva\n/bin/rpm -ivh " E2E_MEDIUM "/qz3cliv61-6.1.0-60.i386.rpm >/dev/null 2>&1\n", "",
+     GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // The server in an instance that qz3rspsetup made first, without the workload tables: no
+    // question on them, and the set-up runs without -o.
+    {"GovernorServerInAnExistingInstance", 0, [](Driver& d) { GovernorServerRun(d, false); },
+     GOVERNOR_SERVER_SET "log_line 'xgvsetup -D SAMPLE -g IBMDEFAULTGROUP -n 0 -t xgvspace -r xgvresult -l /home/qz3inst1/xgv -s 2000$'\n"
+     NO_LOCK COMPLETED RECORDED,
+     TEAM_INSTANCE_FIRST, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // The same with the workload tables there: Yes to the question cleans them (-o), and the
+    // set-up makes them afresh.
+    {"GovernorServerCleansTheWorkloadTables", 0, [](Driver& d) { GovernorServerRun(d, true); },
+     GOVERNOR_SERVER_SET "log_line 'xgvsetup -D SAMPLE .* -l /home/qz3inst1/xgv -s 2000 -o$'\n"
+     "check 'TLV.WORKLOAD made afresh' grep -qx TLV.WORKLOAD /home/qz3inst1/sqllib/db/SAMPLE/tables\n"
+     NO_LOCK COMPLETED RECORDED,
+     TEAM_INSTANCE_FIRST TLV_PLANTED, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -596,6 +700,19 @@ std::string FillPasswords(const std::string& recorded, const std::string& fill) 
     out += line + "\n";
   }
   return out;
+}
+
+// The sections of a machine state ("== NAME" and its lines) that NAMES lists; empty: all.
+std::string Sections(const std::string& state, const std::string& names) {
+  if (names.empty()) return state;
+  std::istringstream lines(state);
+  std::string kept;
+  bool keep = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("== ", 0) == 0) keep = (" " + names + " ").find(" " + line.substr(3) + " ") != std::string::npos;
+    if (keep) kept += line + "\n";
+  }
+  return kept;
 }
 
 class Interactive : public testing::TestWithParam<Case> {
@@ -722,8 +839,10 @@ TEST_P(Interactive, Case) {
   }
   if (!c.replay || checked != 0) return;
 
-  // The recorded file, passwords filled in, replayed unattended in a fresh sandbox prepared by
-  // the case's setup: the same machine state. The file passes qz3rspcheck there first.
+  // The recorded file, passwords filled in, replayed unattended in a fresh sandbox: the same
+  // machine state. The machine is first made as the case's was (its setup may install with
+  // qz3rspsetup, which removes the response file: the recorded one is put in place after it);
+  // the file passes qz3rspcheck there.
   const std::string recorded = Read(dir + "/recorded.rsp");
   ASSERT_FALSE(recorded.empty());
   const std::string again = FreshDirectory(std::string("replay-") + c.name);
@@ -732,13 +851,15 @@ TEST_P(Interactive, Case) {
   Write(again + "/status", "0\n");
   Write(again + "/setup",
         std::string(c.setup) +
-        "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" "
-        "\"$case_dir/rsp\"\n");
+            "install -m 0600 -o root -g root \"$case_dir/rsp\" /tmp/.qz3inst.rsp\n"
+            "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" "
+            "\"$case_dir/rsp\"\n");
   Write(again + "/checks", "machine_state \"$case_dir/state.replay\"\n");
   ToolResult replayed = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                                 Quoted(again) + " " + Quoted(medium));
   EXPECT_EQ(replayed.status, 0) << replayed.output << "\n---- the file replayed\n" << Read(again + "/rsp");
-  EXPECT_EQ(Read(again + "/state.replay"), Read(dir + "/state.interactive")) << Read(again + "/rsp");
+  EXPECT_EQ(Sections(Read(again + "/state.replay"), c.replayCompares), Sections(Read(dir + "/state.interactive"), c.replayCompares))
+      << Read(again + "/rsp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),

@@ -50,6 +50,15 @@ const Case cases[] = {
      "PROD = CLIENT_RUNTIME\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
      "out_has 'QZI1542E Database instance'; out_has /usr/ZALqz3/V6.1/instance/qz3icrt; out_has qz3rte61\n"
      FAILED("/tmp/.qz3inst.rsp")},
+    // ---- The inter-node service of a clustered server goes with the instance's TCP/IP
+    {"ClusteredServerWithoutTcpIpHasNoInterNodeService", 0,
+     "PROD = SERVER_CLUSTER\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD = Fenc1.pw9\n",
+     "out_has 'Database instance'; out_lacks QZ3_qz3inst1; out_lacks QZI1702E\n" PASSED("/tmp/.qz3inst.rsp")},
+    {"ClusteredServerInterNodePortTakenIsRefusedByItsLine", 1, "@server-cluster",
+     "out_has QZI1702E; out_has 'Given in the response file:'; out_has 'QZ3.PORT_NUMBER    = 50010'\n"
+     FAILED("/tmp/.qz3inst.rsp"),
+     false, "", "", "echo 'qz3taken 60010/tcp' >>/etc/services\n"},
     // ---- Who runs it, and which file
     {"AnyUserChecksItsOwnFileAndSaysWhatItCouldNotCheck", 0, "@server-team",
      "out_has 'Not checked: qz3rspsetup must run as root'; out_has 'Not checked: which packages are installed'\n"

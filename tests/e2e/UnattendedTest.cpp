@@ -267,8 +267,9 @@ const Case cases[] = {
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
      "out_has 'left by an installer that is no longer running'; check 'no lock' test ! -e /tmp/.qz3inst.lck\n" COMPLETED,
      "(cd \"$medium/install\" && exec ./qz3rspsetup) >/dev/null 2>&1 &\n"
-     "killed=$!; for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
-     "kill -KILL $killed; wait $killed || :\n"
+     // rpm held while the installer is killed: the installer waits for it, so it is still there.
+     "killed=$!; for i in $(seq 3000); do pkill -STOP -f 'rpm -ivh' && break; sleep 0.01; done\n"
+     "kill -KILL $killed; wait $killed 2>/dev/null || :; pkill -CONT -f 'rpm -ivh'\n"
      "while pgrep -x rpm >/dev/null; do sleep 0.05; done; test -e /tmp/.qz3inst.lck\n"},
     // Started by its full path from /, as remote-execution tools do: its texts and its medium
     // are found beside it.

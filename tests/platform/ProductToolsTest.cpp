@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +27,13 @@ const fs::path kRegistry = "/var/qz3/v61";
 
 struct Carrier {
   std::string file, package, directory, mode, origin;
+  // The packages that carry the file: the package field split at its commas.
+  std::vector<std::string> Packages() const {
+    std::vector<std::string> names;
+    std::istringstream list(package);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    return names;
+  }
 };
 
 std::vector<Carrier> Carriers() {
@@ -61,7 +69,7 @@ TEST(ProductCarriers, NameEveryToolOnceInAProductPackageAndNoneWritableByOthers)
   std::set<std::string> files;
   for (const Carrier& c : Carriers()) {
     EXPECT_TRUE(files.insert(c.file).second) << c.file << " listed twice";
-    EXPECT_TRUE(packages.count(c.package)) << c.file << ": " << c.package;
+    for (const std::string& package : c.Packages()) EXPECT_TRUE(packages.count(package)) << c.file << ": " << package;
     EXPECT_TRUE(directories.count(c.directory)) << c.file << ": " << c.directory;
     EXPECT_TRUE(c.origin == "product" || c.origin == "build") << c.file;
     const unsigned long mode = std::stoul(c.mode, nullptr, 8);
@@ -81,6 +89,34 @@ TEST(ProductCarriers, NameEveryToolOnceInAProductPackageAndNoneWritableByOthers)
     if (name == "carriers" || name == "CMakeLists.txt" || entry.path().extension() == ".c") continue;
     EXPECT_TRUE(files.count(name)) << name << " is not in carriers";
   }
+}
+
+// A tool's package carries every file of the release directory that the tool sources: the
+// tools of a package run with no other package installed beside it (the query governor's
+// packages on a medium without the client package).
+TEST(ProductCarriers, EachPackageCarriesWhatItsToolsSource) {
+  const std::vector<Carrier> carriers = Carriers();
+  std::map<std::string, std::set<std::string>> carried;  // "/usr/ZALqz3/V6.1/DIR/FILE" -> packages
+  for (const Carrier& c : carriers)
+    for (const std::string& package : c.Packages())
+      carried[(kRelease / c.directory / c.file).string()].insert(package);
+  int sourcing = 0;
+  for (const Carrier& c : carriers) {
+    if (c.origin != "product" || c.package == "-") continue;
+    std::istringstream lines(ReadFile(SourceOf(c)));
+    for (std::string line; std::getline(lines, line);) {
+      // A line ". FILE" whose FILE lies in the release directory.
+      std::istringstream words(line);
+      std::string dot, file;
+      if (!(words >> dot >> file) || dot != "." || file.rfind(kRelease.string() + "/", 0) != 0) continue;
+      ++sourcing;
+      for (const std::string& package : c.Packages())
+        EXPECT_TRUE(carried[file].count(package)) << c.file << " sources " << file << ", which " << package
+                                                  << " does not carry";
+    }
+  }
+  // The governor's tools and the instance tools are among them.
+  EXPECT_GE(sourcing, 20);
 }
 
 struct Result {

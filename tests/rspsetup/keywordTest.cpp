@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "define/QZ3IDefinition.h"
 #include "rspsetup/ResponseFile.h"
 
 namespace {
@@ -33,6 +35,16 @@ TEST(kwTable, HoldsTheLinuxEntriesInOrder) {
   EXPECT_EQ(none, 26);
 }
 
+// Every "PROD" value that selects a product box passes the keyword's rule, in either case.
+TEST(kwTable, EveryProductValuePassesTheProductRule) {
+  for (const auto& row : QZ3IDefinition::responseProduct) {
+    std::string lower = row.value;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& value : {std::string(row.value), lower})
+      EXPECT_EQ(statusOf(("PROD = " + value).c_str()), keyword::statusValid) << value;
+  }
+}
+
 TEST(keyword, NamesAndForms) {
   struct {
     const char* line;
@@ -45,6 +57,25 @@ TEST(keyword, NamesAndForms) {
       {"NO_SUCH_KEYWORD=1", 1},    {"QZ3.DIAG LEVEL=3", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(statusOf(c.line), c.status) << c.line;
+}
+
+// A copied keyword keeps the name's entry and the status, in every form.
+TEST(keyword, CopiesKeepTheEntryAndStatus) {
+  const char* lines[] = {"QZ3.DIAGLEVEL=3", "admin.diaglevel=3", "CTLSRV.DIAGLEVEL=x", "COMP=x",
+                         "NO_SUCH_KEYWORD=1", "RVKT.DIAGLEVEL=3", "# comment"};
+  for (const char* line : lines) {
+    keyword parsed(line, 1, nullptr);
+    keyword copied(parsed);
+    keyword assigned("QZ3.", "DIAGLEVEL", "1", nullptr);
+    assigned = parsed;
+    for (const keyword* k : {&copied, &assigned}) {
+      EXPECT_EQ(k->getEntry(), parsed.getEntry()) << line;
+      EXPECT_EQ(k->getStatus(), parsed.getStatus()) << line;
+      EXPECT_EQ(k->allowMultiple(), parsed.allowMultiple()) << line;
+      EXPECT_STREQ(k->getName() ? k->getName() : "-", parsed.getName() ? parsed.getName() : "-") << line;
+    }
+  }
+  EXPECT_GE(keyword("QZ3.DIAGLEVEL=3", 1, nullptr).getEntry(), 0);
 }
 
 TEST(keyword, ValueRules) {

@@ -202,3 +202,26 @@ TEST_F(QZ3IScreenLayout, MessageDialogsFitTheirTexts) {
     }
   }
 }
+
+// A protocol's "detected" text stands on its check box's row, after the protocol's name and
+// before its Properties button, and the start-up choices follow after a blank row.
+TEST_F(QZ3IScreenLayout, DetectedTextsStandBesideTheirProtocol) {
+  const struct {
+    int dialog, check, name, properties, detected, next;  // next: the row after the group, or 0
+  } cases[] = {
+      {744, 761, 762, 763, 764, 769},
+      {778, 779, 780, 781, 782, 0},
+      {792, 793, 794, 795, 796, 0},
+      {1000, 1017, 1018, 1019, 1020, 1021},
+  };
+  for (const auto& c : cases) {
+    std::copy(saved.begin(), saved.end(), std::begin(S::panelProperty));
+    screenObject.align(c.dialog);
+    EXPECT_EQ(S::GetOYTMargin(c.detected), S::GetOYTMargin(c.check)) << c.dialog;
+    EXPECT_GT(S::GetOXLMargin(c.detected), S::GetOXRMargin(c.name)) << c.dialog;
+    EXPECT_LT(S::GetOXRMargin(c.detected), S::GetOXLMargin(c.properties)) << c.dialog;
+    if (c.next != 0) {
+      EXPECT_EQ(S::GetOYTMargin(c.next), S::GetOYTMargin(c.check) + 2) << c.dialog;
+    }
+  }
+}

@@ -222,11 +222,14 @@ TEST_F(QZ3IScreenTest, AdjustSizesAMessageDialog) {
   S screen;
   struct Case {
     const char* text;
-    int width, height, y;
+    int width, height, y, rows;  // rows: those the words take, from the first to the last
   } cases[] = {
-      {"abc", 2, 2, 2},
-      {"abc\n", 3, 1, 2},
-      {"\nab\ncdef\n", 4, 3, 1},
+      // A text that does not end its line gets a blank row under it, before the buttons.
+      {"abc", 3, 2, 2, 1},
+      {"Replication", 11, 2, 2, 1},
+      {"abc\n", 3, 1, 2, 1},
+      {"\nab\ncdef\n", 4, 3, 1, 2},
+      {"ab\ncdef", 4, 3, 2, 2},
   };
   for (const Case& c : cases) {
     S::SetStringCode("T_ADJUST", c.text);
@@ -237,17 +240,26 @@ TEST_F(QZ3IScreenTest, AdjustSizesAMessageDialog) {
     EXPECT_EQ(S::GetOHeight(1337), c.height) << c.text;
     EXPECT_EQ(S::GetYOffset(1337), c.y) << c.text;
     EXPECT_EQ(S::GetOHeight(1335), c.height + 4) << c.text;
+    // Every line stays whole on its own row: no word is broken at the label's edge.
+    std::string text = c.text;
+    auto cells = S::placeText(text, 0, 0, 0, c.width - 1, c.height - 1, 70);
+    std::string shown;
+    for (const S::TypeTextCell& cell : cells) shown += cell.c;
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    EXPECT_EQ(shown, text) << c.text;
+    ASSERT_FALSE(cells.empty()) << c.text;
+    EXPECT_EQ(cells.back().y - cells.front().y + 1, c.rows) << c.text;
   }
   S::SetStringCode("T_ADJUST", "0123456789012345678");  // wider than 14 + the title
   screen.Adjust(1335, 1337);
-  EXPECT_EQ(S::GetOWidth(1335), 18 + 8);
+  EXPECT_EQ(S::GetOWidth(1335), 19 + 8);
   // A one-line message of 179 columns wraps at its words inside the terminal.
   S::SetLabel(1337, "QZI1507E");
   screen.Adjust(1335, 1337);
   screen.align(1335);
   EXPECT_GE(S::GetOXLMargin(1335), 1);
   EXPECT_LE(S::GetOXRMargin(1335), 78);
-  EXPECT_EQ(S::GetOHeight(1337), 3);
+  EXPECT_EQ(S::GetOHeight(1337), 3 + 1) << "three rows of words and the blank row";
   // A text of many lines is cut to the terminal's height.
   std::string tall;
   for (int i = 0; i < 40; ++i) tall += "line\n";

@@ -442,6 +442,65 @@ TEST_F(Cases, InstanceDefaultProposesTheInterNodeServiceOfTheClusteredServer) {
   }
 }
 
+// The clustered instance's OK checks the inter-node port that its TCP/IP dialog holds (not a
+// value an earlier check left in the protocol), and none when TCP/IP is not chosen for it.
+TEST_F(Cases, InstanceOKChecksTheInterNodePortItsDialogHolds) {
+  if (!QZ3IProtocol::IsTCPRunning()) GTEST_SKIP() << "no TCP/IP services database here";
+  QZ3IDefinition values;
+  D::SelectApplyValue(Item::ServerRuntime);
+  D::Enable(Item::InstanceProperties);
+  D::SelectApplyValue(Item::MarkerServerCluster);
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  QZ3IScreen screen;
+  mirror(screen);
+  ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);  // Default
+  const std::string proposed = values.GetValue(Item::InstanceNodePort);
+  ASSERT_FALSE(proposed.empty());
+  D::ClearMessage();
+  const std::string portNeeded = values.ExpandString("MSPPT_I_L_PORTNUM");
+  struct {
+    const char* name;
+    std::string nodePort;
+    int tcp;
+    std::string error;  // the refusal's text, or a part of it; empty: accepted
+  } cases[] = {
+      {"the proposal", proposed, 1, ""},
+      {"not a number", "6x", 1, "QZI1702E"},
+      {"emptied", "", 1, portNeeded},
+      {"TCP/IP cleared: no inter-node service", "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.tcp) {
+      // Cleared in the instance's properties, as the user does it.
+      QZ3IScreen properties;
+      mirror(properties, Window::InstanceProperties, 873);
+      ASSERT_TRUE(properties.IsSelected(Item::InstanceUsesTcpIp));
+      ASSERT_EQ(C::Dispatch(Code::event(Item::InstanceUsesTcpIp), Window::InstanceProperties, properties), 1);
+      ASSERT_FALSE(instance.GetProtocol().IsSelectedTCP());
+    }
+    D::SetApplyValue(Item::InstanceNodePort, c.nodePort.c_str());
+    instance.GetSecondProtocol().AssignPortNumber("6x");  // left by a refused check
+    opened.clear();
+    ASSERT_EQ(C::Dispatch(Code::event(655), Window::InstanceOwner, screen), 1);  // OK
+    std::vector<std::string> errors;
+    for (const Opened& o : opened)
+      if (o.label == "L_ERROR") errors.push_back(o.context);
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      ASSERT_FALSE(opened.empty());
+      EXPECT_EQ(opened.back().panel, Window::FencedUser);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+      EXPECT_NE(opened.back().panel, Window::FencedUser);
+    }
+    EXPECT_EQ(instance.GetSecondProtocol().IsSelectedTCP(), c.tcp);
+    D::ClearMessage();
+  }
+  instance.Deregister();
+}
+
 // The new server instance: its Default proposes the generated names and, with its Properties
 // open and TCP/IP running, the services; its fenced user may not silently be its owner.
 TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/ToolRun.h"
 
@@ -68,6 +69,14 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
   for (const char* file : {"qz3setup", "qz3rspsetup", "qz3rspcheck", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
     EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
+  // The trial of qz3rspcheck --trial and its sandbox: the scripts of the source tree, executable.
+  for (auto [file, source] :
+       {std::pair{"qz3trial", "rspcheck/qz3trial"}, std::pair{"qz3sandbox", "tools/sandbox"}}) {
+    const std::string installed = Quoted(out + "/install/" + file);
+    EXPECT_TRUE(Holds("test -x " + installed + " && cmp -s " + installed + " " +
+                      Quoted(QZ3_SOURCE_DIR "/" + std::string(source))))
+        << file;
+  }
   // The manual pages, as the source tree has them, where man finds them by section.
   for (const char* page : {"man8/qz3setup.8", "man8/qz3rspsetup.8", "man8/qz3rspcheck.8", "man5/qz3inst.rsp.5"}) {
     const std::string name = std::string(page).substr(5);
@@ -88,7 +97,7 @@ TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
       /bin/rpm -ivh "$file" >/dev/null 2>&1 || echo "$name: rpm -ivh failed"
       /bin/rpm -q "$name-6.1.0-60" >/dev/null 2>&1 || echo "$name: rpm -q failed"
       head -n 1 "/usr/ZALqz3/V6.1/manifest/$name" | grep -q "^$name-6.1.0-60 code [0-9]*$" || echo "$name: no manifest"
-      awk -v name="$name" '$2 == name { print $3 "/" $1, $4 }' "$carriers" | while read -r tool mode; do
+      awk -v name="$name" '{ n = split($2, by, ","); for (i = 1; i <= n; i++) if (by[i] == name) print $3 "/" $1, $4 }' "$carriers" | while read -r tool mode; do
         tool=/usr/ZALqz3/V6.1/$tool
         if [ -e "$tool" ]; then
           [ "$(stat -c %a "$tool")" = "${mode#0}" ] || echo "$tool: mode $(stat -c %a "$tool")"

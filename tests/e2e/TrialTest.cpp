@@ -1,0 +1,365 @@
+// qz3rspcheck --trial from end to end. The trial runs here, in the sandbox that ctest runs in, which
+// is the machine these cases compare before and after (the trial's own sandbox nests in it);
+// ctest runs them alone, so that no other case writes to it meanwhile. A trial of the team
+// server must list what a real run of the same file makes in a fresh sandbox.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ToolRun.h"
+
+namespace {
+
+const std::string buildDir = QZ3_BUILD_DIR;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::set<std::string> LineSet(const std::string& text) {
+  std::vector<std::string> lines = Lines(text);
+  return {lines.begin(), lines.end()};
+}
+
+// The trial's report: each heading (a line at column 0 ending in ":") with its lines, indented
+// by two, without the indent; "(none)" is no line.
+std::map<std::string, std::vector<std::string>> Groups(const std::string& output) {
+  std::map<std::string, std::vector<std::string>> groups;
+  std::vector<std::string>* current = nullptr;
+  for (const std::string& line : Lines(output)) {
+    if (!line.empty() && line[0] != ' ' && line.back() == ':') {
+      current = &groups[line];
+    } else if (current && line.rfind("  ", 0) == 0) {
+      if (line != "  (none)") current->push_back(line.substr(2));
+    } else if (!line.empty()) {
+      current = nullptr;
+    }
+  }
+  return groups;
+}
+
+// The first words of LINES (the names of the accounts and groups that a trial lists).
+std::set<std::string> FirstWords(const std::vector<std::string>& lines) {
+  std::set<std::string> words;
+  for (const std::string& line : lines) words.insert(line.substr(0, line.find(' ')));
+  return words;
+}
+
+// What the trial must leave as it found it: the account files and their backups, /etc/services,
+// the rpm database (listed first: every query refreshes its index file, to the same content),
+// the product's and the instances' trees, and no product server left running.
+const char* const machineState = R"sh(
+for f in /etc/passwd* /etc/group* /etc/shadow* /etc/gshadow* /etc/services; do
+  [ ! -e "$f" ] || { stat -c '%n %s %a %u %g %Y' "$f"; sha256sum <"$f"; }
+done
+rpm -qa 2>/dev/null | LC_ALL=C sort
+for f in /root/.rpmdb/*; do stat -c '%n %s %a' "$f"; sha256sum <"$f"; done
+for t in /usr/ZALqz3 /var/qz3 /home; do
+  if [ -e "$t" ]; then find "$t" -printf '%p %y %s %m %U\n' | LC_ALL=C sort; else echo "$t absent"; fi
+done
+echo "servers running: $(ps -eo args= | grep -c '[q]z3sysc')"
+)sh";
+
+std::string MachineState() { return RunTool(machineState).output; }
+
+class Trial : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the trial needs root";
+    const char* sandboxed = std::getenv("QZ3_SANDBOX");
+    if (!sandboxed || std::string(sandboxed) != "1")
+      GTEST_SKIP() << "these cases compare the machine before and after: run them in tools/sandbox";
+    utsname host{};
+    if (uname(&host) != 0 || std::string(host.nodename) != "qz3sandbox")
+      GTEST_SKIP() << "the trial's sandbox nests in one other sandbox only, not in " << host.nodename;
+    medium = SharedMedium(E2E_MEDIUM, "qz3trial", buildDir);
+  }
+  void TearDown() override {
+    if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
+  }
+  // Runs "qz3rspcheck --trial ARGS" from the medium, prefixed by RUNNER.
+  ToolResult RunTrial(const std::string& args, const std::string& runner = "") {
+    return RunTool("cd " + Quoted(medium + "/install") + " && timeout 300 " + runner + " ./qz3rspcheck --trial " +
+                   args);
+  }
+  std::string medium;
+  std::string dir;
+};
+
+// The values of the PASSWORD keywords of the response file RSP.
+std::vector<std::string> Passwords(const std::string& rsp) {
+  std::vector<std::string> passwords;
+  for (const std::string& line : Lines(rsp)) {
+    const size_t key = line.find("PASSWORD"), eq = line.find('=');
+    if (key == std::string::npos || eq == std::string::npos || key > eq) continue;
+    const size_t start = line.find_first_not_of(" \t", eq + 1);
+    if (start != std::string::npos)
+      passwords.push_back(line.substr(start, line.find_first_of(" \t", start) - start));
+  }
+  return passwords;
+}
+
+TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
+  dir = FreshDirectory("trial-team");
+  const std::string rsp = dir + "/server-team.rsp";
+  ASSERT_EQ(
+      RunTool("install -m 0600 " + Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " " + Quoted(rsp)).status,
+      0);
+  const std::string fileState = "stat -c '%s %a %u %Y' " + Quoted(rsp) + " && sha256sum <" + Quoted(rsp);
+  const std::string fileBefore = RunTool(fileState).output;
+  const std::string before = MachineState();
+
+  ToolResult trial = RunTrial(Quoted(rsp));
+  EXPECT_EQ(trial.status, 0) << trial.output;
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+  EXPECT_EQ(RunTool(fileState).output, fileBefore) << "the trial changed the response file";
+  const std::vector<std::string> passwords = Passwords(ReadFile(rsp));
+  ASSERT_EQ(passwords.size(), 3u);
+  for (const std::string& password : passwords)
+    EXPECT_EQ(trial.output.find(password), std::string::npos) << password;
+  EXPECT_NE(trial.output.find("\nExit status of the installation: 0 (completed)\n"), std::string::npos)
+      << trial.output;
+
+  // The same file installed for real in a fresh sandbox whose upper layers are kept: what it
+  // made is what the layers hold beyond this machine.
+  const std::string layers = dir + "/layers";
+  const std::string real = "set -u; d=" + Quoted(dir) + "\n" + R"sh(
+rpm -qa 2>/dev/null | LC_ALL=C sort >"$d/rpm.before"
+ps -eo pid= | LC_ALL=C sort >"$d/pids.before"
+install -m 0600 "$d/server-team.rsp" /tmp/.qz3inst.rsp
+(cd "$1/install" && ./qz3rspsetup) >"$d/real.out" 2>&1; echo $? >"$d/real.status"
+rpm -qa 2>/dev/null | LC_ALL=C sort >"$d/rpm.after"
+ps -eo pid=,user=,args= >"$d/ps.after"
+cp /tmp/qz3setup.log "$d/real.log"
+)sh";
+  Write(dir + "/real.sh", real);
+  ToolResult made = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- sh " +
+                            Quoted(dir + "/real.sh") + " " + Quoted(medium));
+  ASSERT_EQ(made.status, 0) << made.output;
+  ASSERT_EQ(ReadFile(dir + "/real.status"), "0\n") << ReadFile(dir + "/real.out");
+
+  const std::string d = Quoted(dir), l = Quoted(layers);
+  // Names in the layer's copy of an account file that this machine's lacks.
+  auto newNames = [&](const std::string& file) {
+    return LineSet(RunTool("awk -F: 'NR == FNR { s[$1]; next } !($1 in s) { print $1 }' /etc/" + file + " " + l +
+                           "/etc/" + file)
+                       .output);
+  };
+  auto createdUnder = [&](const std::string& root) {
+    return Lines(RunTool("cd " + l + " && find ." + root +
+                         " | LC_ALL=C sort | while IFS= read -r p; do p=${p#.}; "
+                         "[ -e \"$p\" ] || [ -L \"$p\" ] && continue; if [ -d \"" +
+                         layers + "$p\" ]; then echo \"$p/\"; else echo \"$p\"; fi; done")
+                     .output);
+  };
+  std::map<std::string, std::vector<std::string>> listed = Groups(trial.output);
+  EXPECT_EQ(listed["Packages added:"],
+            Lines(RunTool("LC_ALL=C comm -13 " + d + "/rpm.before " + d + "/rpm.after").output));
+  EXPECT_EQ(FirstWords(listed["Accounts added:"]), newNames("passwd"));
+  EXPECT_EQ(FirstWords(listed["Groups added:"]), newNames("group"));
+  const std::vector<std::string>& shadow = listed["Entries added to /etc/shadow (names only):"];
+  EXPECT_EQ(std::set<std::string>(shadow.begin(), shadow.end()), newNames("shadow"));
+  EXPECT_EQ(
+      listed["Lines added to /etc/services:"],
+      Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
+  for (const char* root : {"/usr/ZALqz3", "/var", "/home"})
+    EXPECT_EQ(listed[std::string("Files and directories created under ") + root + ":"], createdUnder(root))
+        << root;
+  // The processes the run left: those that were not there before it (the ps that lists them aside).
+  std::vector<std::string> left;
+  for (const std::string& line : Lines(RunTool("awk 'NR == FNR { s[$1]; next } !($1 in s) && $3 != \"ps\" { $1 = "
+                                               "\"\"; sub(/^ /, \"\"); print }' " +
+                                               d + "/pids.before " + d + "/ps.after")
+                                           .output))
+    left.push_back(line);
+  std::vector<std::string> trialLeft;
+  for (const std::string& line : listed["Processes left running:"])
+    trialLeft.push_back(line.substr(0, line.rfind(" (pid ")));
+  EXPECT_EQ(trialLeft, left);
+  // The status report, but for its empty lines and its last line, which holds the time.
+  auto report = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+      if (!line.empty() && line.rfind("QZ3 installation ", 0) != 0) kept.push_back(line);
+    return kept;
+  };
+  std::vector<std::string> realLog = Lines(ReadFile(dir + "/real.log"));
+  size_t start = 0;
+  for (size_t i = 0; i < realLog.size(); ++i)
+    if (realLog[i].rfind("The installation log is written to /tmp/qz3setup.log", 0) == 0) start = i;
+  std::vector<std::string> realReport(realLog.begin() + static_cast<long>(start), realLog.end());
+  EXPECT_EQ(report(listed["Status report:"]), report(realReport));
+
+  // What the team server makes, by name: a wrong comparison above cannot hide an empty trial.
+  const std::vector<std::string>& packages = listed["Packages added:"];
+  EXPECT_NE(std::find(packages.begin(), packages.end(), "qz3rte61-6.1.0-60.i386"), packages.end());
+  EXPECT_EQ(FirstWords(listed["Accounts added:"]), (std::set<std::string>{"qz3as1", "qz3fenc1", "qz3inst1"}));
+  EXPECT_EQ(FirstWords(listed["Groups added:"]), (std::set<std::string>{"qz3asgrp", "qz3fadm1", "qz3iadm1"}));
+  ASSERT_EQ(listed["Lines added to /etc/services:"].size(), 1u);
+  EXPECT_EQ(listed["Lines added to /etc/services:"][0].rfind("qz3c_inst1\t50010/tcp", 0), 0u);
+  const std::vector<std::string>& home = listed["Files and directories created under /home:"];
+  EXPECT_NE(std::find(home.begin(), home.end(), "/home/qz3inst1/sqllib/"), home.end());
+  ASSERT_EQ(trialLeft.size(), 1u);
+  EXPECT_EQ(trialLeft[0].rfind("qz3inst1 /usr/ZALqz3/V6.1/bin/qz3sysc -i qz3inst1", 0), 0u) << trialLeft[0];
+}
+
+struct Case {
+  const char* name;
+  int status;                     // qz3rspcheck --trial's exit status
+  const char* rsp;                // the response file, put at /tmp/.qz3inst.rsp
+  const char* args;               // after --trial ("@FILE": a copy of rsp outside /tmp)
+  const char* runner;             // the command that runs it
+  std::vector<const char*> says;  // texts of its output
+  bool nothingListed;             // every group of changes says "(none)"
+};
+
+#define TEAM "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"
+#define FENCED "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD = Fenc1.pw9\n"
+
+const Case cases[] = {
+    {"NotRootIsRefused",
+     1,
+     TEAM FENCED,
+     "",
+     "setpriv --reuid=nobody --regid=nogroup --clear-groups",
+     {"qz3rspcheck --trial: the trial must run as root (running as uid 65534); nothing was done"},
+     false},
+    // Root without the capability to make namespaces: the kernel itself refuses them.
+    {"KernelRefusesTheNamespaces",
+     1,
+     TEAM FENCED,
+     "",
+     "setpriv --bounding-set -sys_admin --inh-caps -sys_admin",
+     {"qz3rspcheck --trial: the kernel does not allow the namespaces that the trial needs",
+      "Operation not permitted"},
+     false},
+    // In a sandbox inside this one the trial's overlays would stack three deep, which the kernel refuses.
+    {"KernelRefusesOverlaysNestedTooDeep",
+     1,
+     TEAM FENCED,
+     "@FILE",
+     QZ3_SOURCE_DIR "/tools/sandbox --",
+     {"nested too deep", "qz3rspcheck --trial: the trial could not be made in a copy of this machine"},
+     false},
+    {"MissingFileIsRefused",
+     1,
+     TEAM FENCED,
+     "/nonexistent/qz3.rsp",
+     "",
+     {"qz3rspcheck --trial: cannot read the response file /nonexistent/qz3.rsp"},
+     false},
+    {"TwoFilesAreAUsageError",
+     2,
+     TEAM FENCED,
+     "@FILE @FILE",
+     "",
+     {"unexpected argument", "usage: qz3rspcheck"},
+     false},
+    // The default file fails verification (the administration server's owner is the instance's):
+    // nothing is listed, and the file stays as it was.
+    {"FailingVerificationListsNothing",
+     1,
+     TEAM FENCED "ADMIN.USER_NAME = qz3inst1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     "",
+     "",
+     {"QZI1657E", "Exit status of the installation: 1 (refused before any change)",
+      "The installation did not complete in the copy"},
+     true},
+    // qz3rspcheck started through PATH from elsewhere finds the trial, the sandbox and the
+    // installer beside itself; the default file is the one read.
+    {"StartedThroughPathFromElsewhere",
+     1,
+     TEAM FENCED "ADMIN.USER_NAME = qz3inst1\n",
+     "",
+     "sh -c 'PATH=$(pwd):$PATH; shift; cd / && exec qz3rspcheck \"$@\"' sh",
+     {"Trial of /tmp/.qz3inst.rsp: qz3rspsetup from ", "QZI1657E", "Exit status of the installation: 1"},
+     true},
+    // A password that the run's files happen to show too is masked there as well.
+    {"APasswordIsMaskedWhereverItShows",
+     0,
+     TEAM FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = admin.cfg\n",
+     "@FILE",
+     "",
+     {"/home/qz3as1/sqllib/********", "Exit status of the installation: 0 (completed)"},
+     false},
+    // A home directory outside the copied trees, on a file system of its own (a tmpfs on /srv in
+    // a mount namespace of the case), cannot be made in the copy: the run fails instead of
+    // writing to the machine.
+    {"HomeOutsideTheCopyFailsTheRun",
+     1,
+     TEAM FENCED "QZ3.HOME_DIRECTORY = /srv/qz3homes/qz3inst1\n",
+     "@FILE",
+     "unshare --mount --propagation private -- sh -c 'mount -t tmpfs qz3homes /srv && mkdir /srv/qz3homes && "
+     "\"$@\"; s=$?; echo \"written outside the copy: $(find /srv/qz3homes -mindepth 1 | wc -l)\"; exit $s' sh",
+     {"Exit status of the installation: 3 (completed, but tasks failed)", "written outside the copy: 0"},
+     false},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class TrialCase : public Trial, public testing::WithParamInterface<Case> {};
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+TEST_P(TrialCase, Case) {
+  const Case& c = GetParam();
+  dir = FreshDirectory(std::string("trial-") + c.name);
+  Write(dir + "/rsp", c.rsp);
+  ASSERT_EQ(RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp").status, 0);
+  const std::string fileState = "stat -c '%s %a %u %Y' /tmp/.qz3inst.rsp && sha256sum </tmp/.qz3inst.rsp";
+  const std::string fileBefore = RunTool(fileState).output;
+  const std::string before = MachineState();
+
+  ToolResult trial = RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), c.runner);
+  EXPECT_EQ(trial.status, c.status) << trial.output;
+  for (const char* text : c.says)
+    EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+  EXPECT_EQ(RunTool(fileState).output, fileBefore) << "the trial changed /tmp/.qz3inst.rsp";
+  for (const std::string& password : Passwords(c.rsp))
+    EXPECT_EQ(trial.output.find(password), std::string::npos) << password;
+  if (c.nothingListed) {
+    std::map<std::string, std::vector<std::string>> listed = Groups(trial.output);
+    int groups = 0;
+    for (const auto& [heading, lines] : listed) {
+      if (heading.find("added") == std::string::npos && heading.find("created") == std::string::npos &&
+          heading != "Processes left running:")
+        continue;
+      ++groups;
+      EXPECT_TRUE(lines.empty()) << heading << " " << lines.front();
+    }
+    EXPECT_EQ(groups, 9) << trial.output;
+  }
+  RunTool("rm -f /tmp/.qz3inst.rsp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TrialCase, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
