@@ -279,9 +279,10 @@ const Case cases[] = {
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
      "out_has 'left by an installer that is no longer running'; check 'no lock' test ! -e /tmp/.qz3inst.lck\n" COMPLETED,
      "(cd \"$medium/install\" && exec ./qz3rspsetup) >/dev/null 2>&1 &\n"
-     // rpm held while the installer is killed: the installer waits for it, so it is still there.
-     "killed=$!; for i in $(seq 3000); do pkill -STOP -f 'rpm -ivh' && break; sleep 0.01; done\n"
-     "kill -KILL $killed; wait $killed 2>/dev/null || :; pkill -CONT -f 'rpm -ivh'\n"
+     // Killed as soon as it holds the lock: a loop of the shell's own test, which starts no
+     // process, sees the lock long before a quick run could end.
+     "killed=$!; SECONDS=0; while [ ! -e /tmp/.qz3inst.lck ] && [ $SECONDS -lt 30 ]; do :; done\n"
+     "kill -KILL $killed; wait $killed 2>/dev/null || :\n"
      "while pgrep -x rpm >/dev/null; do sleep 0.05; done; test -e /tmp/.qz3inst.lck\n"},
     // Started by its full path from /, as remote-execution tools do: its texts and its medium
     // are found beside it.
