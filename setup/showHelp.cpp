@@ -24,6 +24,11 @@ void QZ3Installer::showHelp(const char* heading, std::span<const char* const> ke
 QZ3Installer::Step QZ3Installer::helpEvent(TypeMessageCode code) {
   switch (code) {
     case Code::event(Item::HelpOnHelpButton): openWindow(Window::HelpOnHelp); return Step::Stay;
+    // The run's windows: the installation source, the summary, the status and the log.
+    case Code::MediaHelp: showHelp("MD_D", {"HELP_MD"}); return Step::Stay;
+    case Code::SummaryHelp: showHelp("SUMMARY_W", {"HELP_SUMMARY"}); return Step::Stay;
+    case Code::StatusHelp: showHelp("STATUS_W", {"HELP_STATUS"}); return Step::Stay;
+    case Code::LogHelp: showHelp("LOG_W", {"HELP_LOG"}); return Step::Stay;
     case Code::event(Window::HelpOnHelp):
       SetDefaultValue(Item::HelpOnHelpText, LookupString("HELP_B_HELP"));
       SetMessage(Code::Draw);

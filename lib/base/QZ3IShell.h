@@ -29,7 +29,11 @@ class QZ3IShell : public QZ3IDefinition {
   void SetExecuteInput(const char* text);
   void Execute(TypeExecution type);
   void Peek();
+  // Ends the running command with every process it started: each is sent SIGTERM and given
+  // `endGraceSeconds` to end, then whatever is left is killed. The command reads as ended by a
+  // signal (2003).
   void Kill();
+  static constexpr int endGraceSeconds = 10;
   // Set: a command waited for (type 2) is ended, its whole process group with it, as soon as
   // the process is asked to end (QZ3IMessage::IsInterrupted); it then reads as ended by a
   // signal. The unattended run's task shell sets it; the clean-up's shells never do.

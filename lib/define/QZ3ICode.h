@@ -32,6 +32,8 @@ constexpr TypeMessageCode CheckCaller = 15000, Rescan = 15001, ScanSystem = 1500
 // The run.
 constexpr TypeMessageCode RunStart = 13465001, RunConfirm = 13465002;
 constexpr TypeMessageCode SummaryEmpty = 13515000, PrepareLog = 13545000, CloseRun = 13545001;
+// The help of the run's windows, which have no Help button: their help key's step.
+constexpr TypeMessageCode MediaHelp = 115009, SummaryHelp = 13515009, StatusHelp = 13545009, LogHelp = 13585009;
 
 // The code of step `n` of window `panel`, and of an event on panel item `panel`.
 constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * 10000 + 5000 + n; }

@@ -71,7 +71,7 @@ constexpr PanelRows panels[] = {
     button(   5),
     button(   6),
     button(   8),
-    window(  11,   none,   5015,   none,   5014),
+    window(  11,   none,   5015, 115009,   5014),
     chars (  12, letters, digits, dashDot, slash),
     button(  14),
     button(  15),
@@ -425,12 +425,12 @@ constexpr PanelRows panels[] = {
     window(1346,   6346,   6347,   none,   6347),
     button(1347),
     window(1349,   6349,   none,   none,   none),
-    window(1351,   6351,   none,   none,   6352),
+    window(1351,   6351,   none, 13515009, 6352),
     button(1352),
-    window(1354,   6354,   6355,   none,   6355),
+    window(1354,   6354,   6355, 13545009, 6355),
     button(1355),
     button(1357),
-    window(1358,   none,   none,   none,  leave),
+    window(1358,   none,   none, 13585009, leave),
     button(1359, leave),
 };
 // clang-format on
@@ -448,7 +448,7 @@ constexpr std::size_t usedRows() {
   for (const PanelRows& p : panels) n += p.count;
   return n;
 }
-static_assert(usedRows() == 655);
+static_assert(usedRows() == 659);
 
 }  // namespace
 

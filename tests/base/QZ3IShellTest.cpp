@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,24 @@ std::pair<int, std::string> inChild(F body) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// Running: there, and not a zombie that nobody here reaps.
+bool isRunning(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  return !text.empty() && text.substr(text.rfind(')') + 2, 1) != "Z";
+}
+
+// Waits up to five seconds for `path` to hold `count` lines.
+bool waitForLines(const std::string& path, size_t count) {
+  for (int i = 0; i < 500; ++i) {
+    std::string text = TempDir::Read(path);
+    if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= count) return true;
+    ::usleep(10000);
+  }
+  return false;
 }
 
 // Each test gets a private directory, the swap file inside it, and a time limit: a hang
@@ -340,14 +359,78 @@ TEST_F(ShellTest, KillEndsTheCommandsGroupAndWhatLeftIt) {
     ::usleep(50000);  // setsid has become the sleep
     shell.Kill();
     EXPECT_EQ(shell.GetExecuteStatus(), 2003);
-    for (pid_t pid : started) {
-      // Ended: gone, or a zombie that nobody here reaps.
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string text;
-      std::getline(stat, text);
-      bool running = !text.empty() && text.substr(text.rfind(')') + 2, 1) != "Z";
-      EXPECT_FALSE(running) << c.arguments.back() << ": " << pid << ": " << text;
-    }
+    for (pid_t pid : started) EXPECT_FALSE(isRunning(pid)) << c.arguments.back() << ": " << pid;
+  }
+}
+
+// Cancel asks first: the command's processes, down to a tool that su runs in a session of its
+// own, get SIGTERM and end as they see fit (rpm finishes the package it unpacks), here each
+// leaving a mark as it goes.
+TEST_F(ShellTest, KillAsksEveryProcessToEndBeforeItKills) {
+  TempDir dir;
+  const std::string ready = dir.Path("ready");
+  const std::string marks = dir.Path("marks");
+  // Leaves a mark on SIGTERM; the shell runs the trap once its short sleep, also asked, ends.
+  const std::string trapper = dir.Write("trapper", "trap 'echo $1 >>" + marks + "; exit 0' TERM\necho >>" + ready +
+                                                       "\nwhile :; do sleep 0.05; done\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    size_t processes;  // that leave a mark
+    const char* marks;
+    bool needsRoot;
+  } cases[] = {
+      {{"ksh", trapper, "child"}, 1, "child\n", false},
+      {{"ksh", "-c", "ksh " + trapper + " below & ksh " + trapper + " child"}, 2, "below\nchild\n", false},
+      {{"ksh", "-c", "su -s /bin/ksh root -c '. " + trapper + " grandchild'"}, 1, "grandchild\n", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    fs::remove(ready);
+    fs::remove(marks);
+    QZ3IShell shell;
+    shell.Prepare(c.arguments.front().c_str(), c.arguments);
+    shell.Execute(1);
+    ASSERT_TRUE(waitForLines(ready, c.processes)) << c.arguments.back();
+    auto start = std::chrono::steady_clock::now();
+    shell.Kill();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2003) << c.arguments.back();
+    std::string got = TempDir::Read(marks);
+    std::vector<std::string> lines;  // the processes may end in either order
+    for (size_t at = 0, end; (end = got.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(got.substr(at, end - at + 1));
+    std::sort(lines.begin(), lines.end());
+    got.clear();
+    for (const std::string& line : lines) got += line;
+    EXPECT_EQ(got, c.marks) << c.arguments.back();
+    EXPECT_LT(took, std::chrono::seconds(QZ3IShell::endGraceSeconds)) << c.arguments.back();
+  }
+}
+
+// A process that ignores SIGTERM is killed once the grace has passed, the child or a process
+// that left its group; the command reads as ended by a signal.
+TEST_F(ShellTest, WhatIgnoresTerminationIsKilledAfterTheGrace) {
+  TempDir dir;
+  const std::string pids = dir.Path("pids");
+  const std::string deaf = "trap '' TERM; echo $$ >>" + pids + "; while :; do sleep 0.05; done";
+  const std::vector<std::string> cases[] = {
+      {"ksh", "-c", deaf},
+      {"ksh", "-c", "setsid ksh -c \"" + deaf + "\" & wait"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    fs::remove(pids);
+    QZ3IShell shell;
+    shell.Prepare(arguments.front().c_str(), arguments);
+    shell.Execute(1);
+    ASSERT_TRUE(waitForLines(pids, 1)) << arguments.back();
+    pid_t deafPid = static_cast<pid_t>(std::stol(TempDir::Read(pids)));
+    auto start = std::chrono::steady_clock::now();
+    shell.Kill();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2003) << arguments.back();
+    EXPECT_FALSE(isRunning(deafPid)) << arguments.back();
+    EXPECT_GE(took, std::chrono::seconds(QZ3IShell::endGraceSeconds)) << arguments.back();
+    EXPECT_LT(took, std::chrono::seconds(QZ3IShell::endGraceSeconds + 2)) << arguments.back();
   }
 }
 

@@ -148,6 +148,7 @@ TEST_F(EventLookUp, CharacterClassesOfInputBoxes) {
 TEST_F(EventLookUp, FunctionKeysAreSentOnToTheWindow) {
   for (TypePanelID id : {button, checkBox, inputBox, radioBox, textBox}) D::SetParent(id, mainWindow);
   D::SetParent(12, 11);
+  D::SetParent(1347, 1346);
   D::SetParent(62, componentDialog);
   D::SetParent(941, dialogWithoutKeys);
   D::SetParent(1333, 1328);
@@ -156,8 +157,10 @@ TEST_F(EventLookUp, FunctionKeysAreSentOnToTheWindow) {
       // The main window: help 5003, accept and cancel both its close button 5002.
       {button, 265, 5003}, {checkBox, 267, 5002}, {inputBox, 268, 5002}, {radioBox, 272, 5002},
       {textBox, 274, 5002}, {button, 363, 0}, {button, 361, 0}, {button, 367, 0},
-      // A dialog with OK and Cancel but no help.
-      {12, 265, 0}, {12, 268, 5014}, {12, 272, 5014}, {12, 267, 5015}, {12, 274, 5015},
+      // A dialog with OK and Cancel and a help step of its own, no Help button.
+      {12, 265, 115009}, {12, 268, 5014}, {12, 272, 5014}, {12, 267, 5015}, {12, 274, 5015},
+      // The progress dialog: no help, so F1 leaves its running command alone.
+      {1347, 265, 0}, {1347, 268, 6347}, {1347, 267, 6347},
       // A component dialog: accept flushes and leaves; no cancel row, so cancel leaves.
       {62, 268, 14}, {62, 267, 10}, {62, 274, 10}, {62, 265, 5071},
       // Neither accept nor cancel: accept does nothing, cancel leaves.

@@ -16,7 +16,7 @@ namespace {
 using D = QZ3IDefinition;
 using Row = D::TypeEventMapping;
 
-constexpr int usedRows = 655;
+constexpr int usedRows = 659;
 
 std::vector<Row> used() { return {D::eventMapping.begin(), D::eventMapping.begin() + usedRows}; }
 
@@ -49,7 +49,7 @@ TEST(EventMapping, HoldsTheShippedRowsThenZeroRowsToItsRoom) {
 TEST(EventMapping, RowsByStyleOfTheirPanel) {
   std::map<TypeStyle, int> byStyle;
   for (const Row& r : used()) ++byStyle[D::GetStyle(r.panelID)];
-  const std::map<TypeStyle, int> expected{{10, 50},  {20, 83}, {30, 199}, {40, 62},
+  const std::map<TypeStyle, int> expected{{10, 53},  {20, 84}, {30, 199}, {40, 62},
                                           {50, 174}, {55, 56}, {-50, 5},  {60, 26}};
   EXPECT_EQ(byStyle, expected);
 }
@@ -82,7 +82,7 @@ TEST(EventMapping, WindowsOpenWithTheirOwnEventAndMapOnlyWindowKeys) {
     }
   }
   EXPECT_EQ(opening, 29);
-  EXPECT_EQ(windowKeys, 104);
+  EXPECT_EQ(windowKeys, 108);
   // The window keys belong to windows and dialogs alone.
   for (const Row& r : used()) {
     bool windowKey = r.keyCode == 361 || r.keyCode == 363 || r.keyCode == 367 || r.keyCode == 20000;
@@ -174,7 +174,11 @@ TEST(EventMapping, TellingRows) {
   // The main window and dialog 11 map exactly these keys.
   EXPECT_EQ(rowsOf(1),
             (std::map<int, TypeMessageCode>{{20000, 5001}, {361, 5002}, {363, 5003}, {367, 5002}}));
-  EXPECT_EQ(rowsOf(11), (std::map<int, TypeMessageCode>{{361, 5015}, {367, 5014}}));
+  EXPECT_EQ(rowsOf(11), (std::map<int, TypeMessageCode>{{361, 5015}, {363, 115009}, {367, 5014}}));
+  // The run's windows without a Help button ask for their help by a step of their own.
+  EXPECT_EQ(rowsOf(1351), (std::map<int, TypeMessageCode>{{20000, 6351}, {363, 13515009}, {367, 6352}}));
+  EXPECT_EQ(rowsOf(1354), (std::map<int, TypeMessageCode>{{20000, 6354}, {361, 6355}, {363, 13545009}, {367, 6355}}));
+  EXPECT_EQ(rowsOf(1358), (std::map<int, TypeMessageCode>{{363, 13585009}, {367, 10}}));
   EXPECT_EQ(rowsOf(1349), (std::map<int, TypeMessageCode>{{20000, 6349}}));
 }
 

@@ -13,6 +13,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
+// false alarm in the library's own code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <sstream>
 #include <string>
@@ -121,14 +124,26 @@ void CloseFirst(Driver& d) {
   d.WaitFor("Install QZ3 products").Keep("again").Press("Cancel");
   d.WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
-// Through the install window (the client ticked), the create window and the summary to the
-// confirmed run.
-void ClientRun(Driver& d) {
+// Through the install window (the client ticked) and the create window to the summary.
+void ClientSummary(Driver& d) {
   d.WaitFor("Install QZ3 products").Keep("install").Keys({"Space"}).Press("   OK   ");
   d.WaitFor("Create instances").Keep("create").Press("   OK   ");
   d.WaitFor("QZI1756W").Keep("warning").Press("   OK   ");
-  d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+  d.WaitFor("The installation will make these changes").Keep("summary");
+}
+// From the summary to the confirmed run.
+void ClientConfirm(Driver& d) {
+  d.Press("Continue");
   d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+}
+void ClientRun(Driver& d) {
+  ClientSummary(d);
+  ClientConfirm(d);
+}
+// F1 on the open window shows the help that SAYS, kept as NAME; F3 closes it and the window
+// under it shows BACK again.
+void HelpAndBack(Driver& d, const std::string& says, const std::string& name, const std::string& back) {
+  d.Keys({"F1"}).WaitFor(says).Keep(name).Keys({"F3"}).WaitFor(back);
 }
 
 struct Case {
@@ -320,6 +335,53 @@ void RunAndClose(Driver& d, std::initializer_list<const char*> warnings = {}) {
   d.WaitFor("leave the QZ3 installer").Press("   OK   ");
 }
 
+// A server's instance with its fenced user (FENCED given) chosen in the create window.
+void ServerInstance(Driver& d, const char* product, const Owner& fenced = {.password = "Fenc1.pw9"}) {
+  ServerCreate(d, product);
+  InstanceOwner(d);
+  FencedUser(d, fenced);
+  if (fenced.user) d.WaitFor("QZI1750W").Keep("shared").Press("   OK   ");
+  d.WaitFor("Create instances").Keep("chosen");
+}
+// The create window's OK with the administration server left out (its warning answered OK),
+// the run, and Close with the WARNINGS it gives.
+void WithoutAdminRunAndClose(Driver& d, std::initializer_list<const char*> warnings = {"QZI1755W"}) {
+  d.WaitFor("Create instances").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
+  RunAndClose(d, warnings);
+}
+// A team server's instance, fenced user (FENCED given) and administration server (ADMIN given),
+// run; Close gives the WARNINGS.
+void TeamWithAdmin(Driver& d, const Owner& admin, const Owner& fenced = {.password = "Fenc1.pw9"},
+                   std::initializer_list<const char*> warnings = {}) {
+  ServerInstance(d, "QZ3 Team Server", fenced);
+  d.Press("Create the administration server").WaitFor("qz3asgrp").Keep("admin");
+  OwnerDialog(d, admin);
+  d.WaitFor("administer the system").Keep("system").Keys({"Enter"});
+  d.WaitFor("Create instances").Keep("chosen").Press("   OK   ");
+  RunAndClose(d, warnings);
+}
+// The client alone, run, and Close.
+void ClientRunAndClose(Driver& d) {
+  ClientRun(d);
+  d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  Close(d);
+}
+// The client's run ended by SIGNAL while a package installs.
+template <int signal>
+void EndedWhileAPackageInstalls(Driver& d) {
+  ClientRun(d);
+  d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", signal);
+}
+
+#define INCOMPLETE                                                                                               \
+  "out_last 'QZ3 installation completed, but tasks failed; the status report names them (exit status 3). The log " \
+  "is /tmp/qz3setup.log.'\n"
+// The instance that the owner dialogs propose, with its password, and a completed run.
+#define TWIN_INSTANCE                                                                                           \
+  "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1; installed qz3engn61\n" \
+  "accounts_consistent; packages_match_log; report_lacks Failed; report_lacks Cancelled\n" NO_LOCK COMPLETED
+
 const Case cases[] = {
     // ---- Start-up refusals
     {"NotRoot", 1, [](Driver& d) { d.WaitFor("QZI1052E").Keep("refusal").Keys({"Enter"}); },
@@ -338,10 +400,21 @@ const Case cases[] = {
     // ---- Runs
     {"ClientAlone", 0,
      [](Driver& d) {
-       ClientRun(d);
+       ClientSummary(d);
+       // The summary's help, and help on help over it: each closes back to the window under it.
+       d.Keys({"F1"}).WaitFor("Continue (or F4, F8) asks for confirmation").Keep("summary-help");
+       d.Keys({"F1"}).WaitFor("Help explains the window").Keep("help-on-help").Keys({"F4"});
+       d.WaitFor("Continue (or F4, F8) asks for confirmation").Press("   OK   ");
+       d.WaitFor("The installation will make these changes").Keep("summary-again");
+       HelpAndBack(d, "F3 or F10 closes the summary", "summary-help-f3", "The installation will make these changes");
+       ClientConfirm(d);
        d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
-       d.WaitFor("Installation status").Keep("status").Press("View log");
-       d.WaitFor("(more)").ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
+       d.WaitFor("Installation status").Keep("status");
+       HelpAndBack(d, "View log shows the installation log", "status-help", "Outcome of the installation");
+       d.Press("View log");
+       d.WaitFor("(more)");
+       HelpAndBack(d, "closes the log and returns to the status window", "log-help", "QZ3 installation log, started");
+       d.ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
        d.WaitFor("Installation status").Press("   OK   ");
        Close(d);
      },
@@ -541,6 +614,134 @@ const Case cases[] = {
      "check 'the service recorded as a comment' grep -qx '# XGV.SVCENAME = xgv1' /root/qz3setup.rsp\n"
      NO_LOCK COMPLETED RECORDED,
      TEAM_INSTANCE_FIRST EXISTING_SERVER, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // ---- Twins of the unattended cases
+    // The same choices made through the windows, checked as the unattended case is.
+    {"SiteServerWithTheOwnerAsFencedUser", 0,
+     [](Driver& d) {
+       ServerInstance(d, "QZ3 Site Server", {.user = "qz3inst1", .password = "Fenc1.pw9"});
+       WithoutAdminRunAndClose(d);
+     },
+     TWIN_INSTANCE "service qz3c_qz3inst1 50000; listening 50000 qz3inst1; no_user qz3fenc1\n"
+     "check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
+     "check 'the owner runs its own routines' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n" RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\n"},
+    {"ClientWithEveryDocumentationLanguage", 0,
+     [](Driver& d) {
+       d.WaitFor("Install QZ3 products").Keys({"Space"}).Focus("Development Kit").Focus("Customize").Keys({"Tab"});
+       d.Keys({"Enter"}).WaitFor("fr_FR").Press("Select all").Keep("every").Press("   OK   ");
+       d.WaitFor("Install QZ3 products").Press("   OK   ");
+       d.WaitFor("Create instances").Press("   OK   ").WaitFor("QZI1756W").Press("   OK   ");
+       RunAndClose(d, {"QZI1756W"});
+     },
+     "check 'no command without a locale' bash -c '! grep -qE \"qz3insthtml *$\" \"$1\"' _ \"$log\"\n"
+     "for l in en_US fr_FR de_DE es_ES it_IT pt_BR ja_JP.ujis; do check \"$l files\" test -s /usr/ZALqz3/V6.1/doc/$l/html/index.html; done\n"
+     "check 'no files without a locale' test ! -e /usr/ZALqz3/V6.1/doc/html; log_count /doc/qz3insthtml 7\n"
+     "report_line 'Control-centre help, English' Succeeded; report_line 'HTML library, Japanese' Succeeded\n"
+     "report_lacks Failed; installed qz3hten61 qz3htja61; packages_match_log\n" NO_LOCK COMPLETED},
+    {"LinkFileManagerAlone", 0,
+     [](Driver& d) {
+       d.WaitFor("Install QZ3 products").Press("QZ3 Link-File Manager").Keep("install").Press("   OK   ");
+       d.WaitFor("Create the link-file manager").Keep("create").Press("   OK   ").WaitFor("QZI1754W").Press("   OK   ");
+       RunAndClose(d, {"QZI1756W", "QZI1755W"});
+     },
+     "installed qz3fref61; packages_match_log; unchanged passwd group shadow services; report_lacks Failed\n" NO_LOCK
+     COMPLETED RECORDED,
+     "", "", "", 80, "", false, ""},
+    {"ClusteredServerWithItsInterNodeService", 0,
+     [](Driver& d) {
+       ServerInstance(d, "QZ3 Clustered Server");
+       WithoutAdminRunAndClose(d);
+     },
+     TWIN_INSTANCE "service qz3c_qz3inst1 50000; service QZ3_qz3inst1 60000; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "installed qz3pext61\n" RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+    {"SampleDatabaseAndAutostartChosenInTheProperties", 0,
+     [](Driver& d) {
+       ServerCreate(d);
+       d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
+       d.Press("Properties").WaitFor("Instance properties").WaitFor("[*] Start the instance");
+       d.Press("Create the sample database").WaitFor("[*] Create the sample").Keep("properties").Press("   OK   ");
+       d.WaitFor("Database instance owner");
+       OwnerDialog(d, {.password = "Inst1.pw9"});
+       FencedUser(d);
+       WithoutAdminRunAndClose(d);
+     },
+     TWIN_INSTANCE "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE; log_has qz3sampl\n"
+     "log_has '/usr/ZALqz3/V6.1/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3inst1'; listening 50000 qz3inst1\n" RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+    // An existing user as the administration server's owner keeps its password, although one
+    // is typed: the notice says it is ignored.
+    {"ExistingAdministrationOwnerKeepsItsPassword", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3old1", .group = "qz3old1", .home = "/home/qz3old1", .password = "New1.pw9", .notice = "the password entered is ignored"});
+     },
+     TWIN_INSTANCE "password qz3old1 Old1.pw9; no_empty_password qz3old1\n"
+     "report_count \"Set the user's password\" 2\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n" RECORDED,
+     "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n", "", "", 80, "", false,
+     "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=New1.pw9\n"},
+    // No password typed for a new owner: the installer's default one, which is never shown.
+    {"NewAdministrationOwnerWithoutPasswordGetsTheDefault", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as2", .home = "/home/qz3as2", .notice = "the installer's default password"});
+     },
+     TWIN_INSTANCE "user qz3as2 qz3asgrp /home/qz3as2; password qz3as2 Dflt.pw9x\n"
+     "log_lacks Dflt.pw9x\n"
+     "report_count \"Set the user's password +Succeeded\" 3\n" RECORDED,
+     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+    {"UserIDWithoutHomeGetsTheDefaultHome", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as3", .uid = "4800", .home = "", .notice = "the installer's default password"});
+     },
+     TWIN_INSTANCE "user qz3as3 qz3asgrp /home/qz3as3 4800; password qz3as3 Dflt.pw9x\n"
+     "log_has 'useradd -g qz3asgrp -m -u 4800 qz3as3'\n" RECORDED,
+     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+    // The instance owner is given the user ID that useradd would choose for the fenced user.
+    {"ProposedUserIDPassesOverOneGiven", 0,
+     [](Driver& d) {
+       ServerCreate(d);
+       InstanceOwner(d, {.uid = "@next", .password = "Inst1.pw9"});
+       FencedUser(d);
+       WithoutAdminRunAndClose(d);
+     },
+     TWIN_INSTANCE "user qz3inst1 qz3iadm1 /home/qz3inst1 $next; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "check 'the fenced user has another ID' test \"$(id -u qz3fenc1)\" != \"$next\"\n" RECORDED,
+     "next=$(awk -F: '$3 >= 1000 && $3 < 60000 && $3 > m { m = $3 } END { print (m ? m + 1 : 1000) }' /etc/passwd)\n"
+     "echo $next >\"$case_dir/next\"\n",
+     "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+    {"GroupOfTheInstanceOwnerNamedAgain", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as1", .group = "qz3iadm1", .home = "/home/qz3as1", .password = "Adm1.pw9"});
+     },
+     TWIN_INSTANCE "user qz3as1 qz3iadm1 /home/qz3as1; log_count 'groupadd' 2\n"
+     "check 'one group qz3iadm1' test \"$(grep -c '^qz3iadm1:' /etc/group)\" = 1\n" RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+    // The instance's tool fails: the rest of its group is cancelled, the accounts and the
+    // packages stay, and the run ends with status 3.
+    {"FailingInstanceToolCancelsItsGroup", 3,
+     [](Driver& d) {
+       ServerInstance(d, "QZ3 Team Server");
+       WithoutAdminRunAndClose(d, {"QZI1756W", "QZI1755W"});
+     },
+     "report_line '.*' Failed; report_line '.*' Cancelled; log_has qz3icrt; log_has 'Result: failed with exit status'\n"
+     "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "no_service qz3c_qz3inst1; installed qz3engn61; packages_match_log\n" NO_LOCK INCOMPLETE,
+     "printf 'not a directory\\n' >/var/qz3\n"},
+    {"SigtermWhileAPackageInstalls", 2, EndedWhileAPackageInstalls<SIGTERM>,
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n"
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3\n" NOTHING_LEFT NO_LOCK FAILED,
+     "", "", "--slow qz3jdbc61"},
+    // A lock file that no running installer holds (one was killed outright) is taken over.
+    {"LockLeftByAKilledInstallerIsTakenOver", 0, ClientRunAndClose,
+     "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n" NO_LOCK COMPLETED,
+     "echo 999999 >/tmp/.qz3inst.lck\n"},
+    // The previous log is kept, never through a link planted at the old log's name.
+    {"PreviousLogIsKept", 0, ClientRunAndClose,
+     "installed qz3cliv61; check 'the previous log is kept' grep -qx 'the previous run' /tmp/qz3setup.log.old\n"
+     "check 'no link followed' test ! -L /tmp/qz3setup.log.old; check 'the link target is unchanged' cmp /etc/hostname $state/hostname\n"
+     "log_line '^QZ3 installation completed: every task succeeded \\(exit status 0\\)\\. Ended '\n"
+     "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
+     "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }

@@ -262,14 +262,26 @@ const Case cases[] = {
      "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
      "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
      "kill -TERM \"$(pgrep -x qz3rspsetup)\"\n"},
+    // The same while rpm unpacks a large file of qz3cliv61 under a temporary name: rpm, asked to
+    // end, finishes the package, which the undo removes again; nothing half-written stays.
+    {"SigtermWhileRpmUnpacksLeavesNoFileAndALaterRunInstalls", 2, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     FAILED "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; no_process_left\n"
+     "log_has 'asked to end by SIGTERM'; log_has 'Result: cancelled by the user.'; log_lacks 'cpio'\n"
+     "check 'the undo removed qz3cliv61' grep -qF 'rpm -ev --nodeps qz3cliv61-6.1.0-60' \"$trace\"\n"
+     "rerun 0; " INSTANCE_CHECKS COMPLETED "installed qz3cliv61\n",
+     "", "", "--large qz3cliv61",
+     "unpacking() { [ -n \"$(find /usr/ZALqz3 -name 'qz3cliv61.large;*' 2>/dev/null)\" ]; }\n"
+     "for i in $(seq 6000); do unpacking && break; sleep 0.01; done\n"
+     "unpacking || { echo 'rpm never unpacked the large file'; exit 1; }\n"
+     "kill -TERM \"$(pgrep -x qz3rspsetup)\"\n"},
     // An installer killed outright leaves its lock file: the next run takes it over and installs.
     {"SigkillLeavesALockThatTheNextRunTakesOver", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
      "out_has 'left by an installer that is no longer running'; check 'no lock' test ! -e /tmp/.qz3inst.lck\n" COMPLETED,
      "(cd \"$medium/install\" && exec ./qz3rspsetup) >/dev/null 2>&1 &\n"
      // rpm held while the installer is killed: the installer waits for it, so it is still there.
-     "killed=$!; for i in $(seq 3000); do pkill -STOP -x rpm && break; sleep 0.01; done\n"
-     "kill -KILL $killed; wait $killed || :; pkill -CONT -x rpm\n"
+     "killed=$!; for i in $(seq 3000); do pkill -STOP -f 'rpm -ivh' && break; sleep 0.01; done\n"
+     "kill -KILL $killed; wait $killed 2>/dev/null || :; pkill -CONT -f 'rpm -ivh'\n"
      "while pgrep -x rpm >/dev/null; do sleep 0.05; done; test -e /tmp/.qz3inst.lck\n"},
     // Started by its full path from /, as remote-execution tools do: its texts and its medium
     // are found beside it.

@@ -2,10 +2,12 @@
 // window and the owner dialogs, run on their own: every code that the event table sends to
 // these windows reaches a case, the install window's rows by the products the medium offers, and
 // the branches of the create window and the owner dialogs for the link-file manager's row and
-// the clustered server.
+// the clustered server; and the help of every window that takes keys.
 // The windows that a case opens are not run: a hook records them and answers questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -530,4 +532,92 @@ TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) 
   EXPECT_EQ(opened[0].context, "QZI1750W");
   EXPECT_EQ(opened[1].context, "QZI1657E");
   EXPECT_TRUE(queued().empty());
+}
+
+namespace {
+
+// A key that did not load shows as itself: a word of capitals and digits joined by "_".
+bool holdsAKey(const std::string& text) {
+  std::string word;
+  auto isKey = [](const std::string& w) {
+    return w.size() > 2 && std::isupper(static_cast<unsigned char>(w[0])) && w.find('_') != std::string::npos &&
+           w.back() != '_' && std::all_of(w.begin(), w.end(), [](char c) {
+             return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+                    c == '_';
+           });
+  };
+  for (char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += c;
+    } else {
+      if (isKey(word)) return true;
+      word.clear();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Every window and dialog of the interactive path that takes keys has a row for the help key,
+// and its code, dispatched in the window, opens the help window on a text that loaded.
+TEST_F(Cases, EveryWindowThatTakesKeysHasItsHelp) {
+  // clang-format off
+  const std::set<TypePanelID> withHelp{
+      Window::Main, Window::MediaDirectory, Window::Install,
+      61, 78, 116, 150, 197, 248, 293, 344, 423, 446, 524,  // component and language dialogs
+      Window::Create, Window::InstanceOwner, Window::AdminOwner, Window::FencedUser, Window::LinkFileManagerOwner,
+      Window::InstanceProperties, Window::AdminProperties, Window::LinkFileManagerProperties,
+      Window::InstanceTcpIp, Window::AdminTcpIp, Window::LinkFileManagerTcpIp, Window::InstanceIpxSpx, Window::AdminIpxSpx,
+      Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent, Window::GovernorServer,
+      Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorInstanceOwner, Window::GovernorFencedUser,
+      Window::GovernorInstanceProperties, Window::GovernorInstanceTcpIp, Window::GovernorService,
+      Window::Summary, Window::Status, Window::Log};
+  // clang-format on
+  // Without help of their own: help on help, the message, progress and wait dialogs, and the
+  // governor's groups of the install window, which never open as dialogs.
+  const std::set<TypePanelID> without{Window::HelpOnHelp, Window::Notice, Window::Question, Window::YesNo,
+                                      Window::Progress, Window::Wait, 393, 407};
+  std::set<TypePanelID> windows;
+  for (TypePanelID id = 1; id < D::panelRows; ++id) {
+    TypeStyle s = D::panelProperty[id].style;
+    if (s == D::STYLE_WINDOW || s == D::STYLE_DIALOG) windows.insert(id);
+  }
+  std::set<TypePanelID> listed = withHelp;
+  listed.insert(without.begin(), without.end());
+  listed.insert(Window::Help);
+  EXPECT_EQ(windows, listed);
+
+  for (TypePanelID window : withHelp) {
+    SCOPED_TRACE("window " + std::to_string(window));
+    TypeMessageCode code = D::GetEventMapping(window, 363);
+    ASSERT_GT(code, 0);
+    opened.clear();
+    D::ClearMessage();
+    D::SetStringCode("HELP_CONTEXT", "");
+    QZ3IScreen screen;
+    ASSERT_EQ(C::Dispatch(code, window, screen), 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].panel, Window::Help);
+    EXPECT_EQ(opened[0].context, "HELP_CONTEXT");
+    EXPECT_FALSE(opened[0].label.empty());
+    EXPECT_FALSE(holdsAKey(opened[0].label)) << opened[0].label;
+    std::string text = D::LookupString("HELP_CONTEXT");
+    EXPECT_GE(text.size(), 40u);
+    EXPECT_FALSE(holdsAKey(text)) << text;
+  }
+  for (TypePanelID window : without) EXPECT_EQ(D::GetEventMapping(window, 363), 0) << window;
+
+  // In the help window the help key opens help on help, whose opening shows its text.
+  opened.clear();
+  D::ClearMessage();
+  QZ3IScreen help;
+  ASSERT_EQ(C::Dispatch(D::GetEventMapping(Window::Help, 363), Window::Help, help), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].panel, Window::HelpOnHelp);
+  QZ3IScreen onHelp;
+  ASSERT_EQ(C::Dispatch(D::GetEventMapping(Window::HelpOnHelp, Key::Open), Window::HelpOnHelp, onHelp), 1);
+  std::string usingHelp = QZ3IDefinition().GetValue(Item::HelpOnHelpText);
+  EXPECT_GE(usingHelp.size(), 40u);
+  EXPECT_FALSE(holdsAKey(usingHelp));
 }
