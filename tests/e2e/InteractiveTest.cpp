@@ -7,16 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
-// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
-// false alarm in the library's own code.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -795,6 +793,22 @@ std::string Sections(const std::string& state, const std::string& names) {
   return kept;
 }
 
+// A typed password on a screen: the cases' "pw9", or "password" or "passwd" followed by ":" or
+// "=" and a character other than a blank or an asterisk, in any letter case. (No std::regex: it
+// warns under the sanitizer build.)
+bool ShowsPassword(std::string screen) {
+  for (char& ch : screen) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (screen.find("pw9") != std::string::npos) return true;
+  for (const char* word : {"password", "passwd"})
+    for (size_t at = screen.find(word); at != std::string::npos; at = screen.find(word, at + 1)) {
+      size_t i = screen.find_first_not_of(' ', at + std::strlen(word));
+      if (i == std::string::npos || (screen[i] != ':' && screen[i] != '=')) continue;
+      i = screen.find_first_not_of(' ', i + 1);
+      if (i != std::string::npos && screen[i] != '*') return true;
+    }
+  return false;
+}
+
 class Interactive : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -898,12 +912,11 @@ TEST_P(Interactive, Case) {
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("qz3setup ended", 0) == 0 || line.rfind("checks: ", 0) == 0) std::cout << line << "\n";
   // No typed password on any screen the case saw.
-  const std::regex password("pw9|passw(or)?d *[:=] *[^ *]", std::regex::icase);
   for (const std::string& screens : {dir + "/screens", dir + "/screens-2"}) {
     if (!std::filesystem::exists(screens)) continue;
     for (const auto& f : std::filesystem::directory_iterator(screens))
       if (f.path().extension() == ".txt") {
-        EXPECT_FALSE(std::regex_search(Read(f.path()), password)) << "a password on " << f.path();
+        EXPECT_FALSE(ShowsPassword(Read(f.path()))) << "a password on " << f.path();
       }
   }
   if (c.rsp && checked == 0) {
