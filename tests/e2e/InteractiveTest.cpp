@@ -37,7 +37,7 @@ class Driver {
 
   bool Ok() const { return ok; }
   Driver& WaitFor(const std::string& text, seconds limit = seconds(20)) {
-    return Step(pane.WaitFor(text, limit), "the screen never showed \"" + text + "\"");
+    return Step(!ok || pane.WaitFor(text, limit), "the screen never showed \"" + text + "\"");
   }
   // Keeps the screen as NAME.txt beside every other screen the case saw.
   Driver& Keep(const std::string& name) {
@@ -50,11 +50,11 @@ class Driver {
   }
   // Tab until LABEL is the highlighted control, then Enter.
   Driver& Press(const std::string& label) {
-    Step(pane.FocusOn(label), "no Tab reaches \"" + label + "\"");
+    Step(!ok || pane.FocusOn(label), "no Tab reaches \"" + label + "\"");
     return Keys({"Enter"});
   }
   // Tab until LABEL is the highlighted control.
-  Driver& Focus(const std::string& label) { return Step(pane.FocusOn(label), "no Tab reaches \"" + label + "\""); }
+  Driver& Focus(const std::string& label) { return Step(!ok || pane.FocusOn(label), "no Tab reaches \"" + label + "\""); }
   // Types TEXT literally into the focused input box.
   Driver& Type(const std::string& text) {
     if (ok) pane.Type(text);
@@ -194,6 +194,15 @@ struct Case {
   "check 'the governor values recorded as comments' grep -qx '# XGV.USER_NAME = qz3gva' /root/qz3setup.rsp\n" \
   "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
 
+// From the summary of a governor's set-up through its run to the main menu, and Close.
+void GovernorRunToTheEnd(Driver& d) {
+  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
+  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
+
 // The agent alone ticked in the install window (with no governor on the machine, a first
 // installation of the medium: the window opens at once), its set-up asked for and the agent's
 // user refused once (no such user), then the run.
@@ -204,11 +213,7 @@ void GovernorAgentRun(Driver& d) {
   d.WaitFor("Enter the existing user").WaitFor("[55000 ").Keep("agent").Type("nosuch");
   d.Press("   OK   ").WaitFor("QZI1101E").Keep("no-user").Keys({"Enter"}).WaitFor("Enter the existing user");
   d.Focus("nosuch").Replace("qz3gva").Press("   OK   ");
-  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
-  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
-  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
-  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
-  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+  GovernorRunToTheEnd(d);
 }
 
 // A team server's instance qz3inst1 with its SAMPLE database, made by qz3rspsetup from the
@@ -218,6 +223,13 @@ void GovernorAgentRun(Driver& d) {
   "(cd " E2E_MEDIUM "/install && ./qz3rspsetup >/tmp/e2e/team.out 2>&1)\nmv /tmp/qz3setup.log /tmp/e2e/team.log\n"
 // The workload tables planted in its SAMPLE database, as an earlier governor server left them.
 #define TLV_PLANTED "echo TLV.QUERIES >>/home/qz3inst1/sqllib/db/SAMPLE/tables\n"
+// A governor server made before in a second instance qz3inst2 by the product's tools, as they
+// leave it: the package that carries them, the workload account, the service xgv1 and the
+// server's line in the registry.
+#define EXISTING_SERVER \
+  "/bin/rpm -ivh \"$medium\"/qz3xgva61-6.1.0-60.i386.rpm\ngroupadd tlvgrp; useradd -m -g tlvgrp tlv\n" \
+  "printf 'xgv1\\t\\t55000/tcp\\n' >>/etc/services; useradd -m qz3inst2\n" \
+  "/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u qz3fenc1 qz3inst2; /usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 qz3inst2\n"
 // The governor's server in qz3inst1: its packages, the workload account and service, the server
 // of qz3inst1 and its tables in SAMPLE (the path and DMS size typed).
 #define GOVERNOR_SERVER_SET \
@@ -233,7 +245,11 @@ void GovernorAgentRun(Driver& d) {
 
 // The server alone ticked, in the existing instance: its values typed (a missing one refused
 // first), the scan, the question on workload tables that exist (Yes cleans them), the service.
-void GovernorServerRun(Driver& d, bool planted) {
+// BESIDE: a server exists already on the machine, with the governor's package that carries the
+// tools: the main menu opens first (its buttons show once the scan is done), and no service is
+// asked for.
+void GovernorServerRun(Driver& d, bool planted, bool beside = false) {
+  if (beside) d.WaitFor("[ Set up ]").Keep("menu").Press("Install");
   d.WaitFor("Install QZ3 products").WaitFor("QZ3 Query-Governor Server");
   d.Focus("QZ3 Query-Governor Server").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Server").Press("   OK   ");
   d.WaitFor("Use an existing database instance").Keep("server").Press("   OK   ");
@@ -244,12 +260,8 @@ void GovernorServerRun(Driver& d, bool planted) {
   d.Press("   OK   ").WaitFor("The field 'Node number' must not be").Keep("missing").Keys({"Enter"});
   d.WaitFor("Result table space").Focus("IBMDEFAULTGROUP").Keys({"Tab"}).Type("0").Keep("values").Press("   OK   ");
   if (planted) d.WaitFor("workload objects already exist").Keep("clean").Press("Yes");
-  d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
-  d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
-  d.Press("Continue").WaitFor("The installer is ready").Press("   OK   ");
-  d.WaitFor("The installation completed", seconds(120)).Keep("done").Keys({"Enter"});
-  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
-  d.WaitFor("[ Install ]").Keep("after").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+  if (!beside) d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
+  GovernorRunToTheEnd(d);
 }
 
 // Through the install window (PRODUCT ticked) to the create window.
@@ -296,6 +308,20 @@ void FencedUser(Driver& d, const Owner& o = {.password = "Fenc1.pw9"}) {
   d.WaitFor("qz3fenc1").Keep("fenced");
   OwnerDialog(d, o);
 }
+// The server alone ticked, on a new instance: its owner and its fenced user with the proposed
+// names (the passwords typed), then the service.
+void GovernorNewInstanceRun(Driver& d) {
+  d.WaitFor("Install QZ3 products").WaitFor("QZ3 Query-Governor Server");
+  d.Focus("QZ3 Query-Governor Server").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Server").Press("   OK   ");
+  d.WaitFor("Use an existing database instance").Press("Create a new database instance").Keep("server");
+  d.Press("   OK   ").WaitFor("Query-governor server instance owner").WaitFor("/home/xgvinst1").Keep("owner");
+  OwnerDialog(d, {.password = "Xgvi1.pw9"});
+  d.WaitFor("Fenced user of the server instance").WaitFor("xgvfenc1").Keep("fenced");
+  OwnerDialog(d, {.password = "Xgvf1.pw9"});
+  d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
+  GovernorRunToTheEnd(d);
+}
+
 // From the summary to the main menu after the run, and Close with the WARNINGS it gives.
 void RunAndClose(Driver& d, std::initializer_list<const char*> warnings = {}) {
   d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
@@ -558,6 +584,34 @@ const Case cases[] = {
      "check 'TLV.WORKLOAD made afresh' grep -qx TLV.WORKLOAD /home/qz3inst1/sqllib/db/SAMPLE/tables\n"
      NO_LOCK COMPLETED RECORDED,
      TEAM_INSTANCE_FIRST TLV_PLANTED, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
+    // ---- A governor server on a new instance
+    // Its owner and fenced user made with their passwords, the instance with its services, the
+    // workload account and service, and the server of the new instance on xgv1. The client is
+    // installed first, so that qz3rspsetup takes the recorded file (it gives the packages).
+    {"GovernorServerOnANewInstance", 0, GovernorNewInstanceRun,
+     "installed qz3cliv61 qz3engn61 qz3xgva61 qz3xgvs61; instance xgvinst1\n"
+     "user xgvinst1 xgvigrp1 /home/xgvinst1; password xgvinst1 Xgvi1.pw9\n"
+     "user xgvfenc1 xgvfgrp1 /home/xgvfenc1; password xgvfenc1 Xgvf1.pw9\n"
+     "check 'xgvfenc1 is the fenced user' grep -qx xgvfenc1 /home/xgvinst1/sqllib/fenced\n"
+     "service qz3c_xgvinst1 50000; service QZ3_xgvinst1 60000\n"
+     "user tlv tlvgrp /home/tlv; service xgv1 55000; accounts_consistent; report_lacks Failed\n"
+     "check 'the server of xgvinst1 on xgv1' grep -qx 'xgvinst1 server xgv1' /var/qz3/v61/xgv.reg\n"
+     "log_has '/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 xgvinst1'; log_lacks xgvsetup\n"
+     "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
+     "log_lacks Xgvi1.pw9; log_lacks Xgvf1.pw9\n" NO_LOCK COMPLETED RECORDED,
+     "/bin/rpm -ivh " E2E_MEDIUM "/qz3cliv61-6.1.0-60.i386.rpm >/dev/null 2>&1\n", "", GOVERNOR_MEDIUM, 80, "", false,
+     "", nullptr, "rpm"},
+    // ---- A governor server beside one that exists already
+    // The server of a second instance made first by the product's tools, on xgv1 under the
+    // workload account: no service is asked for, and the new server is created on that service
+    // without a second services entry or a new account.
+    {"GovernorServerBesideAnExistingServer", 0, [](Driver& d) { GovernorServerRun(d, false, true); },
+     GOVERNOR_SERVER_SET "check 'the earlier server stays' grep -qx 'qz3inst2 server xgv1' /var/qz3/v61/xgv.reg\n"
+     "check 'one services entry of xgv1' test \"$(grep -c '^xgv1[[:space:]]' /etc/services)\" = 1\n"
+     "log_lacks 'useradd'; log_lacks 'groupadd';\n"
+     "check 'the service recorded as a comment' grep -qx '# XGV.SVCENAME = xgv1' /root/qz3setup.rsp\n"
+     NO_LOCK COMPLETED RECORDED,
+     TEAM_INSTANCE_FIRST EXISTING_SERVER, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
     // ---- Twins of the unattended cases
     // The same choices made through the windows, checked as the unattended case is.
     {"SiteServerWithTheOwnerAsFencedUser", 0,
