@@ -85,7 +85,11 @@ TEST_F(QZ3ISecurityTest, ExistingUserFindsItsLocalGroup) {
 // The method is the one ENCRYPT_METHOD of /etc/login.defs names: its own line only, however
 // indented; comments and longer names that begin the same do not count.
 TEST_F(QZ3ISecurityTest, HashesWithTheMethodTheAccountToolsUse) {
-  const std::string defs = TempDir::Read("/etc/login.defs");
+  // Put back as it was however the test ends: the other tests hash with the system's method.
+  struct Restore {
+    std::string text = TempDir::Read("/etc/login.defs");
+    ~Restore() { std::ofstream("/etc/login.defs") << text; }
+  } restore;
   struct Case {
     const char* lines;
     const char* prefix;
@@ -107,7 +111,6 @@ TEST_F(QZ3ISecurityTest, HashesWithTheMethodTheAccountToolsUse) {
     std::string hash = shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr");
     EXPECT_EQ(hash.rfind(c.prefix, 0), 0u) << c.lines << hash;
   }
-  std::ofstream("/etc/login.defs") << defs;
 }
 
 TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
