@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
