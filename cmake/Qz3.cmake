@@ -61,9 +61,14 @@ function(qz3_test source)
 endfunction()
 
 # qz3_program(TARGET): the installers find libprotocfg.so.1 beside their own executable, then
-# in the product's library directory; never through the current directory.
+# in the product's library directory; never through the current directory. The C++ run-time is
+# linked in: the loader then has three libraries fewer to find and map at each start and no
+# C++ library symbols to bind (the sanitizer builds keep it shared, as their run-time expects).
 function(qz3_program target)
   set_target_properties(${target} PROPERTIES
     BUILD_RPATH_USE_ORIGIN ON
     BUILD_RPATH "\$ORIGIN;/usr/ZALqz3/V6.1/lib")
+  if(NOT QZ3_SANITIZE AND NOT QZ3_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()

@@ -211,19 +211,21 @@ void QZ3Installer::displayMessage(const char* title, const char* label) {
   TypeVString heading = LookupString(key);
   QZ3ITrace::String("title", title);
   QZ3ITrace::String("label", text.Print());
-  Log.Log();
-  Log.Log(heading.Print());
-  Log.Log(text.Print());
-  Log.Log();
-  ruleBlock();
+  TypeVString block = "\n";
+  block += heading;
+  block += text;
+  block += "\n";
+  ruleBlock(block);
 }
 
-void QZ3Installer::ruleBlock() {
+void QZ3Installer::ruleBlock(const TypeVString& text) {
+  // The text and the rule after it in one write.
   TypeVString rule;
-  Log.Log();
-  Log.Log(rule.Repeat('=', 79));
-  Log.Log();
-  Log.Log();
+  TypeVString block = text;
+  block += "\n";
+  block += rule.Repeat('=', 79);
+  block += "\n\n";
+  Log.Log(block.Print());
 }
 
 int QZ3Installer::readResponseFile(ResponseFile& file) {

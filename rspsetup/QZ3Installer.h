@@ -91,8 +91,8 @@ class QZ3Installer : public QZ3IControl {
   // when it is no key, literally; it is never used as a format.
   void displayMessage(const char* title, const char* label);
 
-  // An empty line, 79 "=" and an empty line.
-  void ruleBlock();
+  // The text, then an empty line, 79 "=" and an empty line: one write to the log.
+  void ruleBlock(const TypeVString& text);
   // 1 when the file was read; otherwise the reason is logged with "QZI1260E".
   int readResponseFile(ResponseFile& file);
   // One keyword of the first reading: its response status, line and item value, or a notice.

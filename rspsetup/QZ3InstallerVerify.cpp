@@ -272,8 +272,7 @@ void QZ3Installer::planTasks() {
     return;
   }
   // The summary first: a log that cannot take it ends the run before the first task.
-  Log.Log(TypeVString(PrepareSummary()).Print());
-  ruleBlock();
+  ruleBlock(TypeVString(PrepareSummary()));
   int asked = 0;
   for (TypeTaskID task = Task::FirstPackage; task != 0 && !asked; task = GetTaskNext(task))
     asked = !IsHidden(task) && (GetTaskStatus(task) == TaskStatus::Run || GetTaskStatus(task) == TaskStatus::Remove);

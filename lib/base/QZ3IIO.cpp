@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,6 +124,16 @@ char* QZ3IIO::GetToken(char delimiter) {
   if (file) {
     std::FILE* f = file.get();
     TypeLocale locale = GetLocaleType();
+    if (locale == 0) {
+      // Single bytes only: the C library finds the delimiter in its buffer at once.
+      char* piece = nullptr;
+      size_t capacity = 0;
+      ssize_t n = ::getdelim(&piece, &capacity, static_cast<unsigned char>(delimiter), f);
+      std::unique_ptr<char, decltype(&std::free)> owned(piece, &std::free);
+      if (n > 0) token.assign(piece, static_cast<size_t>(n) - (piece[n - 1] == delimiter ? 1 : 0));
+      line = token;
+      return line.Print();
+    }
     int c;
     // Byte by byte without the stream's lock: the stream is this object's, the process has
     // one thread.

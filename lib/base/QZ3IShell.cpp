@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int pieceSize = 1024;  // bytes per read from the pipe
 constexpr int pollMilliseconds = 100;
+// The output pipe's size while a command is waited for: output between two drains fits.
+constexpr int waitPipeBytes = 1 << 20;
 
 // The command lines of the nwbindery registration carry a password between \' and \':
 // traces show asterisks in its place.
@@ -471,6 +474,54 @@ void QZ3IShell::executeDirect(TypeExecution type) {
 }
 
 void QZ3IShell::waitForChild() {
+  // Sleeps until the child ends, waking every 100 ms to drain the pipe (enlarged so that
+  // what the child writes meanwhile fits): output that comes in many small pieces no longer
+  // wakes the installer for each. After a drain that took a pipe's worth, the pipe's data
+  // wakes it too, so that a child writing much more keeps running.
+  // (The system call itself: this C library declares its wrapper for C only.)
+  TypeDescriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+  if (!ended) {
+    pollForChild();
+    return;
+  }
+  int capacity = ::fcntl(pipeRead.get(), F_SETPIPE_SZ, waitPipeBytes);
+  if (capacity <= 0) capacity = ::fcntl(pipeRead.get(), F_GETPIPE_SZ);
+  size_t heavy = capacity > 0 ? static_cast<size_t>(capacity) / 2 : 32768;
+  for (;;) {
+    size_t before = drained.Str().size();
+    drain();
+    if (endOnInterrupt && IsInterrupted()) {
+      Kill();
+      break;
+    }
+    pollfd ready[2] = {{ended.get(), POLLIN, 0}, {pipeRead.get(), POLLIN, 0}};
+    nfds_t watched = pipeRead && drained.Str().size() - before >= heavy ? 2 : 1;
+    int n = ::poll(ready, watched, pollMilliseconds);
+    if (n < 0 && errno != EINTR) {
+      pollForChild();
+      return;
+    }
+    if (n <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    int status = 0;
+    pid_t wrc = ::waitpid(child, &status, WNOHANG);
+    if (wrc == child) {
+      waitStatus = status;
+      childAlive = 0;
+      break;
+    }
+    if (wrc < 0 && errno == EINTR) {
+      QZ3ITrace::Log("Received interrupt...");
+      continue;
+    }
+    QZ3ITrace::Integer("wrc", wrc);
+    QZ3ITrace::Integer("errno", errno);
+    SetMessage(-1023);
+    return;
+  }
+  drain();
+}
+
+void QZ3IShell::pollForChild() {
   // Waits in steps of at most 100 ms, draining the pipe between them: a child that writes
   // more than the pipe holds keeps running instead of blocking for ever.
   int hungUp = 0;

@@ -65,6 +65,7 @@ class QZ3IShell : public QZ3IDefinition {
   void executeDirect(TypeExecution type);
   void executeShell();
   void waitForChild();
+  void pollForChild();  // the same without a process descriptor (an older kernel)
   void drain();
   void closePipe();
   void readSwapFile();

@@ -257,32 +257,35 @@ void QZ3IProduct::LogCommandStart(QZ3IShell& shell, QZ3ILog& log) {
   // The line as logged and traced; a password in it shows as asterisks, the one run keeps it.
   TypeVString shown = shell.GetMaskedCommand();
   QZ3ITrace::String("command", shown.Print());
-  log.Log(ExpandString("L_LOG_COMMAND"));
-  log.Log();
-  log.Log(shown.Print());
-  log.Log();
-  log.Log();
-  log.Log(ExpandString("L_LOG_OUTPUT"));
+  // The head of the block in one write, as each line is whole before the command runs.
+  TypeVString head = ExpandString("L_LOG_COMMAND");
+  head += "\n";
+  head += shown;
+  head += "\n\n";
+  head += ExpandString("L_LOG_OUTPUT");
+  log.Log(head.Print());
 }
 
 TypeMessageCode QZ3IProduct::LogCommandEnd(QZ3IShell& shell, QZ3ILog& log, const char* elapsed) {
   log.Log(shell.GetExecuteOutput());
   TypeMessageCode status = shell.GetExecuteStatus();
+  // The outcome, the time and the rule: the rest of the block, in one write.
+  TypeVString tail;
   if (status == Outcome::Succeeded)
-    log.Log(ExpandString("L_LOG_TERMINATE_SUCCESS"));
+    tail = ExpandString("L_LOG_TERMINATE_SUCCESS");
   else if (status == Outcome::Failed)
-    log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", shell.GetShellStatus()));
+    tail = ExpandString("L_LOG_TERMINATE_FAILURE", shell.GetShellStatus());
   else if (status == Outcome::Killed)
-    log.Log(ExpandString("L_LOG_TERMINATE_BY_USER"));
+    tail = ExpandString("L_LOG_TERMINATE_BY_USER");
   TypeVString time = elapsed ? elapsed : "0:0";  // "minutes:seconds"
   int minutes = TypeVString(time.Token(':')).AsInteger();
   int seconds = time.AsInteger();
-  log.Log(ExpandString("L_LOG_ELAPSE_TIME", minutes, seconds));
-  log.Log();
+  tail += ExpandString("L_LOG_ELAPSE_TIME", minutes, seconds);
   TypeVString rule;
-  log.Log(rule.Repeat('=', 79));
-  log.Log();
-  log.Log();
+  tail += "\n";
+  tail += rule.Repeat('=', 79);
+  tail += "\n\n";
+  log.Log(tail.Print());
   QZ3ITrace::Integer("status", status);
   return status;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
@@ -46,9 +47,13 @@ const char* hashPrefix() {
   File defs(std::fopen("/etc/login.defs", "r"));
   std::string method;
   char line[1024];
+  constexpr std::string_view setting = "ENCRYPT_METHOD";
   while (defs && std::fgets(line, sizeof line, defs.get())) {
+    // Only the setting's own lines are scanned for their words.
+    const char* start = line + std::strspn(line, " \t");
+    if (std::strncmp(start, setting.data(), setting.size()) != 0) continue;
     char key[64], value[64];
-    if (std::sscanf(line, " %63s %63s", key, value) == 2 && std::strcmp(key, "ENCRYPT_METHOD") == 0) method = value;
+    if (std::sscanf(start, "%63s %63s", key, value) == 2 && key == setting) method = value;
   }
   if (method == "SHA512") return "$6$";
   if (method == "SHA256") return "$5$";

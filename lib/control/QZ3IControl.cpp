@@ -235,23 +235,23 @@ void QZ3IControl::logBlock(const char* command, const char* output, int failed, 
   TypeVString time = elapsed;
   TypeVString minutes = time.Token(':');
   TypeVString seconds = time;
-  Log.Log(ExpandString("L_LOG_COMMAND"));
-  Log.Log();
-  Log.Log(command);
-  Log.Log();
-  Log.Log();
-  Log.Log(ExpandString("L_LOG_OUTPUT"));
-  Log.Log(output);
+  // The command has ended: its whole block in one write.
+  TypeVString block = ExpandString("L_LOG_COMMAND");
+  block += "\n";
+  block += command ? command : "";
+  block += "\n\n";
+  block += ExpandString("L_LOG_OUTPUT");
+  block += output ? output : "";
   if (failed)
-    Log.Log(ExpandString("L_LOG_TERMINATE_FAILURE", status));
+    block += ExpandString("L_LOG_TERMINATE_FAILURE", status);
   else
-    Log.Log(ExpandString("L_LOG_TERMINATE_SUCCESS"));
-  Log.Log(ExpandString("L_LOG_ELAPSE_TIME", minutes.Print(), seconds.Print()));
-  Log.Log();
+    block += ExpandString("L_LOG_TERMINATE_SUCCESS");
+  block += ExpandString("L_LOG_ELAPSE_TIME", minutes.Print(), seconds.Print());
   TypeVString rule;
-  Log.Log(rule.Repeat('=', 79));
-  Log.Log();
-  Log.Log();
+  block += "\n";
+  block += rule.Repeat('=', 79);
+  block += "\n\n";
+  Log.Log(block.Print());
 }
 
 int QZ3IControl::Meta(TypeMetaCode code) {

@@ -24,7 +24,13 @@ std::forward_list<TypeMessageCode>& QZ3IMessage::messageQueue() {
 }
 
 QZ3IMessage::StringTable& QZ3IMessage::stringTable() {
-  static StringTable table;
+  // Room for the resource file's and the catalogue's keys (some 400) from the start: the
+  // table is filled without being rehashed on the way.
+  static StringTable table = [] {
+    StringTable empty;
+    empty.reserve(1024);
+    return empty;
+  }();
   return table;
 }
 

@@ -107,6 +107,15 @@ TEST_F(QZ3IIOTest, GetTokenReadsUpToTheDelimiter) {
   EXPECT_STREQ(io.GetToken('\n'), "a");
   EXPECT_STREQ(io.GetToken('\n'), "");
   EXPECT_STREQ(io.GetToken('\n'), "b");
+
+  // A token longer than the stream's buffer, and a delimiter that is the file's last byte.
+  const std::string longText(10000, 'x');
+  ASSERT_EQ(io.Open(dir.Write("long", longText + "\"" + longText + "\"").c_str(), "r"), 1);
+  EXPECT_EQ(io.GetToken('"'), longText);
+  EXPECT_EQ(io.GetToken('"'), longText);
+  EXPECT_EQ(io.IsEOF(), 0);
+  EXPECT_STREQ(io.GetToken('"'), "");
+  EXPECT_EQ(io.IsEOF(), 1);
 }
 
 // Under EUC-JP the trail byte of a two-byte character may equal the delimiter (0xA2 0x22

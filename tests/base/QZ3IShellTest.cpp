@@ -254,6 +254,31 @@ TEST_F(ShellTest, MoreThanAPipeHoldsIsReadWhileWaiting) {
   EXPECT_EQ(shell.GetExecuteStatus(), 2001);
 }
 
+// A waited-for command ends with its child, whatever its output: pieces between pauses, more
+// than the pipe holds after a quiet spell, or a descendant that keeps the pipe open.
+TEST_F(ShellTest, AWaitedCommandEndsWithItsChildWhateverItsOutput) {
+  struct Case {
+    const char* line;
+    std::string output;
+    std::chrono::milliseconds within;
+  };
+  const Case cases[] = {
+      {"for i in 1 2 3 4 5; do printf $i; sleep 0.03; done", "12345", std::chrono::milliseconds(2000)},
+      {"sleep 0.15; head -c 3000000 /dev/zero | tr '\\0' b", std::string(3000000, 'b'), std::chrono::milliseconds(5000)},
+      {"(sleep 3; echo late) & echo early", "early\n", std::chrono::milliseconds(2000)},
+  };
+  for (const Case& c : cases) {
+    QZ3IShell shell;
+    auto start = std::chrono::steady_clock::now();
+    shell.Prepare("sh", {"sh", "-c", c.line});
+    shell.Execute(2);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(std::string(shell.GetExecuteOutput()) == c.output) << c.line;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << c.line;
+    EXPECT_LT(took, c.within) << c.line;
+  }
+}
+
 // A shell-run command that writes many short lines: the swap file is read back whole, in time.
 TEST_F(ShellTest, ManyLinesThroughTheShellAreReadBackInTime) {
   QZ3IShell shell;

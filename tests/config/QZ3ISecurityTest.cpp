@@ -82,6 +82,37 @@ TEST_F(QZ3ISecurityTest, ExistingUserFindsItsLocalGroup) {
   EXPECT_EQ(s.IsNewGID("100"), 0);
 }
 
+// The method is the one ENCRYPT_METHOD of /etc/login.defs names: its own line only, however
+// indented; comments and longer names that begin the same do not count.
+TEST_F(QZ3ISecurityTest, HashesWithTheMethodTheAccountToolsUse) {
+  // Put back as it was however the test ends: the other tests hash with the system's method.
+  struct Restore {
+    std::string text = TempDir::Read("/etc/login.defs");
+    ~Restore() { std::ofstream("/etc/login.defs") << text; }
+  } restore;
+  struct Case {
+    const char* lines;
+    const char* prefix;
+  } cases[] = {
+      {"ENCRYPT_METHOD SHA256\n", "$5$"},
+      {" \tENCRYPT_METHOD   YESCRYPT\n", "$y$"},
+      {"ENCRYPT_METHOD SHA512\n# ENCRYPT_METHOD SHA256\n", "$6$"},
+      {"ENCRYPT_METHOD SHA512\nENCRYPT_METHODS SHA256\n", "$6$"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream("/etc/login.defs") << "UMASK 022\n" << c.lines;
+    sh("userdel -r qz3tusr >/dev/null 2>&1; groupdel qz3tgrp >/dev/null 2>&1");
+    QZ3ISecurity s("qz3tusr");
+    s.RegisterGroup("qz3tgrp");
+    s.SetPassword("password14chars");
+    ASSERT_EQ(s.CreateGroup(), 1);
+    ASSERT_EQ(s.CreateUser(), 1);
+    ASSERT_EQ(s.CreatePassword(), 1);
+    std::string hash = shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr");
+    EXPECT_EQ(hash.rfind(c.prefix, 0), 0u) << c.lines << hash;
+  }
+}
+
 TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
   QZ3ISecurity s("qz3tusr");
   s.RegisterGroup("qz3tgrp");
