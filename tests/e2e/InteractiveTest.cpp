@@ -54,7 +54,9 @@ class Driver {
     return Keys({"Enter"});
   }
   // Tab until LABEL is the highlighted control.
-  Driver& Focus(const std::string& label) { return Step(!ok || pane.FocusOn(label), "no Tab reaches \"" + label + "\""); }
+  Driver& Focus(const std::string& label) {
+    return Step(!ok || pane.FocusOn(label), "no Tab reaches \"" + label + "\"");
+  }
   // Types TEXT literally into the focused input box.
   Driver& Type(const std::string& text) {
     if (ok) pane.Type(text);
@@ -229,7 +231,8 @@ void GovernorAgentRun(Driver& d) {
 #define EXISTING_SERVER \
   "/bin/rpm -ivh \"$medium\"/qz3xgva61-6.1.0-60.i386.rpm\ngroupadd tlvgrp; useradd -m -g tlvgrp tlv\n" \
   "printf 'xgv1\\t\\t55000/tcp\\n' >>/etc/services; useradd -m qz3inst2\n" \
-  "/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u qz3fenc1 qz3inst2; /usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 qz3inst2\n"
+  "/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u qz3fenc1 qz3inst2\n" \
+  "/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 qz3inst2\n"
 // The governor's server in qz3inst1: its packages, the workload account and service, the server
 // of qz3inst1 and its tables in SAMPLE (the path and DMS size typed).
 #define GOVERNOR_SERVER_SET \
