@@ -76,38 +76,26 @@ int setBlocking(int fd, int blocking) {
 }
 
 
-// The file actions and attributes of one spawn, destroyed with it.
-class SpawnActions {
+// The file actions or the attributes of one spawn, destroyed with it.
+template <typename T, int (*Init)(T*), int (*Destroy)(T*)>
+class SpawnObject {
  public:
-  SpawnActions() : made(::posix_spawn_file_actions_init(&actions) == 0) {}
-  ~SpawnActions() {
-    if (made) ::posix_spawn_file_actions_destroy(&actions);
+  SpawnObject() : made(Init(&object) == 0) {}
+  ~SpawnObject() {
+    if (made) Destroy(&object);
   }
-  SpawnActions(const SpawnActions&) = delete;
-  SpawnActions& operator=(const SpawnActions&) = delete;
+  SpawnObject(const SpawnObject&) = delete;
+  SpawnObject& operator=(const SpawnObject&) = delete;
   explicit operator bool() const { return made; }
-  posix_spawn_file_actions_t& get() { return actions; }
+  T& get() { return object; }
 
  private:
-  posix_spawn_file_actions_t actions{};
+  T object{};
   bool made;
 };
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() : made(::posix_spawnattr_init(&attributes) == 0) {}
-  ~SpawnAttributes() {
-    if (made) ::posix_spawnattr_destroy(&attributes);
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  explicit operator bool() const { return made; }
-  posix_spawnattr_t& get() { return attributes; }
-
- private:
-  posix_spawnattr_t attributes{};
-  bool made;
-};
+using SpawnActions =
+    SpawnObject<posix_spawn_file_actions_t, ::posix_spawn_file_actions_init, ::posix_spawn_file_actions_destroy>;
+using SpawnAttributes = SpawnObject<posix_spawnattr_t, ::posix_spawnattr_init, ::posix_spawnattr_destroy>;
 
 // The installer at the highest priority the system allows (-60, clamped) while it starts a
 // child, which inherits it, and back where it was after.
