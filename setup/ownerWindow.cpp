@@ -182,6 +182,13 @@ int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   }
   if (message.IsNotNull()) notice("L_NOTICE", message.Print());
   fillOwner(d, screen);
+  // A group ID given here may have sent another owner's proposed one elsewhere: that owner's
+  // dialog shows, and the recorded file writes, the ID its group has now.
+  for (const TypeOwnerDialog& other : ownerDialog) {
+    QZ3ISecurity& account = GetInstance(other.type).GetOwner();
+    if (other.type == d.type || !GetInstance(other.type).IsRegistered() || !account.IsNewGroup()) continue;
+    if (TypeVString(GetValue(other.items.gid)).IsNotNull()) SetApplyValue(other.items.gid, account.GetGID());
+  }
   return 1;
 }
 

@@ -470,7 +470,7 @@ void QZ3ISecurity::ResetRunGroups() { runGroups().clear(); }
 void QZ3ISecurity::ReserveGroup(const char* name, const char* id) {
   long number = accountID(id);
   if (!name || !*name || number < 0 || locateRunGroup(name)) return;
-  runGroups().push_back({name, number, true, nullptr, {}});
+  runGroups().push_back({name, number, true, true, nullptr, {}});
   QZ3ITrace::String("reserved group", name);
   QZ3ITrace::Integer("reserved ID", static_cast<int>(number));
 }
@@ -478,24 +478,34 @@ void QZ3ISecurity::ReserveGroup(const char* name, const char* id) {
 int QZ3ISecurity::PlanGroup(const char* id) {
   QZ3ITrace::Scope trace("QZ3ISecurity::PlanGroup()");
   releaseRunGroups();
-  long number = id && *id ? accountID(id) : -1;
-  if (id && *id && number < 0) return 0;
+  bool given = id && *id;
+  long number = given ? accountID(id) : -1;
+  if (given && number < 0) return 0;
+  // A group whose ID was given (or that exists already) keeps it; a proposed one gives way.
+  auto fixed = [](const RunGroup& g) { return g.given || g.creator; };
   RunGroup* same = locateRunGroup(groupName.Str());
-  if (same) {
-    // The same group as another owner's: one ID for both.
-    if (number >= 0 && number != same->id) return 0;
-    number = same->id;
-  }
-  // No other group of this run has that ID, whether given for this group or for that one.
+  if (same && !given) number = same->id;
+  // The same group as another owner's has one ID: a given one replaces its proposal.
+  if (same && number != same->id && fixed(*same)) return 0;
   for (const RunGroup& g : runGroups())
-    if (number >= 0 && &g != same && g.id == number) return 0;
+    if (&g != same && number >= 0 && g.id == number && (!given || fixed(g))) return 0;
+  if (number < 0) number = FindGID();
   if (same) {
+    same->id = number;
+    same->given = same->given || given;
     same->owners.push_back(this);
+    for (QZ3ISecurity* o : same->owners) o->groupId = std::to_string(number).c_str();
   } else {
-    if (number < 0) number = FindGID();
-    runGroups().push_back({groupName.Str(), number, false, nullptr, {this}});
+    runGroups().push_back({groupName.Str(), number, given, false, nullptr, {this}});
+    groupId = std::to_string(number).c_str();
   }
-  groupId = std::to_string(number).c_str();
+  // A group that had that ID as a proposal gets another, and its owners with it.
+  for (RunGroup& g : runGroups())
+    if (g.name != groupName.Str() && g.id == number) {
+      g.id = FindGID();
+      for (QZ3ISecurity* o : g.owners) o->groupId = std::to_string(g.id).c_str();
+      QZ3ITrace::String("proposed again", g.name.c_str());
+    }
   QZ3ITrace::String("groupName", groupName.Print());
   QZ3ITrace::String("groupId", groupId.Print());
   return 1;

@@ -79,8 +79,10 @@ class QZ3ISecurity : public QZ3ISystem {
   // take it.
   static void ReserveGroup(const char* name, const char* id);
   // Plans the registered new group for this owner: with the ID `id`, or with the ID the run
-  // already plans for it, or else a proposed one; the ID is then the owner's group ID. 0 when
-  // `id` is another than the one planned for the group, or one planned for another group.
+  // already plans for it, or else a proposed one; the ID is then the owner's group ID. A given
+  // ID replaces one that the run only proposed, for this group or another (which is proposed
+  // another ID, its owners' group ID with it). 0 when `id` is another than the one given for
+  // the group, or one given for another group.
   int PlanGroup(const char* id);
 
   // The new users of one run: an ID given or proposed for one of them is no other's. A user
@@ -128,9 +130,10 @@ class QZ3ISecurity : public QZ3ISystem {
   struct RunGroup {
     std::string name;
     long id;
+    bool given;                                // the ID was given, not proposed by the installer
     bool reserved;                             // given by the run's input before any owner named it
     const QZ3ISecurity* creator;               // the owner whose groupadd made it; none yet
-    std::vector<const QZ3ISecurity*> owners;   // the owners that name it now
+    std::vector<QZ3ISecurity*> owners;         // the owners that name it now
   };
   struct RunUser {
     std::string name;

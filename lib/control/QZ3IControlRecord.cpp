@@ -15,6 +15,7 @@
 #include "base/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ITask.h"
 
 namespace {
 
@@ -75,14 +76,26 @@ TypeVString QZ3IControl::RecordResponses() {
         if (p.recorded && IsSelected(p.box)) line(text, row.keyword, p.value);
       continue;
     } else if (code == componentCode) {
-      // Every package chosen, each once: the products alone give their required ones only.
-      std::set<TypePackageCode> written;
+      // Every package chosen or installed (implied ones too), each once: the products alone
+      // give their required ones only.
+      std::set<TypePackageCode> written, named;
       for (const TypeResponsePackageMapping& m : responsePackageMapping) {
         if (m.package == 0) continue;  // the closing zero row
+        named.insert(m.package);
         TypeTaskID task = GetPackageTask(m.package);
-        if (task == 0 || !IsSelected(GetReference(task)) || !written.insert(m.package).second) continue;
-        line(text, row.keyword, m.keyword);
+        if (task == 0 || !(IsSelected(GetReference(task)) || GetTaskStatus(task) == TaskStatus::Run)) continue;
+        if (written.insert(m.package).second) line(text, row.keyword, m.keyword);
       }
+      // What the run installed that no keyword names comes only with a product.
+      std::string unnamed;
+      for (TypePackageCode code = GetPackageNext(0); code; code = GetPackageNext(code)) {
+        TypeTaskID task = GetPackageTask(code);
+        if (task && !named.count(code) && GetTaskStatus(task) == TaskStatus::Run)
+          unnamed += std::string(" ") + GetPackageName(code);
+      }
+      if (!unnamed.empty())
+        text += "# No COMP keyword names these installed packages; qz3rspsetup installs them only as\n"
+                "# parts of the products that the PROD lines select:" + unnamed + "\n";
       continue;
     } else {
       // An object's keywords when the run set the object up; its settings have no dialog.

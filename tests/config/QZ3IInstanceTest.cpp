@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -204,9 +205,6 @@ TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
   e.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_FENCED);
   ASSERT_EQ(a.VerifyName("qz3tnwa", "", 1, "qz3tga", "", 1, "", "", ""), 1) << a.GetVerifyMessage();
   std::string proposed = a.GetOwner().GetGID();
-  // Another group may not have the ID proposed for the first.
-  EXPECT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tgb", proposed.c_str(), 1, "", "", ""), 0);
-  EXPECT_STREQ(b.GetVerifyMessage(), "QZI1653E");
   // The same group: the same ID, whether left empty or given alike.
   EXPECT_EQ(b.VerifyName("qz3tnwb", "", 1, "qz3tga", "", 1, "", "", ""), 1) << b.GetVerifyMessage();
   EXPECT_EQ(b.GetOwner().GetGID(), proposed);
@@ -225,6 +223,71 @@ TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
   EXPECT_GT(std::atoi(d.GetOwner().GetGID()), next);
   ASSERT_EQ(e.VerifyName("qz3tnwe", "", 1, "qz3tgr", "", 1, "", "", ""), 1) << e.GetVerifyMessage();
   EXPECT_EQ(std::atoi(e.GetOwner().GetGID()), next);
+  QZ3ISecurity::ResetRunGroups();
+}
+
+// Owners verified one after another (as the dialogs' OKs are): an ID given later takes the place
+// of one the run only proposed, and the group that had the proposal, with every owner naming it,
+// follows to another; an ID given for a group stays its own.
+TEST_F(InstanceTest, GivenGroupIDsTakeThePlaceOfProposals) {
+  auto freeGID = [](int from) {
+    while (::getgrgid(static_cast<gid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  const std::string given = freeGID(4700), other = freeGID(std::atoi(given.c_str()) + 1);
+  struct Owner {
+    const char *group, *gid;  // gid: "" proposed, "@" the first owner's proposal, else given
+    int passed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Owner> owners;  // verified in order; all but the last keep a group's ID
+    std::vector<int> sameGID;   // the owners whose group ID ends equal to the last owner's
+  } cases[] = {
+      {"another group given the proposal", {{"qz3tga", "", 1}, {"qz3tgb", "@", 1}}, {}},
+      {"a group proposed, given later", {{"qz3tga", "", 1}, {"qz3tga", given.c_str(), 1}}, {0}},
+      {"each owner of the group follows", {{"qz3tga", "", 1}, {"qz3tga", "", 1}, {"qz3tga", given.c_str(), 1}}, {0, 1}},
+      {"one ID given for two groups", {{"qz3tga", given.c_str(), 1}, {"qz3tgb", given.c_str(), 0}}, {}},
+      {"a group given two IDs", {{"qz3tga", given.c_str(), 1}, {"qz3tga", other.c_str(), 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    QZ3ISecurity::ResetRunGroups();
+    std::vector<QZ3IInstance> objects(c.owners.size());
+    const TypeInstance types[] = {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
+                                                QZ3IInstance::INSTANCE_ADMIN_SERVER};
+    std::string firstProposal;
+    for (size_t i = 0; i < c.owners.size(); ++i) {
+      const Owner& o = c.owners[i];
+      objects[i].Initialize(types[i]);
+      std::string gid = *o.gid == '@' ? firstProposal : o.gid;
+      std::string user = "qz3tnw" + std::to_string(i);
+      ASSERT_EQ(objects[i].VerifyName(user.c_str(), "", 1, o.group, gid.c_str(), gid.empty(), "", "", ""), o.passed)
+          << c.what << ": owner " << i << " " << objects[i].GetVerifyMessage();
+      if (!o.passed) {
+        EXPECT_STREQ(objects[i].GetVerifyMessage(), "QZI1653E") << c.what;
+      }
+      if (i == 0) firstProposal = objects[0].GetOwner().GetGID();
+    }
+    // What the dialogs and the summary show: every owner's ID, one a group, none taken.
+    const Owner& last = c.owners.back();
+    std::string lastGID = objects.back().GetOwner().GetGID();
+    if (last.passed && *last.gid != '@' && *last.gid) {
+      EXPECT_EQ(lastGID, last.gid) << c.what;
+    }
+    if (*last.gid == '@') {
+      EXPECT_EQ(lastGID, firstProposal) << c.what;
+    }
+    for (size_t i = 0; i + 1 < c.owners.size(); ++i) {
+      std::string gid = objects[i].GetOwner().GetGID();
+      bool same = std::find(c.sameGID.begin(), c.sameGID.end(), static_cast<int>(i)) != c.sameGID.end();
+      if (*c.owners[i].gid && c.owners[i].passed) {
+        EXPECT_EQ(gid, c.owners[i].gid) << c.what << ": a given ID stays";
+      }
+      if (!last.passed) continue;
+      EXPECT_EQ(gid == lastGID, same) << c.what << ": owner " << i << " has " << gid << ", the last " << lastGID;
+      EXPECT_EQ(::getgrgid(static_cast<gid_t>(std::atoi(gid.c_str()))), nullptr) << c.what;
+    }
+  }
   QZ3ISecurity::ResetRunGroups();
 }
 

@@ -192,9 +192,20 @@ TEST_F(Product, EnglishHelpAloneImpliesClientControlCentreJdbcAndUnicodeInThatOr
   EXPECT_EQ(prepareTasksImplying(), (std::vector<std::string>{"72", "64", "62"}));
   for (TypePanelID id : {72, 64, 62, 74}) EXPECT_EQ(product.IsSelected(id), 1) << id;
   EXPECT_EQ(product.IsSelected(525), 0);
-  // Client, Unicode conversion, JDBC, the English help package and the help files.
-  for (TypeTaskID task : {100, 101, 102, 188, 1072}) EXPECT_EQ(P::GetTaskStatus(task), 2) << task;
+  // Client, Unicode conversion, JDBC, the control centre, the English help package and the help files.
+  for (TypeTaskID task : {100, 101, 102, 110, 188, 1072}) EXPECT_EQ(P::GetTaskStatus(task), 2) << task;
   EXPECT_EQ(P::GetTaskStatus(1050), 0);
+}
+
+// The summary plans before the choices are committed: a package that the dialogs left unticked
+// (their "NO" still to commit, here on every item of the control centre, of JDBC and Unicode
+// conversion) is still brought in by what needs it.
+TEST_F(Product, ImpliedPackagesPassOverTheDialogsUnticked) {
+  P::SelectApplyValue(569);  // English help, ticked
+  for (TypePanelID id : {64, 155, 426, 62, 74}) P::DeselectApplyValue(id);
+  product.PrepareTasks();
+  for (TypePanelID id : {72, 64, 62, 74}) EXPECT_EQ(product.IsSelected(id), 1) << id;
+  for (TypeTaskID task : {100, 101, 102, 110, 188}) EXPECT_EQ(P::GetTaskStatus(task), 2) << task;
 }
 
 TEST_F(Product, PrepareTasksImpliesTheEnglishLibraryAndFollowsEveryItem) {

@@ -21,6 +21,9 @@
 #include "base/QZ3ILog.h"
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IPackage.h"
+#include "define/QZ3IPlatform.h"
+#include "define/QZ3ITask.h"
 
 QZ3_PRIVATE_SWAP;
 
@@ -557,4 +560,30 @@ TEST(QZ3IControlRecord, InterNodePortIsNeverALineTheReaderRefuses) {
   instance.GetSecondProtocol().DeselectTCP();
   instance.GetProtocol().DeselectTCP();
   instance.Deregister();
+}
+
+// Every package that the run installs is in the recorded file: a COMP line for one whose box
+// reads unticked (brought in by what needs it), and a comment for one that no keyword names.
+TEST(QZ3IControlRecord, EveryInstalledPackageIsNamed) {
+  QZ3IControl control;
+  QZ3IDefinition::SetPlatform(Platform::Linux);
+  QZ3IDefinition::ClearPanelValue();
+  QZ3IDefinition::ResetTaskProperty();
+  struct Row {
+    TypeTaskID task;
+    const char* recorded;
+  } rows[] = {
+      {QZ3IDefinition::GetPackageTask(Package::ControlCentre), "COMP = QZ3_CONTROL_CENTER\n"},
+      {QZ3IDefinition::GetPackageTask(Package::Client), "parts of the products that the PROD lines select: qz3cliv61\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.recorded);
+    ASSERT_NE(r.task, 0);
+    EXPECT_EQ(std::string(control.RecordResponses().Print()).find(r.recorded), std::string::npos);
+    QZ3IDefinition::SetTaskStatus(r.task, TaskStatus::Run);
+    std::string text = control.RecordResponses().Print();
+    EXPECT_NE(text.find(r.recorded), std::string::npos) << text;
+    QZ3IDefinition::SetTaskStatus(r.task, TaskStatus::Nothing);
+  }
+  QZ3IDefinition::ResetTaskProperty();
 }

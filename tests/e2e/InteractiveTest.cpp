@@ -638,7 +638,8 @@ const Case cases[] = {
      "for l in en_US fr_FR de_DE es_ES it_IT pt_BR ja_JP.ujis; do check \"$l files\" test -s /usr/ZALqz3/V6.1/doc/$l/html/index.html; done\n"
      "check 'no files without a locale' test ! -e /usr/ZALqz3/V6.1/doc/html; log_count /doc/qz3insthtml 7\n"
      "report_line 'Control-centre help, English' Succeeded; report_line 'HTML library, Japanese' Succeeded\n"
-     "report_lacks Failed; installed qz3hten61 qz3htja61; packages_match_log\n" NO_LOCK COMPLETED},
+     "report_lacks Failed; installed qz3hten61 qz3htja61 qz3kpq61; packages_match_log\n" NO_LOCK COMPLETED RECORDED,
+     "", "", "", 80, "", false, ""},
     {"LinkFileManagerAlone", 0,
      [](Driver& d) {
        d.WaitFor("Install QZ3 products").Press("QZ3 Link-File Manager").Keep("install").Press("   OK   ");
@@ -743,6 +744,30 @@ const Case cases[] = {
      "log_line '^QZ3 installation completed: every task succeeded \\(exit status 0\\)\\. Ended '\n"
      "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
      "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
+    // ---- Group IDs typed in a later owner's dialog
+    // The administration server's group is given the ID that the fenced user's group was proposed
+    // (the second free one above 100; the instance owner's group has the first): the proposal
+    // gives way, and the recorded file gives the fenced group the ID it got.
+    {"ProposedGroupIDPassesOverOneGiven", 0,
+     [](Driver& d) { TeamWithAdmin(d, {.user = "qz3as1", .gid = "@free", .home = "/home/qz3as1", .password = "Adm1.pw9"}); },
+     TWIN_INSTANCE "group qz3asgrp $free; user qz3as1 qz3asgrp /home/qz3as1; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "check 'the fenced group has another ID' test \"$(getent group qz3fadm1 | cut -d: -f3)\" != \"$free\"\n"
+     "check 'the fenced group ID recorded as made' grep -qx \"UDF.GID = $(getent group qz3fadm1 | cut -d: -f3)\" /root/qz3setup.rsp\n"
+     RECORDED,
+     "free=101; while getent group $free >/dev/null; do free=$((free + 1)); done\n"
+     "free=$((free + 1)); while getent group $free >/dev/null; do free=$((free + 1)); done\n"
+     "echo $free >\"$case_dir/free\"\n",
+     "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+    // The fenced user names the group without an ID, the administration server's owner names it
+    // with one: one group, with that ID, created once.
+    {"GroupNamedByTwoOwnersIsCreatedOnce", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as1", .group = "qz3shrd", .gid = "4702", .home = "/home/qz3as1", .password = "Adm1.pw9"},
+                     {.group = "qz3shrd", .password = "Fenc1.pw9"});
+     },
+     TWIN_INSTANCE "group qz3shrd 4702; user qz3fenc1 qz3shrd /home/qz3fenc1; user qz3as1 qz3shrd /home/qz3as1\n"
+     "log_count 'groupadd -g 4702 qz3shrd' 1; log_count 'groupadd' 2\n" RECORDED,
+     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
