@@ -127,9 +127,9 @@ void QZ3IProduct::PrepareSelection(TypePanelID item, TypeSelection kind) {
 void QZ3IProduct::PrepareTasks() {
   QZ3ITrace::Scope scope("QZ3IProduct::PrepareTasks()");
   // Languages need the client to be of use, help needs the control centre, the control centre
-  // needs JDBC, and JDBC and the server need Unicode conversion.
-  // Ticked too: the summary plans before the run commits, and a box that a dialog left
-  // unticked (on this item or another of its package's) would hide the implied selection.
+  // needs JDBC, and JDBC and the server need Unicode conversion. What is implied is ticked too:
+  // the summary plans before the run commits, and a box that a dialog left unticked (this item
+  // or another of its package's) would hide the selection.
   auto imply = [](TypePanelID id) {
     QZ3ITrace::Integer("implied", id);
     SelectCommitValue(id);

@@ -79,18 +79,22 @@ TypeVString QZ3IControl::RecordResponses() {
       // Every package chosen or installed (implied ones too), each once: the products alone
       // give their required ones only.
       std::set<TypePackageCode> written, named;
+      auto installed = [](TypeTaskID task) {
+        TypeStatus status = GetTaskStatus(task);
+        return status == TaskStatus::Run || status == TaskStatus::Done;
+      };
       for (const TypeResponsePackageMapping& m : responsePackageMapping) {
         if (m.package == 0) continue;  // the closing zero row
         named.insert(m.package);
         TypeTaskID task = GetPackageTask(m.package);
-        if (task == 0 || !(IsSelected(GetReference(task)) || GetTaskStatus(task) == TaskStatus::Run)) continue;
+        if (task == 0 || !(IsSelected(GetReference(task)) || installed(task))) continue;
         if (written.insert(m.package).second) line(text, row.keyword, m.keyword);
       }
       // What the run installed that no keyword names comes only with a product.
       std::string unnamed;
       for (TypePackageCode code = GetPackageNext(0); code; code = GetPackageNext(code)) {
         TypeTaskID task = GetPackageTask(code);
-        if (task && !named.count(code) && GetTaskStatus(task) == TaskStatus::Run)
+        if (task && !named.count(code) && installed(task))
           unnamed += std::string(" ") + GetPackageName(code);
       }
       if (!unnamed.empty())

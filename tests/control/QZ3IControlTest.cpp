@@ -571,16 +571,19 @@ TEST(QZ3IControlRecord, EveryInstalledPackageIsNamed) {
   QZ3IDefinition::ResetTaskProperty();
   struct Row {
     TypeTaskID task;
+    TypeStatus status;  // to be installed, or installed by the run that ends
     const char* recorded;
   } rows[] = {
-      {QZ3IDefinition::GetPackageTask(Package::ControlCentre), "COMP = QZ3_CONTROL_CENTER\n"},
-      {QZ3IDefinition::GetPackageTask(Package::Client), "parts of the products that the PROD lines select: qz3cliv61\n"},
+      {QZ3IDefinition::GetPackageTask(Package::ControlCentre), TaskStatus::Done, "COMP = QZ3_CONTROL_CENTER\n"},
+      {QZ3IDefinition::GetPackageTask(Package::ControlCentre), TaskStatus::Run, "COMP = QZ3_CONTROL_CENTER\n"},
+      {QZ3IDefinition::GetPackageTask(Package::Client), TaskStatus::Done,
+       "parts of the products that the PROD lines select: qz3cliv61\n"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.recorded);
     ASSERT_NE(r.task, 0);
     EXPECT_EQ(std::string(control.RecordResponses().Print()).find(r.recorded), std::string::npos);
-    QZ3IDefinition::SetTaskStatus(r.task, TaskStatus::Run);
+    QZ3IDefinition::SetTaskStatus(r.task, r.status);
     std::string text = control.RecordResponses().Print();
     EXPECT_NE(text.find(r.recorded), std::string::npos) << text;
     QZ3IDefinition::SetTaskStatus(r.task, TaskStatus::Nothing);

@@ -638,7 +638,10 @@ const Case cases[] = {
      "for l in en_US fr_FR de_DE es_ES it_IT pt_BR ja_JP.ujis; do check \"$l files\" test -s /usr/ZALqz3/V6.1/doc/$l/html/index.html; done\n"
      "check 'no files without a locale' test ! -e /usr/ZALqz3/V6.1/doc/html; log_count /doc/qz3insthtml 7\n"
      "report_line 'Control-centre help, English' Succeeded; report_line 'HTML library, Japanese' Succeeded\n"
-     "report_lacks Failed; installed qz3hten61 qz3htja61 qz3kpq61; packages_match_log\n" NO_LOCK COMPLETED RECORDED,
+     "report_lacks Failed; installed qz3hten61 qz3htja61 qz3kpq61; packages_match_log\n"
+     "check 'the control centre recorded' grep -qx 'COMP = QZ3_CONTROL_CENTER' /root/qz3setup.rsp\n"
+     "check 'the client named in a comment' grep -qE '^# parts of the products .*: .*qz3cliv61' /root/qz3setup.rsp\n"
+     NO_LOCK COMPLETED RECORDED,
      "", "", "", 80, "", false, ""},
     {"LinkFileManagerAlone", 0,
      [](Driver& d) {
