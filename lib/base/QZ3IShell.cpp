@@ -490,23 +490,31 @@ void QZ3IShell::waitForChild() {
       return;
     }
     if (n <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-    int status = 0;
-    pid_t wrc = ::waitpid(child, &status, WNOHANG);
-    if (wrc == child) {
-      waitStatus = status;
-      childAlive = 0;
-      break;
-    }
-    if (wrc < 0 && errno == EINTR) {
-      QZ3ITrace::Log("Received interrupt...");
-      continue;
-    }
-    QZ3ITrace::Integer("wrc", wrc);
-    QZ3ITrace::Integer("errno", errno);
-    SetMessage(-1023);
-    return;
+    int reaped = reapChild();
+    if (reaped < 0) return;
+    if (reaped > 0) break;
   }
   drain();
+}
+
+int QZ3IShell::reapChild() {
+  int status = 0;
+  // A stopped child has not ended: it is waited for until it ends or is killed.
+  pid_t wrc = ::waitpid(child, &status, WNOHANG);
+  if (wrc == child) {
+    waitStatus = status;
+    childAlive = 0;
+    return 1;
+  }
+  if (wrc == 0) return 0;
+  if (errno == EINTR) {
+    QZ3ITrace::Log("Received interrupt...");
+    return 0;
+  }
+  QZ3ITrace::Integer("wrc", wrc);
+  QZ3ITrace::Integer("errno", errno);
+  SetMessage(-1023);
+  return -1;
 }
 
 void QZ3IShell::pollForChild() {
@@ -520,24 +528,9 @@ void QZ3IShell::pollForChild() {
       Kill();
       break;
     }
-    int status = 0;
-    // A stopped child has not ended: it is waited for until it ends or is killed.
-    pid_t wrc = ::waitpid(child, &status, WNOHANG);
-    if (wrc == child) {
-      waitStatus = status;
-      childAlive = 0;
-      break;
-    }
-    if (wrc < 0 && errno == EINTR) {
-      QZ3ITrace::Log("Received interrupt...");
-      continue;
-    }
-    if (wrc != 0) {
-      QZ3ITrace::Integer("wrc", wrc);
-      QZ3ITrace::Integer("errno", errno);
-      SetMessage(-1023);
-      return;
-    }
+    int reaped = reapChild();
+    if (reaped < 0) return;
+    if (reaped > 0) break;
     if (!hungUp && pipeRead) {
       pollfd ready{pipeRead.get(), POLLIN, 0};
       int n = ::poll(&ready, 1, pollMilliseconds);

@@ -66,6 +66,7 @@ class QZ3IShell : public QZ3IDefinition {
   void executeShell();
   void waitForChild();
   void pollForChild();  // the same without a process descriptor (an older kernel)
+  int reapChild();      // 1 the child has ended, 0 it runs, -1 an error was posted
   void drain();
   void closePipe();
   void readSwapFile();
