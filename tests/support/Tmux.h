@@ -142,6 +142,25 @@ class TmuxPane {
     return WaitUntil("the screen to change", [&](const std::string& s) { return s != before; }, attributes);
   }
 
+  // Until the screen has stayed as it is for QUIET, at most the options' timeout: keys sent
+  // before have had their effect (the installer reads a key within its longest pause, 127 ms),
+  // so that a focus seen next is not one that a Tab still under way will move.
+  void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(250)) {
+    Clock::time_point end = Clock::now() + opts.timeout;
+    std::string last = Capture(true);
+    Clock::time_point since = Clock::now();
+    while (Clock::now() < end) {
+      std::this_thread::sleep_for(opts.poll);
+      std::string now = Capture(true);
+      if (now != last) {
+        last = now;
+        since = Clock::now();
+      } else if (Clock::now() - since >= quiet) {
+        return;
+      }
+    }
+  }
+
   // Keys by their tmux names: "Tab", "BTab", "Up", "Down", "Left", "Right", "Space", "Enter",
   // "BSpace", "DC", "Home", "End", "PPage", "NPage", "F1".."F12".
   void Keys(std::initializer_list<std::string> names) {
@@ -185,6 +204,7 @@ class TmuxPane {
   // at most one turn of the longest ring; dumps and answers false when it never does. The
   // focus is found by what the screen shows, never by counting.
   bool FocusOn(const std::string& label, int most = 60) {
+    Settle();
     for (int step = 0; step <= most; ++step) {
       Highlight before;
       if (!WaitUntil("a highlighted panel", [&](const std::string& s) {
