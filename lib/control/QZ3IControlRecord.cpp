@@ -32,6 +32,11 @@ constexpr TypeResponseCode instanceAuthentication = 1006, instanceSample = 1007,
                            adminIpxLast = 2010, linkFileService = 3006, linkFilePort = 3007,
                            governorUser = 4000, governorService = 4008, governorPort = 4009;
 
+// An IPX/SPX value of the instance or the administration server.
+bool ipxCode(TypeResponseCode code) {
+  return (code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast);
+}
+
 // A one-line text: what a command printed, without its line end.
 std::string oneLine(const char* text) {
   std::string s = text ? text : "";
@@ -116,8 +121,7 @@ TypeVString QZ3IControl::RecordResponses() {
         object = &governorOwner;
       if (!object || !object->IsRegistered()) continue;
       if (item && std::abs(GetStyle(item)) == STYLE_MASKED_INPUT_BOX) {
-        int ipx = (code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast);
-        if (ipx && !object->GetProtocol().IsSelectedIPX()) continue;
+        if (ipxCode(code) && !object->GetProtocol().IsSelectedIPX()) continue;
         text += "# ";
         text += row.keyword;
         text += " =                    ## not recorded: fill in the password\n";
@@ -141,7 +145,9 @@ TypeVString QZ3IControl::RecordResponses() {
           TypeVString port = tcp(Instance.GetSecondProtocol(), 1), first = tcp(Instance.GetProtocol(), 1);
           if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + 10000)) {
             text += "# ";
-            line(text, row.keyword, (std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000").c_str());
+            std::string noted =
+                std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000";
+            line(text, row.keyword, noted.c_str());
           }
           continue;
         }
@@ -151,7 +157,7 @@ TypeVString QZ3IControl::RecordResponses() {
         case governorService: value = tcp(TLV.GetProtocol(), 0); break;
         case governorPort: value = tcp(TLV.GetProtocol(), 1); break;
         default:
-          if ((code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast)) {
+          if (ipxCode(code)) {
             if (object->GetProtocol().IsSelectedIPX()) value = GetValue(item);
           } else if (item) {
             value = GetValue(item);

@@ -378,6 +378,8 @@ void EndedWhileAPackageInstalls(Driver& d) {
 #define INCOMPLETE                                                                                               \
   "out_last 'QZ3 installation completed, but tasks failed; the status report names them (exit status 3). The log " \
   "is /tmp/qz3setup.log.'\n"
+// The passwords of the instance owner and the fenced user, filled into a recorded file.
+#define TEAM_PASSWORDS "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"
 // The instance that the owner dialogs propose, with its password, and a completed run.
 #define TWIN_INSTANCE                                                                                           \
   "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1; installed qz3engn61\n" \
@@ -472,7 +474,7 @@ const Case cases[] = {
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9; log_lacks Adm1.pw9\n"
      "check 'no typed password in the trace' bash -c '! grep -qaE \"(Inst1|Fenc1|Adm1)\\.pw9\" \"$1\"' _ \"$trace\"\n"
      NO_LOCK COMPLETED RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
     // that another service holds is refused, the one typed then taken.
     {"TeamServerWithItsServiceChosen", 0,
@@ -495,7 +497,7 @@ const Case cases[] = {
      "check 'the proposed service is not entered' bash -c '! grep -q qz3c_qz3inst1 /etc/services'\n"
      "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS},
     // The fenced user equal to the instance owner, confirmed: the one account serves both and
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,
@@ -659,7 +661,7 @@ const Case cases[] = {
      },
      TWIN_INSTANCE "service qz3c_qz3inst1 50000; service QZ3_qz3inst1 60000; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
      "installed qz3pext61\n" RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS},
     {"SampleDatabaseAndAutostartChosenInTheProperties", 0,
      [](Driver& d) {
        ServerCreate(d);
@@ -673,7 +675,7 @@ const Case cases[] = {
      },
      TWIN_INSTANCE "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE; log_has qz3sampl\n"
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3inst1'; listening 50000 qz3inst1\n" RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS},
     // An existing user as the administration server's owner keeps its password, although one
     // is typed: the notice says it is ignored.
     {"ExistingAdministrationOwnerKeepsItsPassword", 0,
@@ -684,7 +686,7 @@ const Case cases[] = {
      "report_count \"Set the user's password\" 2\n"
      "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n" RECORDED,
      "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n", "", "", 80, "", false,
-     "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=New1.pw9\n"},
+     TEAM_PASSWORDS "ADMIN.PASSWORD=New1.pw9\n"},
     // No password typed for a new owner: the installer's default one, which is never shown.
     {"NewAdministrationOwnerWithoutPasswordGetsTheDefault", 0,
      [](Driver& d) {
@@ -693,14 +695,14 @@ const Case cases[] = {
      TWIN_INSTANCE "user qz3as2 qz3asgrp /home/qz3as2; password qz3as2 Dflt.pw9x\n"
      "log_lacks Dflt.pw9x\n"
      "report_count \"Set the user's password +Succeeded\" 3\n" RECORDED,
-     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, TEAM_PASSWORDS},
     {"UserIDWithoutHomeGetsTheDefaultHome", 0,
      [](Driver& d) {
        TeamWithAdmin(d, {.user = "qz3as3", .uid = "4800", .home = "", .notice = "the installer's default password"});
      },
      TWIN_INSTANCE "user qz3as3 qz3asgrp /home/qz3as3 4800; password qz3as3 Dflt.pw9x\n"
      "log_has 'useradd -g qz3asgrp -m -u 4800 qz3as3'\n" RECORDED,
-     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, TEAM_PASSWORDS},
     // The instance owner is given the user ID that useradd would choose for the fenced user.
     {"ProposedUserIDPassesOverOneGiven", 0,
      [](Driver& d) {
@@ -713,14 +715,14 @@ const Case cases[] = {
      "check 'the fenced user has another ID' test \"$(id -u qz3fenc1)\" != \"$next\"\n" RECORDED,
      "next=$(awk -F: '$3 >= 1000 && $3 < 60000 && $3 > m { m = $3 } END { print (m ? m + 1 : 1000) }' /etc/passwd)\n"
      "echo $next >\"$case_dir/next\"\n",
-     "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\n"},
+     "", "", 80, "", false, TEAM_PASSWORDS},
     {"GroupOfTheInstanceOwnerNamedAgain", 0,
      [](Driver& d) {
        TeamWithAdmin(d, {.user = "qz3as1", .group = "qz3iadm1", .home = "/home/qz3as1", .password = "Adm1.pw9"});
      },
      TWIN_INSTANCE "user qz3as1 qz3iadm1 /home/qz3as1; log_count 'groupadd' 2\n"
      "check 'one group qz3iadm1' test \"$(grep -c '^qz3iadm1:' /etc/group)\" = 1\n" RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The instance's tool fails: the rest of its group is cancelled, the accounts and the
     // packages stay, and the run ends with status 3.
     {"FailingInstanceToolCancelsItsGroup", 3,
@@ -760,7 +762,7 @@ const Case cases[] = {
      "free=101; while getent group $free >/dev/null; do free=$((free + 1)); done\n"
      "free=$((free + 1)); while getent group $free >/dev/null; do free=$((free + 1)); done\n"
      "echo $free >\"$case_dir/free\"\n",
-     "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+     "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The fenced user names the group without an ID, the administration server's owner names it
     // with one: one group, with that ID, created once.
     {"GroupNamedByTwoOwnersIsCreatedOnce", 0,
@@ -770,7 +772,7 @@ const Case cases[] = {
      },
      TWIN_INSTANCE "group qz3shrd 4702; user qz3fenc1 qz3shrd /home/qz3fenc1; user qz3as1 qz3shrd /home/qz3as1\n"
      "log_count 'groupadd -g 4702 qz3shrd' 1; log_count 'groupadd' 2\n" RECORDED,
-     "", "", "", 80, "", false, "QZ3.PASSWORD=Inst1.pw9\nUDF.PASSWORD=Fenc1.pw9\nADMIN.PASSWORD=Adm1.pw9\n"},
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
