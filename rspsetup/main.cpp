@@ -4,21 +4,32 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/QZ3ICpuMeter.h"
 #include "base/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {
 
-// With QZ3ICPU set and not empty: the CPU time that the kernel counted for this process alone
-// (its children not included), as the last line on standard error.
-void reportOwnCpu() {
+bool cpuAsked() {
   const char* setting = std::getenv("QZ3ICPU");
+  return setting && *setting;
+}
+
+// With QZ3ICPU set and not empty: the CPU time that the kernel counted for this process alone
+// (its children not included), and the part of it spent hashing passwords and looking accounts
+// up, as the last line on standard error.
+void reportOwnCpu() {
   rusage self{};
-  if (!setting || !*setting || ::getrusage(RUSAGE_SELF, &self) != 0) return;
+  if (!cpuAsked() || ::getrusage(RUSAGE_SELF, &self) != 0) return;
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-  std::fprintf(stderr, "qz3rspsetup: own CPU %.1f ms (user %.1f ms, system %.1f ms)\n",
-               ms(self.ru_utime) + ms(self.ru_stime), ms(self.ru_utime), ms(self.ru_stime));
+  using Meter = QZ3ICpuMeter;
+  std::fprintf(stderr,
+               "qz3rspsetup: own CPU %.1f ms (user %.1f ms, system %.1f ms; hashing %.1f ms for %d "
+               "passwords, account look-ups %.1f ms for %d)\n",
+               ms(self.ru_utime) + ms(self.ru_stime), ms(self.ru_utime), ms(self.ru_stime),
+               Meter::Milliseconds(Meter::hashing), Meter::Spans(Meter::hashing),
+               Meter::Milliseconds(Meter::accountLookUps), Meter::Spans(Meter::accountLookUps));
 }
 
 }  // namespace
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
       argc, argv);
   if (handled != QZ3ICommandLine::run) return handled;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
+  if (cpuAsked()) QZ3ICpuMeter::SwitchOn();
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();
   QZ3Installer installer;  // runs the whole installation

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/QZ3ICpuMeter.h"
 #include "base/QZ3IShell.h"
 #include "base/QZ3ITrace.h"
 #include "base/TypeHandle.h"
@@ -63,13 +64,37 @@ const char* hashPrefix() {
 
 // The crypt hash of `clear` with a fresh salt from the kernel's random source; empty on failure.
 std::string hashPassword(const char* clear) {
+  const char* prefix = hashPrefix();
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::hashing);
   char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (!::crypt_gensalt_rn(hashPrefix(), 0, nullptr, 0, setting, sizeof setting)) return {};
+  if (!::crypt_gensalt_rn(prefix, 0, nullptr, 0, setting, sizeof setting)) return {};
   struct crypt_data data {};
   const char* hash = ::crypt_rn(clear, setting, &data, sizeof data);
   std::string result = hash && hash[0] != '*' ? hash : "";
   ::explicit_bzero(&data, sizeof data);
   return result;
+}
+
+// The name service's look-ups, each counted by the CPU meter.
+passwd* userNamed(const char* name) {
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
+  return ::getpwnam(name);
+}
+passwd* userWithID(long id) {
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
+  return ::getpwuid(static_cast<uid_t>(id));
+}
+group* groupNamed(const char* name) {
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
+  return ::getgrnam(name);
+}
+group* groupWithID(long id) {
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
+  return ::getgrgid(static_cast<gid_t>(id));
+}
+spwd* shadowNamed(const char* name) {
+  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
+  return ::getspnam(name);
 }
 
 // The account ID a plain decimal number stands for (leading zeros allowed); -1 for anything
@@ -136,7 +161,7 @@ void QZ3ISecurity::Register(const char* name) {
       homeDirectory = fields.Token(':');
     }
   } else if (userName.IsNotNull()) {
-    const passwd* pw = ::getpwnam(userName.Print());
+    const passwd* pw = userNamed(userName.Print());
     isNewUser = pw ? 0 : 1;
     if (pw) {
       userId = std::to_string(pw->pw_uid).c_str();
@@ -148,7 +173,7 @@ void QZ3ISecurity::Register(const char* name) {
     // An existing user's home is never the installer's to remove.
     isNewHomeDirectory = 0;
     long id = accountID(gid.Print());
-    const group* gr = id >= 0 ? ::getgrgid(static_cast<gid_t>(id)) : nullptr;
+    const group* gr = id >= 0 ? groupWithID(id) : nullptr;
     primary = gr ? gr->gr_name : "";
     QZ3ITrace::String("userId", userId.Print());
     QZ3ITrace::String("groupName", primary.Print());
@@ -185,7 +210,7 @@ void QZ3ISecurity::RegisterGroup(const char* name) {
       groupId = fields.Token(':');
     }
   } else if (groupName.IsNotNull()) {
-    const group* gr = ::getgrnam(groupName.Print());
+    const group* gr = groupNamed(groupName.Print());
     isNewGroup = gr ? 0 : 1;
     if (gr) groupId = std::to_string(gr->gr_gid).c_str();
   }
@@ -212,12 +237,12 @@ int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
 // number (so "04701" is 4701).
 int QZ3ISecurity::IsNewUID(const char* id) {
   long number = accountID(id);
-  return number >= 0 && !::getpwuid(static_cast<uid_t>(number)) ? 1 : 0;
+  return number >= 0 && !userWithID(number) ? 1 : 0;
 }
 
 int QZ3ISecurity::IsNewGID(const char* id) {
   long number = accountID(id);
-  return number >= 0 && !::getgrgid(static_cast<gid_t>(number)) ? 1 : 0;
+  return number >= 0 && !groupWithID(number) ? 1 : 0;
 }
 
 long QZ3ISecurity::GetAccountID(const char* text) { return accountID(text); }
@@ -283,7 +308,7 @@ int QZ3ISecurity::CreateUser() {
     line.Format((std::string("useradd -g %s -m -d %s %s") + chmod).c_str(), groupName.Print(),
                 homeDirectory.Print(), userName.Print(), homeDirectory.Print());
   // The shell's status is the chmod's: the user must also be there now.
-  int rc = run(line, 3) && ::getpwnam(userName.Print()) != nullptr;
+  int rc = run(line, 3) && userNamed(userName.Print()) != nullptr;
   QZ3ITrace::String("command", cmdString.Print());
   QZ3ITrace::Integer("rc", rc);
   return rc;
@@ -379,7 +404,7 @@ int QZ3ISecurity::CreatePassword() {
   int rc = 1;
   ::setpwent();
   ::setspent();
-  if (spwd* found = ::getspnam(userName.Print())) {
+  if (spwd* found = shadowNamed(userName.Print())) {
     QZ3ITrace::Log("located user in shadow database");
     spwd entry = *found;
     entry.sp_pwdp = hash.data();
@@ -387,7 +412,7 @@ int QZ3ISecurity::CreatePassword() {
     entry.sp_namp = name.data();
     rc = rewriteAccountFile("/etc/shadow", putShadow, &entry);
     QZ3ITrace::Log(rc ? "replaced shadow passwd file" : "shadow passwd file left unchanged");
-  } else if (passwd* pw = ::getpwnam(userName.Print())) {
+  } else if (passwd* pw = userNamed(userName.Print())) {
     QZ3ITrace::Log("located user in passwd database");
     passwd entry = *pw;
     std::string name = pw->pw_name, gecos = pw->pw_gecos, dir = pw->pw_dir, shell = pw->pw_shell;
@@ -441,7 +466,7 @@ int QZ3ISecurity::FindGID() {
     return false;
   };
   int id = minGID + 1;
-  while (::getgrgid(static_cast<gid_t>(id)) || planned(id)) ++id;
+  while (groupWithID(id) || planned(id)) ++id;
   minGID = id;
   return id;
 }
@@ -532,7 +557,7 @@ int QZ3ISecurity::FindUID() {
     return false;
   };
   int id = minUID + 1;
-  while (::getpwuid(static_cast<uid_t>(id)) || planned(id)) ++id;
+  while (userWithID(id) || planned(id)) ++id;
   minUID = id;
   return id;
 }

@@ -149,7 +149,7 @@ char* QZ3IDefinition::GetLabel(TypePanelID id) {
   QZ3ITrace::Scope scope("QZ3IDefinition::GetLabel()");
   QZ3ITrace::Integer("panelID", id);
   const char* key = panelProperty[locatePanel(id)].label;
-  if (!key || !*key) return ExpandString("%s", "");
+  if (!key || !*key) return HoldString("");
   return ExpandString(key);
 }
 
@@ -318,7 +318,7 @@ char* QZ3IDefinition::getValue(int slot, TypePanelID id) {
   QZ3ITrace::Integer("panelID", id);
   TypeVString value;
   if (slot >= 0 && slot <= 2) value = readValue(slot, id, 0);
-  return ExpandString("%s", value);
+  return HoldString(value.Print());
 }
 
 void QZ3IDefinition::writeValue(int slot, TypePanelID id, const char* text, int depth) {

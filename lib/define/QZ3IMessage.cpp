@@ -126,6 +126,11 @@ const char* QZ3IMessage::messageText(TypeMessageCode code) {
   return "";  // not reached: -1010 ends the process
 }
 
+char* QZ3IMessage::HoldString(const char* text) {
+  expansion = text ? text : "";
+  return expansion.Print();
+}
+
 char* QZ3IMessage::expand(const char* key, std::initializer_list<TypeFormatArg> args) {
   QZ3ITrace::Scope scope("QZ3IMessage::ExpandString(,)");
   QZ3ITrace::String("key", key ? key : "");

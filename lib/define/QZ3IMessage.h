@@ -49,6 +49,9 @@ class QZ3IMessage {
   char* ExpandString(TypeMessageCode code, const A&... args) {
     return expand(messageText(code), {TypeFormatArg(args)...});
   }
+  // The text itself in this object's buffer, as ExpandString("%s", text) gives it, without
+  // the look-up and the formatting.
+  char* HoldString(const char* text);
 
   // Enters or replaces the text of `key` (new keys go to the head of the table).
   static void SetStringCode(const char* key, const char* text);

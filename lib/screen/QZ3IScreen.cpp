@@ -123,7 +123,7 @@ char* QZ3IScreen::GetIBValue(TypePanelID panel) {
   TypeInputSpool* node = locateInputSpool(panel);
   if (!node) {
     SetMessage(errNoInputValue);
-    return ExpandString("%s", "");
+    return HoldString("");
   }
   return node->text.Print();
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "base/QZ3ICpuMeter.h"
 #include "base/QZ3ITrace.h"
 #include "support/PrivateSwap.h"
 #include <fstream>
@@ -143,6 +144,25 @@ TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
   std::string expected = shadow, old = shadowHash(shadow, "qz3tusr");
   expected.replace(expected.find("qz3tusr:" + old) + 8, old.size(), hash);
   EXPECT_EQ(TempDir::Read("/etc/shadow"), expected);
+}
+
+// With the CPU meter on, every look-up of the name service and the hash count towards their
+// kinds, which the benchmark reports apart from the rest of the installer's own CPU time.
+TEST_F(QZ3ISecurityTest, TheCpuMeterCountsLookUpsAndTheHash) {
+  QZ3ICpuMeter::SwitchOn();
+  QZ3ISecurity s("qz3tusr");  // the user, by name
+  s.RegisterGroup("qz3tgrp");  // the group, by name
+  EXPECT_EQ(s.IsNewUID("4321"), 1);
+  EXPECT_EQ(s.IsNewGID("4321"), 1);
+  EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::accountLookUps), 4);
+  EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::hashing), 0);
+  s.SetPassword("password14chars");
+  ASSERT_EQ(s.CreateGroup(), 1);
+  ASSERT_EQ(s.CreateUser(), 1);  // looks the new user up
+  ASSERT_EQ(s.CreatePassword(), 1);  // finds the user's shadow line
+  EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::accountLookUps), 6);
+  EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::hashing), 1);
+  EXPECT_GT(QZ3ICpuMeter::Milliseconds(QZ3ICpuMeter::hashing), 0.0);
 }
 
 TEST_F(QZ3ISecurityTest, FailedRewriteLeavesTheFileInPlace) {

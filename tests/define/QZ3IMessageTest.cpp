@@ -159,6 +159,22 @@ TEST_F(QZ3IMessageTest, ExpandStringLooksUpAndFormats) {
   EXPECT_STREQ(object.ExpandString("L_WRAP", object.ExpandString("L_WRAP", "x")), "[[x]]");
 }
 
+// A held text is what "%s" expands it to: a key, a placeholder or a long text stays as it is.
+TEST_F(QZ3IMessageTest, HeldStringIsTheTextAsItStands) {
+  QZ3IMessage::SetStringCode("L_COPY", "Copying %s");
+  const std::string texts[] = {"", "L_COPY", "50 %s %d%%", std::string(2000, 'x')};
+  for (const std::string& text : texts) {
+    std::string expanded = object.ExpandString("%s", text.c_str());
+    char* held = object.HoldString(text.c_str());
+    EXPECT_EQ(held, expanded) << text;
+    EXPECT_EQ(held, text);
+  }
+  EXPECT_STREQ(object.HoldString(nullptr), "");
+  // An argument may come out of the same buffer.
+  object.HoldString("again");
+  EXPECT_STREQ(object.HoldString(object.HoldString("again")), "again");
+}
+
 TEST_F(QZ3IMessageTest, TemplatesOf819BytesOrMoreStayUnformatted) {
   struct Case {
     size_t length;  // of the whole template, "%s" included

@@ -259,8 +259,9 @@ std::string RunInSandbox(const std::string& body) {
 
 // An installer refused because another runs creates, empties and removes none of that one's
 // files, traced or not.
-// Under QZ3ICPU the program's own CPU time is the last line on standard error, apart from the
-// terminal's lines; without the setting there is no such line.
+// Under QZ3ICPU the program's own CPU time, with its parts spent hashing and looking accounts
+// up, is the last line on standard error, apart from the terminal's lines; without the setting
+// there is no such line.
 TEST(OwnCpu, ReportedOnStandardErrorUnderTheSetting) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
@@ -276,6 +277,10 @@ TEST(OwnCpu, ReportedOnStandardErrorUnderTheSetting) {
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << output;  // one line, from the run with the setting
   EXPECT_NE(errors.find(" ms (user "), std::string::npos) << output;
   EXPECT_NE(errors.find(" ms, system "), std::string::npos) << output;
+  // A refused run hashes nothing and looks no account up.
+  EXPECT_NE(errors.find(" ms; hashing 0.0 ms for 0 passwords, account look-ups 0.0 ms for 0)\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
