@@ -68,6 +68,25 @@ int writeAll(int fd, const char* text, size_t length, size_t& done) {
   return 1;
 }
 
+// Writes the rest of a started command's input. A command that has closed its input or ended
+// gives EPIPE here, never SIGPIPE: by default that would end the installer, and the installers
+// catch it as their own output closed. The signal this write raised is taken back before the
+// mask is restored.
+int writeToCommand(int fd, const char* text, size_t length, size_t& done) {
+  sigset_t brokenPipe, before, pending;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  if (::pthread_sigmask(SIG_BLOCK, &brokenPipe, &before) != 0) return writeAll(fd, text, length, done);
+  int rc = writeAll(fd, text, length, done);
+  if (!sigismember(&before, SIGPIPE) && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
+    timespec none{};
+    while (::sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return rc;
+}
+
 int setBlocking(int fd, int blocking) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return 0;
@@ -450,7 +469,7 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   QZ3ITrace::Integer("child", child);
 
   inputRead.reset();
-  if (!failed && written < inputLength) writeAll(inputWrite.get(), input.Print(), inputLength, written);
+  if (!failed && written < inputLength) writeToCommand(inputWrite.get(), input.Print(), inputLength, written);
   inputWrite.reset();
   input = "";
   setBlocking(pipeRead.get(), 0);

@@ -93,6 +93,10 @@ void QZ3IControl::CatchTermination() {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGHUP, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+  // A closed standard output (an ssh session without a terminal that drops, a reader that has
+  // gone) shows as SIGPIPE at the next write: the run winds up as after a hang-up, instead of
+  // being killed with nothing undone.
+  ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 void QZ3IControl::InitializeSystem() {

@@ -57,9 +57,9 @@ class QZ3IControl : public QZ3IDefinition {
   void ShutdownSystem();
   void CleanupSystem();
 
-  // Makes a hang-up of the terminal and SIGTERM set the interrupted flag (QZ3IMessage), which
-  // each program answers by winding its run up as a Cancel would. A second signal only sets it
-  // again: the clean-up it started is not cut short.
+  // Makes a hang-up of the terminal, SIGTERM and a closed standard output (SIGPIPE) set the
+  // interrupted flag (QZ3IMessage), which each program answers by winding its run up as a
+  // Cancel would. A second signal only sets it again: the clean-up it started is not cut short.
   static void CatchTermination();
 
   static int IsCDROMRunning() { return isCDROMRunning; }

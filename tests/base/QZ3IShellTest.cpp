@@ -313,6 +313,39 @@ TEST_F(ShellTest, TheInputTextReachesStandardInputOnce) {
   EXPECT_EQ(std::string(shell.GetExecuteOutput()), "got:\n");
 }
 
+// A command that ends without reading all of its input breaks the input pipe: that write
+// fails quietly, and raises no SIGPIPE, which the installers catch as their own standard
+// output closed (and which by default would end them). A broken pipe of the installer's own
+// still raises it afterwards.
+static volatile sig_atomic_t brokenPipes = 0;
+
+TEST_F(ShellTest, InputLeftUnreadRaisesNoSignal) {
+  struct sigaction counting {}, before {};
+  counting.sa_handler = [](int) { brokenPipes = brokenPipes + 1; };
+  sigemptyset(&counting.sa_mask);
+  ASSERT_EQ(::sigaction(SIGPIPE, &counting, &before), 0);
+  const std::string big(1 << 20, 'x');  // far more than the pipe holds before the command starts
+  const struct {
+    std::string command;
+    const char* output;
+  } cases[] = {{"true", ""}, {"/bin/sh " + script("head.sh", "head -c 3; echo\n"), "xxx\n"}};
+  for (const auto& c : cases) {
+    QZ3IShell shell;
+    shell.SetExecuteInput(big.c_str());
+    shell.Prepare(c.command.c_str());
+    shell.Execute(2);
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), c.output) << c.command;
+    EXPECT_EQ(brokenPipes, 0) << c.command;
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  EXPECT_LT(::write(ends[1], "x", 1), 0);
+  ::close(ends[1]);
+  EXPECT_EQ(brokenPipes, 1);
+  ::sigaction(SIGPIPE, &before, nullptr);
+}
+
 TEST_F(ShellTest, BackgroundOutputIsDrainedWhileTheChildRuns) {
   fs::path go = dir / "go";
   std::string waiter = "/bin/sh " + script("wait.sh", "echo first\nwhile [ ! -e " + go.string() +

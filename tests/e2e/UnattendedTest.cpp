@@ -23,6 +23,7 @@ struct Case {
   const char* medium = "";  // mkmedium fault options for a medium of the case's own
   const char* during = "";  // shell run as root in the background while the installer runs
   const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
+  bool piped = false;       // its output goes through a pipe to tee, which "during" may end
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -274,6 +275,19 @@ const Case cases[] = {
      "for i in $(seq 6000); do unpacking && break; sleep 0.01; done\n"
      "unpacking || { echo 'rpm never unpacked the large file'; exit 1; }\n"
      "kill -TERM \"$(pgrep -x qz3rspsetup)\"\n"},
+    // Its standard output closed while the packages install (an ssh session without a terminal
+    // that drops, a reader that has gone): the next write raises SIGPIPE, and the run winds up
+    // as after a hang-up instead of being killed with nothing undone.
+    {"ClosedOutputDuringThePackagesUndoesTheRun", 2, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; no_process_left\n"
+     "check 'no lock' test ! -e /tmp/.qz3inst.lck; check 'no response file' test ! -e /tmp/.qz3inst.rsp\n"
+     "log_has 'asked to end by SIGPIPE'; report_line '.*' Cancelled\n"
+     "log_line '^QZ3 installation failed: what it had done was undone \\(exit status 2\\)\\. Ended '\n",
+     "", "", "",
+     "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
+     "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
+     "pkill -x tee\n",
+     "", true},
     // An installer killed outright leaves its lock file: the next run takes it over and installs.
     {"SigkillLeavesALockThatTheNextRunTakesOver", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
@@ -446,6 +460,7 @@ TEST_P(Unattended, Case) {
   Write(dir + "/as", c.as);
   Write(dir + "/during", c.during);
   Write(dir + "/from", c.from);
+  if (c.piped) Write(dir + "/piped", "");
   Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));
