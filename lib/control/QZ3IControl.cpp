@@ -18,6 +18,7 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
+#include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
 
 // The process-wide objects, built in this order before main and destroyed in reverse after it.
@@ -42,6 +43,7 @@ const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
 }
 
 int QZ3IControl::totalErrors = 0;
+int QZ3IControl::undoFailures = 0;
 int QZ3IControl::isCDROMRunning = 0;
 TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
@@ -141,23 +143,36 @@ void QZ3IControl::CleanupSystem() {
   product.PrepareCommands();
   for (QZ3IInstance* o : instances) o->PrepareCommands();
 
+  // An undo step that fails leaves its task to be undone, is logged (what it left behind is
+  // the user's to remove) and is counted for the run's last line; one that succeeds is not
+  // logged.
   for (TypeTaskID task = GetTaskPrevious(0); task != 0; task = GetTaskPrevious(task)) {
     if (GetTaskStatus(task) != TaskStatus::Undo) continue;
     QZ3ITrace::Integer("cleaning up taskID", task);
     const char* command = GetCommand(task);
+    bool undone = true;
     if (!*command) {
       TypeMetaCode meta = GetMeta(task);
       QZ3ITrace::Integer("cleanup meta code", meta);
-      if (meta != 0) Meta(meta);
+      if (meta != 0) undone = Meta(meta) == metaSucceeded;
     } else {
       QZ3ITrace::String("cleanup command", GetMaskedCommand(task));
+      QZ3ITimer timer;
+      timer.TimerOn();
       QZ3IShell shell;
       shell.Prepare(command, GetCommandArguments(task));
       // Undo steps run one after the other: a background start would leave its child behind.
       TypeExecution type = GetExecuteType(task);
       shell.Execute(type == QZ3IShell::executeBackground ? QZ3IShell::executeWait : type);
+      undone = shell.GetExecuteStatus() == Outcome::Succeeded;
+      if (!undone) logBlock(shell.GetMaskedCommand(), shell.GetExecuteOutput(), 1, shell.GetShellStatus(), timer.TimerOff());
     }
-    SetTaskStatus(task, TaskStatus::Undone);
+    if (undone) {
+      SetTaskStatus(task, TaskStatus::Undone);
+      continue;
+    }
+    QZ3ITrace::Log("undo failed: the task stays to be undone");
+    ++undoFailures;
   }
 }
 
@@ -221,6 +236,7 @@ void QZ3IControl::UnlockSystem() {
 
 void QZ3IControl::ResetErrorCount() {
   totalErrors = 0;
+  undoFailures = 0;
   QZ3ITrace::Integer("totalErrors", totalErrors);
 }
 
@@ -288,7 +304,8 @@ int QZ3IControl::Meta(TypeMetaCode code) {
     case TypeMetaOperation::SecondService: rc = undo ? service.RemoveTCP() : service.CreateTCP(); break;
   }
   TypeVString elapsed = timer.TimerOff();
-  bool logged = !undo && (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
+  // The account commands are logged, of an undo only when it failed.
+  bool logged = (!undo || !rc) && (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
   TypeVString command = logged ? owner.GetExecuteCommand() : "";
   TypeVString output = logged ? owner.GetExecuteOutput() : "";
   QZ3ITrace::String("command", command.Print());

@@ -56,6 +56,9 @@ class QZ3IControl : public QZ3IDefinition {
   void InitializeSystem();
   void ShutdownSystem();
   void CleanupSystem();
+  // The undo steps that failed since the counts were last reset (ResetErrorCount); each such
+  // task stays to be undone.
+  static int GetUndoFailures() { return undoFailures; }
 
   // Makes a hang-up of the terminal, SIGTERM and a closed standard output (SIGPIPE) set the
   // interrupted flag (QZ3IMessage), which each program answers by winding its run up as a
@@ -78,6 +81,7 @@ class QZ3IControl : public QZ3IDefinition {
   int LockSystem();
   void UnlockSystem();
 
+  // Starts the counts of a run afresh: its errors and its failed undo steps.
   static void ResetErrorCount();
   static void IncrementErrorCount();
   static int GetErrorCount();
@@ -221,6 +225,7 @@ class QZ3IControl : public QZ3IDefinition {
   TypeVString lastLine;  // buffer of LastLine
 
   static int totalErrors;
+  static int undoFailures;  // see GetUndoFailures
   static int isCDROMRunning;
   static TypeVString mediumPath;  // see GetMediumPath
   // 1 when the medium's marker directory is in `parent` or one level above it.

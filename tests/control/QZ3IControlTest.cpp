@@ -342,6 +342,23 @@ TEST_F(MetaTest, UserCreationIsLoggedLikeACommand) {
   EXPECT_NE(sh("grep -q '^qz3tinst:' /etc/passwd"), 0);
 }
 
+// An undo that fails is logged with its account command, since it leaves the account behind;
+// here userdel is refused while a process runs as the user.
+TEST_F(MetaTest, FailedUserRemovalIsLogged) {
+  QZ3IControl::Instance.AssignName("qz3tinst", "qz3tgrp");
+  ASSERT_EQ(control.Meta(101), 0);
+  ASSERT_EQ(control.Meta(102), 0);
+  size_t size = TempDir::Read(log).size();
+  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 &"), 0);
+  EXPECT_EQ(control.Meta(131), 16);
+  std::string text = TempDir::Read(log).substr(size);
+  EXPECT_NE(text.find("Command:\n\nuserdel qz3tinst\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("currently used by process"), std::string::npos) << text;
+  EXPECT_NE(text.find("Result: failed with exit status 8."), std::string::npos) << text;
+  EXPECT_EQ(sh("grep -q '^qz3tinst:' /etc/passwd"), 0);
+  sh("pkill -u qz3tinst sleep; while pgrep -u qz3tinst >/dev/null; do sleep 0.01; done");
+}
+
 // The failure line names the exit status of the account command line (its chmod fails last).
 TEST_F(MetaTest, FailedUserCreationEndsWithTheFailureLine) {
   QZ3IControl::Instance.AssignName("qz3tinst", "qz3tgrp");  // the group was never created
@@ -393,6 +410,38 @@ TEST(QZ3IControlCleanup, UndoesTheFailedGroupNewestFirst) {
   EXPECT_LT(a, b);
   EXPECT_EQ(text.find("cleaning up taskID = (int) '1031'"), std::string::npos);
   QZ3IDefinition::ResetTaskProperty();
+}
+
+// An undo step that fails leaves its task to be undone, and the run's last line and the log's
+// end say that not everything could be undone (keys stand for their texts here). Here the
+// governor's new instance is to be undone, but the product's tools were never installed, so
+// its undo fails; the service entry's undo (nothing to remove) succeeds.
+TEST(QZ3IControlCleanup, AFailedUndoStaysToBeUndoneAndIsNamedAtTheEnd) {
+  QZ3IMessage::ClearStringTable();
+  QZ3IControl control;
+  QZ3IControl::ResetErrorCount();
+  QZ3IDefinition::ResetTaskProperty();
+  for (TypeTaskID task : {1041, 1045}) QZ3IDefinition::SetTaskStatus(task, 10);
+  control.CleanupSystem();
+  EXPECT_EQ(QZ3IDefinition::GetTaskStatus(1041), 10);
+  EXPECT_EQ(QZ3IDefinition::GetTaskStatus(1045), 12);
+  EXPECT_EQ(QZ3IControl::GetUndoFailures(), 1);
+  struct {
+    int status;
+    const char* words;
+  } cases[] = {{QZ3IControl::exitFailed, "L_EXIT_FAILED_UNDO_LEFT"},
+               {QZ3IControl::exitIncomplete, "L_EXIT_INCOMPLETE_UNDO_LEFT"},
+               {QZ3IControl::exitCompleted, "L_EXIT_COMPLETED"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(control.LastLine(c.status, 0)), std::string(c.words) + " L_EXIT_NO_LOG\n");
+  // A later clean-up with nothing left to undo keeps the count (the interactive installer
+  // cleans up again before its next scan); the next run starts it afresh.
+  QZ3IDefinition::ResetTaskProperty();
+  control.CleanupSystem();
+  EXPECT_EQ(QZ3IControl::GetUndoFailures(), 1);
+  QZ3IControl::ResetErrorCount();
+  EXPECT_EQ(QZ3IControl::GetUndoFailures(), 0);
+  EXPECT_EQ(std::string(control.LastLine(QZ3IControl::exitFailed, 0)), "L_EXIT_FAILED L_EXIT_NO_LOG\n");
 }
 
 // Summary and status reports, with keys standing for their texts.

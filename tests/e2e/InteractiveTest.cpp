@@ -446,6 +446,19 @@ const Case cases[] = {
        CloseFirst(d);
      },
      "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed\n" NO_LOCK FAILED, "", "", "--damage qz3jdbc61"},
+    // The same with a first package whose erase fails: it stays installed, and the last line
+    // says that not everything could be undone.
+    {"FailedUndo", 2,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("See the status report", seconds(60)).Keep("failure").Keys({"Enter"});
+       d.WaitFor("Installation status").Keep("status").WaitFor("Failed").Press("   OK   ");
+       Close(d);  // the package left installed: no first installation any more
+     },
+     "installed qz3cliv61; not_installed qz3cucs61 qz3jdbc61; report_line '.*' Failed\n" NO_LOCK
+     "out_last 'QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
+     "(exit status 2). The log is /tmp/qz3setup.log.'\n",
+     "", "", "--damage qz3jdbc61 --stuck qz3cliv61"},
     {"HangUpWhileAPackageInstalls", 2,
      [](Driver& d) {
        ClientRun(d);

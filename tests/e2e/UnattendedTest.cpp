@@ -220,6 +220,17 @@ const Case cases[] = {
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" FAILED,
      "", "", "--damage qz3cnvj61"},
+    // An undo step that fails (erasing the first package, whose pre-uninstall script refuses)
+    // leaves its package installed: the log shows the step, and the last line says that not
+    // everything could be undone.
+    {"FailedUndoIsLoggedAndNamedInTheLastLine", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     "report_line '.*' Failed; installed qz3cliv61; not_installed qz3cnvj61\n"
+     "log_has 'rpm -ev --nodeps qz3cliv61-6.1.0-60'; log_has 'this package may not be erased'\n"
+     "log_line '^QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
+     "\\(exit status 2\\)\\. Ended '\n"
+     "out_last 'QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
+     "(exit status 2). The log is /tmp/qz3setup.log.'\n",
+     "", "", "--damage qz3cnvj61 --stuck qz3cliv61"},
     // The instance is moderate: the rest of its group is cancelled, the accounts (a group of
     // their own) and the packages stay.
     {"FailingInstanceToolCancelsItsGroup", 3, "PROD = SERVER_TEAM\n" INSTANCE FENCED,

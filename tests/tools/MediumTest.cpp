@@ -118,10 +118,10 @@ TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
   EXPECT_EQ(run.output, "done\n");
 }
 
-TEST_F(Medium, OptionsLeaveOutAndDamageWhatTheyName) {
+TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
   out = MakeMedium("medium-partial",
                    "--without-package qz3xgvs61 --without-package qz3msfr61 --without-product SERVER_SITE "
-                   "--damage qz3rte61");
+                   "--damage qz3rte61 --stuck qz3cliv61");
   std::set<std::string> expected = ExpectedPackageFiles();
   expected.erase("qz3xgvs61-6.1.0-60.i386.rpm");
   expected.erase("qz3msfr61-6.1.0-60.i386.rpm");
@@ -138,6 +138,17 @@ TEST_F(Medium, OptionsLeaveOutAndDamageWhatTheyName) {
   ToolResult damaged =
       RunTool(sandbox + " -- /bin/sh -c " + Quoted(script) + " sh " + Quoted(out + "/qz3rte61-6.1.0-60.i386.rpm"));
   EXPECT_NE(damaged.output.find("rc=1\nabsent\nclean\n"), std::string::npos) << damaged.output;
+
+  // The stuck package installs, but erasing it fails and leaves it installed.
+  const std::string erase = R"sh(
+    /bin/rpm -ivh "$1" >/dev/null 2>&1; echo "installed=$?"
+    /bin/rpm -ev --nodeps qz3cliv61-6.1.0-60; echo "erased=$?"
+    /bin/rpm -q qz3cliv61-6.1.0-60 >/dev/null && echo stays
+  )sh";
+  ToolResult stuck =
+      RunTool(sandbox + " -- /bin/sh -c " + Quoted(erase) + " sh " + Quoted(out + "/qz3cliv61-6.1.0-60.i386.rpm"));
+  EXPECT_NE(stuck.output.find("installed=0\n"), std::string::npos) << stuck.output;
+  EXPECT_NE(stuck.output.find("erased=1\nstays\n"), std::string::npos) << stuck.output;
 }
 
 TEST_F(Medium, RefusesWhatItCannotMake) {
@@ -151,6 +162,7 @@ TEST_F(Medium, RefusesWhatItCannotMake) {
   } cases[] = {
       {MkMedium(out), 1, "neither empty nor a medium"},
       {MkMedium(fresh, "--damage qz3nothing61"), 1, "qz3nothing61 is not a package of the medium"},
+      {MkMedium(fresh, "--stuck qz3nothing61"), 1, "qz3nothing61 is not a package of the medium"},
       {MkMedium(fresh, "--without-product CLIENT"), 1, "--without-product CLIENT: not one of"},
       {MkMedium(fresh, "--without-package 'a;b'"), 1, "not a name"},
       {mkmedium + " " + Quoted(fresh) + " --no-build --build " + Quoted(out), 1, "qz3pkglist is missing"},
