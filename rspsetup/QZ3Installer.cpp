@@ -424,7 +424,8 @@ void QZ3Installer::executeCommand() {
   // A command that did its work before the error (a log that could not take its output), or
   // that was ended from outside and may have done it whole or in part, is undone with the rest
   // of what the failure rule marks; a plain failure did nothing to undo.
-  if (outcome == Outcome::Succeeded || outcome == Outcome::Killed) SetTaskStatus(task, TaskStatus::Undo);
+  if (outcome == Outcome::Succeeded) SetTaskStatus(task, TaskStatus::Undo);
+  if (outcome == Outcome::Killed) UndoEndedTask(task);
   if (notRun) SetTaskStatus(task, TaskStatus::Cancelled);  // nothing of it to undo
   if (IsInterrupted()) signalled = 1;
   if (outcome == Outcome::Killed || interrupted) {

@@ -229,7 +229,7 @@ void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
         for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, TaskStatus::Cancelled);
       // Ended from outside, the command may have done its work whole or in part: undone with
       // the rest.
-      SetTaskStatus(task, TaskStatus::Undo);
+      UndoEndedTask(task);
       runStopped = 1;
       finishRun("L_NOTICE", Outcome::Killed);
       return;

@@ -75,26 +75,11 @@ std::string hashPassword(const char* clear) {
   return result;
 }
 
-// The name service's look-ups, each counted by the CPU meter.
-passwd* userNamed(const char* name) {
+// A look-up of the name service (getpwnam, getgrgid ...), its CPU time counted by the meter.
+template <typename Entry, typename Key, typename Given>
+Entry* lookedUp(Entry* (*lookUp)(Key), Given key) {
   QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
-  return ::getpwnam(name);
-}
-passwd* userWithID(long id) {
-  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
-  return ::getpwuid(static_cast<uid_t>(id));
-}
-group* groupNamed(const char* name) {
-  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
-  return ::getgrnam(name);
-}
-group* groupWithID(long id) {
-  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
-  return ::getgrgid(static_cast<gid_t>(id));
-}
-spwd* shadowNamed(const char* name) {
-  QZ3ICpuMeter::Span span(QZ3ICpuMeter::accountLookUps);
-  return ::getspnam(name);
+  return lookUp(static_cast<Key>(key));
 }
 
 // The account ID a plain decimal number stands for (leading zeros allowed); -1 for anything
@@ -161,7 +146,7 @@ void QZ3ISecurity::Register(const char* name) {
       homeDirectory = fields.Token(':');
     }
   } else if (userName.IsNotNull()) {
-    const passwd* pw = userNamed(userName.Print());
+    const passwd* pw = lookedUp(::getpwnam, userName.Print());
     isNewUser = pw ? 0 : 1;
     if (pw) {
       userId = std::to_string(pw->pw_uid).c_str();
@@ -173,7 +158,7 @@ void QZ3ISecurity::Register(const char* name) {
     // An existing user's home is never the installer's to remove.
     isNewHomeDirectory = 0;
     long id = accountID(gid.Print());
-    const group* gr = id >= 0 ? groupWithID(id) : nullptr;
+    const group* gr = id >= 0 ? lookedUp(::getgrgid, id) : nullptr;
     primary = gr ? gr->gr_name : "";
     QZ3ITrace::String("userId", userId.Print());
     QZ3ITrace::String("groupName", primary.Print());
@@ -210,7 +195,7 @@ void QZ3ISecurity::RegisterGroup(const char* name) {
       groupId = fields.Token(':');
     }
   } else if (groupName.IsNotNull()) {
-    const group* gr = groupNamed(groupName.Print());
+    const group* gr = lookedUp(::getgrnam, groupName.Print());
     isNewGroup = gr ? 0 : 1;
     if (gr) groupId = std::to_string(gr->gr_gid).c_str();
   }
@@ -237,12 +222,12 @@ int QZ3ISecurity::GetEGID() { return static_cast<int>(::getegid()); }
 // number (so "04701" is 4701).
 int QZ3ISecurity::IsNewUID(const char* id) {
   long number = accountID(id);
-  return number >= 0 && !userWithID(number) ? 1 : 0;
+  return number >= 0 && !lookedUp(::getpwuid, number) ? 1 : 0;
 }
 
 int QZ3ISecurity::IsNewGID(const char* id) {
   long number = accountID(id);
-  return number >= 0 && !groupWithID(number) ? 1 : 0;
+  return number >= 0 && !lookedUp(::getgrgid, number) ? 1 : 0;
 }
 
 long QZ3ISecurity::GetAccountID(const char* text) { return accountID(text); }
@@ -308,7 +293,7 @@ int QZ3ISecurity::CreateUser() {
     line.Format((std::string("useradd -g %s -m -d %s %s") + chmod).c_str(), groupName.Print(),
                 homeDirectory.Print(), userName.Print(), homeDirectory.Print());
   // The shell's status is the chmod's: the user must also be there now.
-  int rc = run(line, 3) && userNamed(userName.Print()) != nullptr;
+  int rc = run(line, 3) && lookedUp(::getpwnam, userName.Print()) != nullptr;
   QZ3ITrace::String("command", cmdString.Print());
   QZ3ITrace::Integer("rc", rc);
   return rc;
@@ -404,7 +389,7 @@ int QZ3ISecurity::CreatePassword() {
   int rc = 1;
   ::setpwent();
   ::setspent();
-  if (spwd* found = shadowNamed(userName.Print())) {
+  if (spwd* found = lookedUp(::getspnam, userName.Print())) {
     QZ3ITrace::Log("located user in shadow database");
     spwd entry = *found;
     entry.sp_pwdp = hash.data();
@@ -412,7 +397,7 @@ int QZ3ISecurity::CreatePassword() {
     entry.sp_namp = name.data();
     rc = rewriteAccountFile("/etc/shadow", putShadow, &entry);
     QZ3ITrace::Log(rc ? "replaced shadow passwd file" : "shadow passwd file left unchanged");
-  } else if (passwd* pw = userNamed(userName.Print())) {
+  } else if (passwd* pw = lookedUp(::getpwnam, userName.Print())) {
     QZ3ITrace::Log("located user in passwd database");
     passwd entry = *pw;
     std::string name = pw->pw_name, gecos = pw->pw_gecos, dir = pw->pw_dir, shell = pw->pw_shell;
@@ -466,7 +451,7 @@ int QZ3ISecurity::FindGID() {
     return false;
   };
   int id = minGID + 1;
-  while (groupWithID(id) || planned(id)) ++id;
+  while (lookedUp(::getgrgid, id) || planned(id)) ++id;
   minGID = id;
   return id;
 }
@@ -557,7 +542,7 @@ int QZ3ISecurity::FindUID() {
     return false;
   };
   int id = minUID + 1;
-  while (userWithID(id) || planned(id)) ++id;
+  while (lookedUp(::getpwuid, id) || planned(id)) ++id;
   minUID = id;
   return id;
 }

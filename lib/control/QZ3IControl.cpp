@@ -44,6 +44,7 @@ const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::undoFailures = 0;
+TypeTaskID QZ3IControl::endedTask = 0;
 int QZ3IControl::isCDROMRunning = 0;
 TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
@@ -144,8 +145,8 @@ void QZ3IControl::CleanupSystem() {
   for (QZ3IInstance* o : instances) o->PrepareCommands();
 
   // An undo step that fails leaves its task to be undone, is logged (what it left behind is
-  // the user's to remove) and is counted for the run's last line; one that succeeds is not
-  // logged.
+  // the user's to remove) and is counted for the run's last line, unless its task was ended
+  // from outside; one that succeeds is not logged.
   for (TypeTaskID task = GetTaskPrevious(0); task != 0; task = GetTaskPrevious(task)) {
     if (GetTaskStatus(task) != TaskStatus::Undo) continue;
     QZ3ITrace::Integer("cleaning up taskID", task);
@@ -165,15 +166,21 @@ void QZ3IControl::CleanupSystem() {
       TypeExecution type = GetExecuteType(task);
       shell.Execute(type == QZ3IShell::executeBackground ? QZ3IShell::executeWait : type);
       undone = shell.GetExecuteStatus() == Outcome::Succeeded;
-      if (!undone) logBlock(shell.GetMaskedCommand(), shell.GetExecuteOutput(), 1, shell.GetShellStatus(), timer.TimerOff());
+      if (!undone)
+        logBlock(shell.GetMaskedCommand(), shell.GetExecuteOutput(), 1, shell.GetShellStatus(), timer.TimerOff());
     }
     if (undone) {
       SetTaskStatus(task, TaskStatus::Undone);
       continue;
     }
     QZ3ITrace::Log("undo failed: the task stays to be undone");
-    ++undoFailures;
+    if (task != endedTask) ++undoFailures;
   }
+}
+
+void QZ3IControl::UndoEndedTask(TypeTaskID task) {
+  SetTaskStatus(task, TaskStatus::Undo);
+  endedTask = task;
 }
 
 std::string QZ3IControl::SourceDirectory(std::string directory) {
@@ -237,6 +244,7 @@ void QZ3IControl::UnlockSystem() {
 void QZ3IControl::ResetErrorCount() {
   totalErrors = 0;
   undoFailures = 0;
+  endedTask = 0;
   QZ3ITrace::Integer("totalErrors", totalErrors);
 }
 

@@ -59,6 +59,9 @@ class QZ3IControl : public QZ3IDefinition {
   // The undo steps that failed since the counts were last reset (ResetErrorCount); each such
   // task stays to be undone.
   static int GetUndoFailures() { return undoFailures; }
+  // Marks to be undone the task whose command was ended from outside: it may have done its
+  // work whole, in part or not at all, so a failure of its undo is logged but not counted.
+  static void UndoEndedTask(TypeTaskID task);
 
   // Makes a hang-up of the terminal, SIGTERM and a closed standard output (SIGPIPE) set the
   // interrupted flag (QZ3IMessage), which each program answers by winding its run up as a
@@ -81,7 +84,8 @@ class QZ3IControl : public QZ3IDefinition {
   int LockSystem();
   void UnlockSystem();
 
-  // Starts the counts of a run afresh: its errors and its failed undo steps.
+  // Starts the counts of a run afresh: its errors and its failed undo steps (and forgets the
+  // task ended from outside).
   static void ResetErrorCount();
   static void IncrementErrorCount();
   static int GetErrorCount();
@@ -110,7 +114,7 @@ class QZ3IControl : public QZ3IDefinition {
   // The exit statuses of a run, the same for both installers.
   static constexpr int exitCompleted = 0;   // every task succeeded, or nothing was to be done
   static constexpr int exitRefused = 1;     // refused before any change
-  static constexpr int exitFailed = 2;      // failed, and what the run had done was undone
+  static constexpr int exitFailed = 2;      // failed; what it had done was undone where its undo steps succeeded
   static constexpr int exitIncomplete = 3;  // completed, but tasks failed that let the run go on
   // The status of a run: refused unless a task was started, failed when it ended before its
   // last task, else by the error count.
@@ -225,7 +229,8 @@ class QZ3IControl : public QZ3IDefinition {
   TypeVString lastLine;  // buffer of LastLine
 
   static int totalErrors;
-  static int undoFailures;  // see GetUndoFailures
+  static int undoFailures;      // see GetUndoFailures
+  static TypeTaskID endedTask;  // see UndoEndedTask; 0 for none
   static int isCDROMRunning;
   static TypeVString mediumPath;  // see GetMediumPath
   // 1 when the medium's marker directory is in `parent` or one level above it.

@@ -13,11 +13,12 @@ namespace {
 
 // The outcome's words, by exit status; a failed or incomplete run whose clean-up could not undo
 // every step says so.
-const char* outcomeWords(int status, int undoFailures) {
+const char* outcomeWords(int status, int undoLeft) {
   static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
-  if (status < QZ3IControl::exitCompleted || status > QZ3IControl::exitIncomplete) status = QZ3IControl::exitFailed;
-  if (undoFailures > 0 && status == QZ3IControl::exitFailed) return "L_EXIT_FAILED_UNDO_LEFT";
-  if (undoFailures > 0 && status == QZ3IControl::exitIncomplete) return "L_EXIT_INCOMPLETE_UNDO_LEFT";
+  if (status < QZ3IControl::exitCompleted || status > QZ3IControl::exitIncomplete)
+    status = QZ3IControl::exitFailed;
+  if (undoLeft && status == QZ3IControl::exitFailed) return "L_EXIT_FAILED_UNDO_LEFT";
+  if (undoLeft && status == QZ3IControl::exitIncomplete) return "L_EXIT_INCOMPLETE_UNDO_LEFT";
   return words[status];
 }
 
@@ -37,7 +38,7 @@ int QZ3IControl::RunOutcome(int started, int stopped) {
 }
 
 char* QZ3IControl::LastLine(int status, int logged) {
-  lastLine = ExpandString(outcomeWords(status, undoFailures));
+  lastLine = ExpandString(outcomeWords(status, undoFailures > 0));
   lastLine += " ";
   lastLine += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
   lastLine += "\n";
@@ -67,7 +68,7 @@ void QZ3IControl::EndLog(int status) {
   if (!Log.IsOpen()) return;
   // The terminal gets the outcome from the program's own last line.
   Log.EchoOff();
-  TypeVString words = ExpandString(outcomeWords(status, undoFailures));
+  TypeVString words = ExpandString(outcomeWords(status, undoFailures > 0));
   Log.Log(TypeVString(ExpandString("L_LOG_END", words, TypeVString(system.GetNLDate()))).Print());
   Log.SpoolOff();
 }

@@ -349,7 +349,8 @@ TEST_F(MetaTest, FailedUserRemovalIsLogged) {
   ASSERT_EQ(control.Meta(101), 0);
   ASSERT_EQ(control.Meta(102), 0);
   size_t size = TempDir::Read(log).size();
-  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 &"), 0);
+  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 &"),
+            0);
   EXPECT_EQ(control.Meta(131), 16);
   std::string text = TempDir::Read(log).substr(size);
   EXPECT_NE(text.find("Command:\n\nuserdel qz3tinst\n"), std::string::npos) << text;
@@ -442,6 +443,13 @@ TEST(QZ3IControlCleanup, AFailedUndoStaysToBeUndoneAndIsNamedAtTheEnd) {
   QZ3IControl::ResetErrorCount();
   EXPECT_EQ(QZ3IControl::GetUndoFailures(), 0);
   EXPECT_EQ(std::string(control.LastLine(QZ3IControl::exitFailed, 0)), "L_EXIT_FAILED L_EXIT_NO_LOG\n");
+
+  // The task ended from outside may not have begun its work: its undo failing is not counted.
+  QZ3IControl::UndoEndedTask(1041);
+  control.CleanupSystem();
+  EXPECT_EQ(QZ3IDefinition::GetTaskStatus(1041), 10);
+  EXPECT_EQ(QZ3IControl::GetUndoFailures(), 0);
+  QZ3IDefinition::ResetTaskProperty();
 }
 
 // Summary and status reports, with keys standing for their texts.
