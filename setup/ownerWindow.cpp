@@ -182,12 +182,15 @@ int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   }
   if (message.IsNotNull()) notice("L_NOTICE", message.Print());
   fillOwner(d, screen);
-  // A group ID given here may have sent another owner's proposed one elsewhere: that owner's
-  // dialog shows, and the recorded file writes, the ID its group has now.
+  // A user or group ID given here may have sent another owner's proposed one elsewhere: that
+  // owner's dialog shows, and the recorded file writes, the IDs its user and group have now.
   for (const TypeOwnerDialog& other : ownerDialog) {
     QZ3ISecurity& account = GetInstance(other.type).GetOwner();
-    if (other.type == d.type || !GetInstance(other.type).IsRegistered() || !account.IsNewGroup()) continue;
-    if (TypeVString(GetValue(other.items.gid)).IsNotNull()) SetApplyValue(other.items.gid, account.GetGID());
+    if (other.type == d.type || !GetInstance(other.type).IsRegistered()) continue;
+    if (account.IsNewUser() && TypeVString(GetValue(other.items.uid)).IsNotNull())
+      SetApplyValue(other.items.uid, account.GetUID());
+    if (account.IsNewGroup() && TypeVString(GetValue(other.items.gid)).IsNotNull())
+      SetApplyValue(other.items.gid, account.GetGID());
   }
   return 1;
 }

@@ -552,7 +552,7 @@ void QZ3ISecurity::ReserveUser(const char* name, const char* id) {
   if (!name || !*name || number < 0) return;
   for (const RunUser& u : runUsers())
     if (u.name == name) return;
-  runUsers().push_back({name, number, true, {}});
+  runUsers().push_back({name, number, true, true, {}});
   QZ3ITrace::String("reserved user", name);
   QZ3ITrace::Integer("reserved ID", static_cast<int>(number));
 }
@@ -564,20 +564,33 @@ int QZ3ISecurity::PlanUser(const char* id) {
   long number = given ? accountID(id) : -1;
   if (given && number < 0) return 0;
   std::vector<RunUser>& users = runUsers();
+  // A user whose ID was given keeps it; a proposed one gives way.
+  auto fixed = [](const RunUser& u) { return u.given || u.reserved; };
   RunUser* same = nullptr;
   for (RunUser& u : users)
     if (u.name == userName.Str()) same = &u;
-  // The same user as another owner's keeps its one ID; no other user of the run has it.
-  if (same && given && same->id != number) return 0;
-  if (same) number = same->id;
-  if (number < 0) number = FindUID();
+  if (same && !given) number = same->id;
+  // The same user as another owner's has one ID: a given one replaces its proposal.
+  if (same && number != same->id && fixed(*same)) return 0;
   for (const RunUser& u : users)
-    if (&u != same && u.id == number) return 0;
-  if (same)
+    if (&u != same && number >= 0 && u.id == number && (!given || fixed(u))) return 0;
+  if (number < 0) number = FindUID();
+  if (same) {
+    same->id = number;
+    same->given = same->given || given;
     same->owners.push_back(this);
-  else
-    users.push_back({userName.Str(), number, false, {this}});
-  userId = std::to_string(number).c_str();
+    for (QZ3ISecurity* o : same->owners) o->userId = std::to_string(number).c_str();
+  } else {
+    users.push_back({userName.Str(), number, given, false, {this}});
+    userId = std::to_string(number).c_str();
+  }
+  // A user that had that ID as a proposal gets another, and its owners with it.
+  for (RunUser& u : users)
+    if (u.name != userName.Str() && u.id == number) {
+      u.id = FindUID();
+      for (QZ3ISecurity* o : u.owners) o->userId = std::to_string(u.id).c_str();
+      QZ3ITrace::String("proposed again", u.name.c_str());
+    }
   QZ3ITrace::String("userName", userName.Print());
   QZ3ITrace::String("userId", userId.Print());
   return 1;

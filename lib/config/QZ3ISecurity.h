@@ -93,9 +93,10 @@ class QZ3ISecurity : public QZ3ISystem {
   // over): a proposed ID never equals it.
   static void ReserveUser(const char* name, const char* id);
   // Plans the registered new user with the ID `id`, or without one with the ID the run plans
-  // for this user already, or else a proposed one; the ID is then the owner's user ID. 0 when
-  // `id` is another than the one planned for this user, or one given or planned for another
-  // user of the run.
+  // for this user already, or else a proposed one; the ID is then the owner's user ID. A given
+  // ID replaces one that the run only proposed, for this user or another (which is proposed
+  // another ID, its owners' user ID with it). 0 when `id` is another than the one given for
+  // this user, or one given for another user of the run.
   int PlanUser(const char* id);
   // A free user ID for an ordinary user: above the last one handed out (from 1000 on), held by
   // no user of the system and given or planned for no user of this run.
@@ -138,8 +139,9 @@ class QZ3ISecurity : public QZ3ISystem {
   struct RunUser {
     std::string name;
     long id;
-    bool reserved;                            // given by the run's input before any owner named it
-    std::vector<const QZ3ISecurity*> owners;  // the owners that name it now
+    bool given;                         // the ID was given, not proposed by the installer
+    bool reserved;                      // given by the run's input before any owner named it
+    std::vector<QZ3ISecurity*> owners;  // the owners that name it now
   };
   static std::vector<RunUser>& runUsers();
   // Drops this owner from the user it named; a user nobody names or reserves is forgotten.

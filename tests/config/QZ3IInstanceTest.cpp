@@ -291,6 +291,73 @@ TEST_F(InstanceTest, GivenGroupIDsTakeThePlaceOfProposals) {
   QZ3ISecurity::ResetRunGroups();
 }
 
+// The same for users (the interactive installer plans each owner's IDs as its dialog is
+// confirmed): a user ID given in a later dialog takes the place of one the run only proposed,
+// and the user that had the proposal, with every owner naming it, is proposed another.
+TEST_F(InstanceTest, GivenUserIDsTakeThePlaceOfProposals) {
+  auto freeUID = [](int from) {
+    while (::getpwuid(static_cast<uid_t>(from))) ++from;
+    return std::to_string(from);
+  };
+  const std::string given = freeUID(4800), other = freeUID(std::atoi(given.c_str()) + 1);
+  struct Owner {
+    const char *user, *uid;  // uid: "" proposed, "@" the first owner's proposal, else given
+    int passed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Owner> owners;  // verified in order; all but the last keep a user's ID
+    std::vector<int> sameUID;   // the owners whose user ID ends equal to the last owner's
+  } cases[] = {
+      {"another user given the proposal", {{"qz3tnwa", "", 1}, {"qz3tnwb", "@", 1}}, {}},
+      {"a user proposed, given later", {{"qz3tnwa", "", 1}, {"qz3tnwa", given.c_str(), 1}}, {0}},
+      {"each owner of the user follows", {{"qz3tnwa", "", 1}, {"qz3tnwa", "", 1}, {"qz3tnwa", given.c_str(), 1}}, {0, 1}},
+      {"one ID given for two users", {{"qz3tnwa", given.c_str(), 1}, {"qz3tnwb", given.c_str(), 0}}, {}},
+      {"a user given two IDs", {{"qz3tnwa", given.c_str(), 1}, {"qz3tnwa", other.c_str(), 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    QZ3ISecurity::ResetRunUsers();
+    QZ3ISecurity::ResetRunGroups();
+    std::vector<QZ3IInstance> objects(c.owners.size());
+    const TypeInstance types[] = {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
+                                  QZ3IInstance::INSTANCE_ADMIN_SERVER};
+    std::string firstProposal;
+    for (size_t i = 0; i < c.owners.size(); ++i) {
+      const Owner& o = c.owners[i];
+      objects[i].Initialize(types[i]);
+      std::string uid = *o.uid == '@' ? firstProposal : o.uid;
+      std::string group = "qz3tg" + std::to_string(i);
+      ASSERT_EQ(objects[i].VerifyName(o.user, uid.c_str(), uid.empty(), group.c_str(), "", 1, "", "", ""), o.passed)
+          << c.what << ": owner " << i << " " << objects[i].GetVerifyMessage();
+      if (!o.passed) {
+        EXPECT_STREQ(objects[i].GetVerifyMessage(), "QZI1651E") << c.what;
+      }
+      if (i == 0) firstProposal = objects[0].GetOwner().GetUID();
+    }
+    // What the dialogs and the summary show: every owner's ID, one a user, none taken.
+    const Owner& last = c.owners.back();
+    std::string lastUID = objects.back().GetOwner().GetUID();
+    if (last.passed && *last.uid != '@' && *last.uid) {
+      EXPECT_EQ(lastUID, last.uid) << c.what;
+    }
+    if (*last.uid == '@') {
+      EXPECT_EQ(lastUID, firstProposal) << c.what;
+    }
+    for (size_t i = 0; i + 1 < c.owners.size(); ++i) {
+      std::string uid = objects[i].GetOwner().GetUID();
+      bool same = std::find(c.sameUID.begin(), c.sameUID.end(), static_cast<int>(i)) != c.sameUID.end();
+      if (*c.owners[i].uid && c.owners[i].passed) {
+        EXPECT_EQ(uid, c.owners[i].uid) << c.what << ": a given ID stays";
+      }
+      if (!last.passed) continue;
+      EXPECT_EQ(uid == lastUID, same) << c.what << ": owner " << i << " has " << uid << ", the last " << lastUID;
+      EXPECT_EQ(::getpwuid(static_cast<uid_t>(std::atoi(uid.c_str()))), nullptr) << c.what;
+    }
+  }
+  QZ3ISecurity::ResetRunUsers();
+  QZ3ISecurity::ResetRunGroups();
+}
+
 // IDs that the run's input gives two groups, or two users, collide before anything is created:
 // whichever owner is verified first finds the other's ID taken.
 TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {

@@ -776,6 +776,19 @@ const Case cases[] = {
      "free=$((free + 1)); while getent group $free >/dev/null; do free=$((free + 1)); done\n"
      "echo $free >\"$case_dir/free\"\n",
      "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
+    // The same for a user: the administration server's owner is given the user ID proposed for
+    // the fenced user in the dialog before, which the fenced user gives up for another.
+    {"ProposedUserIDGivenLaterToAnother", 0,
+     [](Driver& d) { TeamWithAdmin(d, {.user = "qz3as1", .uid = "@fenced", .home = "/home/qz3as1", .password = "Adm1.pw9"}); },
+     TWIN_INSTANCE "user qz3as1 qz3asgrp /home/qz3as1 $fenced; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
+     "check 'the fenced user has another ID' test \"$(id -u qz3fenc1)\" != \"$fenced\"\n"
+     "check 'the fenced user ID recorded as made' grep -qx \"UDF.UID = $(id -u qz3fenc1)\" /root/qz3setup.rsp\n"
+     RECORDED,
+     // The instance owner is proposed the first free ID from 1000 on, the fenced user the next.
+     "fenced=1000; while getent passwd $fenced >/dev/null; do fenced=$((fenced + 1)); done\n"
+     "fenced=$((fenced + 1)); while getent passwd $fenced >/dev/null; do fenced=$((fenced + 1)); done\n"
+     "echo $fenced >\"$case_dir/fenced\"\n",
+     "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The fenced user names the group without an ID, the administration server's owner names it
     // with one: one group, with that ID, created once.
     {"GroupNamedByTwoOwnersIsCreatedOnce", 0,
