@@ -135,10 +135,8 @@ void QZ3Installer::windUp() {
   QZ3ITrace::Scope scope("QZ3Installer::windUp()");
   QZ3ITrace::Integer("signal", IsInterrupted());
   windingUp = 1;
-  TypeVString name;
-  name.Format("SIG%s", sigabbrev_np(IsInterrupted()) ? sigabbrev_np(IsInterrupted()) : "?");
   Log.EchoOn();
-  displayMessage("L_ERROR", TypeVString(ExpandString("L_RUN_SIGNALLED", name)).Print());
+  displayMessage("L_ERROR", TypeVString(SignalledNotice()).Print());
   // Once tasks run, the task under way is ended (the task shell ends its command) and counts
   // as ended by the user; before, nothing has changed and the run ends at once.
   if (started) return;

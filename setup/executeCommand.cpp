@@ -148,6 +148,13 @@ void QZ3Installer::endRun(const TypeVString& status) {
     if (!WriteRecordedResponses(recordedResponseFile, why))
       Log.Log(TypeVString(ExpandString("L_RESPONSE_NOT_RECORDED", recordedResponseFile, why)).Print());
   }
+  // The screen is left without a word: the log of a run that a signal ended says why, after
+  // the block of the command it ended.
+  if (windingUp && IsInterrupted()) {
+    TypeVString notice = SignalledNotice();
+    notice += "\n\n";
+    Log.Log(notice.Print());
+  }
   Log.Log(status.Print());
   runActive = 0;
   EndLog(exitStatus);

@@ -128,6 +128,8 @@ class QZ3IControl : public QZ3IDefinition {
   int StartLog();
   // Ends the log of a run with the outcome and the time, and closes it.
   void EndLog(int status);
+  // What the run does now that a signal asked it to end, naming the signal ("SIGTERM").
+  char* SignalledNotice();
   // This process was let run: it holds the lock, or none could be made (a full /tmp).
   static int HasRun() { return hasRun; }
 

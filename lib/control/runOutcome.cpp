@@ -1,5 +1,6 @@
 // What both installers tell of a run: taking the lock, the log's first and last lines, the
-// exit status and the last line.
+// exit status, a signal that ends it and the last line.
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,13 @@ int QZ3IControl::StartLog() {
   Log.Log(TypeVString(ExpandString("L_LOG_VERSION", version, TypeVString(system.GetHostName()))).Print());
   if (staleLockTaken) Log.Log(ExpandString("L_LOCK_TAKEN_OVER"));
   return 1;
+}
+
+char* QZ3IControl::SignalledNotice() {
+  const char* abbreviation = ::sigabbrev_np(IsInterrupted());
+  TypeVString name;
+  name.Format("SIG%s", abbreviation ? abbreviation : "?");
+  return ExpandString("L_RUN_SIGNALLED", name);
 }
 
 void QZ3IControl::EndLog(int status) {

@@ -464,7 +464,8 @@ const Case cases[] = {
        ClientRun(d);
        d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", SIGHUP);
      },
-     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGHUP'\n"
+     NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
@@ -748,7 +749,7 @@ const Case cases[] = {
      "no_service qz3c_qz3inst1; installed qz3engn61; packages_match_log\n" NO_LOCK INCOMPLETE,
      "printf 'not a directory\\n' >/var/qz3\n"},
     {"SigtermWhileAPackageInstalls", 2, EndedWhileAPackageInstalls<SIGTERM>,
-     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n"
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGTERM'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow qz3jdbc61"},
     // A lock file that no running installer holds (one was killed outright) is taken over.
