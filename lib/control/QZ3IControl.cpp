@@ -94,12 +94,16 @@ void QZ3IControl::CatchTermination() {
   struct sigaction action {};
   action.sa_handler = [](int signal) { SetInterrupted(signal); };
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGHUP, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
   // A closed standard output (an ssh session without a terminal that drops, a reader that has
   // gone) shows as SIGPIPE at the next write: the run winds up as after a hang-up, instead of
-  // being killed with nothing undone.
-  ::sigaction(SIGPIPE, &action, nullptr);
+  // being killed with nothing undone. A hang-up or a closed output that the program was started
+  // to ignore (nohup) stays ignored: the run goes on.
+  for (int signal : {SIGHUP, SIGPIPE}) {
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 void QZ3IControl::InitializeSystem() {

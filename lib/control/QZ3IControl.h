@@ -66,6 +66,7 @@ class QZ3IControl : public QZ3IDefinition {
   // Makes a hang-up of the terminal, SIGTERM and a closed standard output (SIGPIPE) set the
   // interrupted flag (QZ3IMessage), which each program answers by winding its run up as a
   // Cancel would. A second signal only sets it again: the clean-up it started is not cut short.
+  // A hang-up or closed output ignored when the program started (nohup) stays ignored.
   static void CatchTermination();
 
   static int IsCDROMRunning() { return isCDROMRunning; }

@@ -107,6 +107,32 @@ TEST_F(Booted, MediumDetection) {
   }
 }
 
+// Termination, a hang-up and a closed output are caught, so that the run winds up; a hang-up
+// or a closed output that the program was started to ignore (nohup) stays ignored.
+TEST(QZ3IControlSignals, CaughtUnlessStartedIgnored) {
+  auto disposition = [](int signal) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+  };
+  const struct {
+    int signal;
+    void (*inherited)(int);
+    bool caught;
+  } cases[] = {{SIGHUP, SIG_DFL, true},  {SIGHUP, SIG_IGN, false}, {SIGPIPE, SIG_DFL, true},
+               {SIGPIPE, SIG_IGN, false}, {SIGTERM, SIG_DFL, true},  {SIGTERM, SIG_IGN, true}};
+  for (const auto& c : cases) {
+    ::signal(c.signal, c.inherited);
+    QZ3IControl::CatchTermination();
+    void (*now)(int) = disposition(c.signal);
+    EXPECT_EQ(now != SIG_DFL && now != SIG_IGN, c.caught) << strsignal(c.signal);
+    if (!c.caught) {
+      EXPECT_EQ(now, SIG_IGN) << strsignal(c.signal);
+    }
+    ::signal(c.signal, SIG_DFL);
+  }
+}
+
 TEST(QZ3IControlSource, TheDirectoryEndsInASlash) {
   // The package file names follow the directory at once: "/mnt" would make "/mntqz3cliv61-...".
   const struct {

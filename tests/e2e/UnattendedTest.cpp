@@ -24,6 +24,7 @@ struct Case {
   const char* during = "";  // shell run as root in the background while the installer runs
   const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
   bool piped = false;       // its output goes through a pipe to tee, which "during" may end
+  const char* through = ""; // a command that starts it, such as "nohup"
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -299,6 +300,15 @@ const Case cases[] = {
      "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
      "pkill -x tee\n",
      "", true},
+    // Started through nohup, as an administrator does who logs out while it runs: a hang-up
+    // during the packages is ignored, and the run completes.
+    {"HangUpIgnoredUnderNohup", 0, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     INSTANCE_CHECKS COMPLETED "log_lacks 'asked to end by'\n",
+     "", "", "",
+     "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
+     "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
+     "kill -HUP \"$(pgrep -x qz3rspsetup)\"\n",
+     "", false, "nohup"},
     // An installer killed outright leaves its lock file: the next run takes it over and installs.
     {"SigkillLeavesALockThatTheNextRunTakesOver", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n"
@@ -472,6 +482,7 @@ TEST_P(Unattended, Case) {
   Write(dir + "/during", c.during);
   Write(dir + "/from", c.from);
   if (c.piped) Write(dir + "/piped", "");
+  Write(dir + "/through", c.through);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));
