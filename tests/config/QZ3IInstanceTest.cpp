@@ -227,135 +227,92 @@ TEST_F(InstanceTest, GroupsOfOneRunShareTheirIDs) {
 }
 
 // Owners verified one after another (as the dialogs' OKs are): an ID given later takes the place
-// of one the run only proposed, and the group that had the proposal, with every owner naming it,
-// follows to another; an ID given for a group stays its own.
-TEST_F(InstanceTest, GivenGroupIDsTakeThePlaceOfProposals) {
-  auto freeGID = [](int from) {
-    while (::getgrgid(static_cast<gid_t>(from))) ++from;
-    return std::to_string(from);
-  };
-  const std::string given = freeGID(4700), other = freeGID(std::atoi(given.c_str()) + 1);
-  struct Owner {
-    const char *group, *gid;  // gid: "" proposed, "@" the first owner's proposal, else given
-    int passed;
-  };
-  struct Case {
+// of one the run only proposed, and the group or user that had the proposal, with every owner
+// naming it, follows to another; an ID given for a group or user stays its own. The same table
+// runs for groups (each owner names a group) and for users (each owner is a user).
+TEST_F(InstanceTest, GivenIDsTakeThePlaceOfProposals) {
+  struct Kind {
     const char* what;
-    std::vector<Owner> owners;  // verified in order; all but the last keep a group's ID
-    std::vector<int> sameGID;   // the owners whose group ID ends equal to the last owner's
-  } cases[] = {
-      {"another group given the proposal", {{"qz3tga", "", 1}, {"qz3tgb", "@", 1}}, {}},
-      {"a group proposed, given later", {{"qz3tga", "", 1}, {"qz3tga", given.c_str(), 1}}, {0}},
-      {"each owner of the group follows", {{"qz3tga", "", 1}, {"qz3tga", "", 1}, {"qz3tga", given.c_str(), 1}}, {0, 1}},
-      {"one ID given for two groups", {{"qz3tga", given.c_str(), 1}, {"qz3tgb", given.c_str(), 0}}, {}},
-      {"a group given two IDs", {{"qz3tga", given.c_str(), 1}, {"qz3tga", other.c_str(), 0}}, {}},
+    const char* refusal;
+    bool (*taken)(long id);
+    const char* (*planned)(QZ3IInstance& o);
+  } kinds[] = {
+      {"group", "QZI1653E", [](long id) { return ::getgrgid(static_cast<gid_t>(id)) != nullptr; },
+       [](QZ3IInstance& o) -> const char* { return o.GetOwner().GetGID(); }},
+      {"user", "QZI1651E", [](long id) { return ::getpwuid(static_cast<uid_t>(id)) != nullptr; },
+       [](QZ3IInstance& o) -> const char* { return o.GetOwner().GetUID(); }},
   };
-  for (const Case& c : cases) {
-    QZ3ISecurity::ResetRunGroups();
-    std::vector<QZ3IInstance> objects(c.owners.size());
-    const TypeInstance types[] = {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
-                                                QZ3IInstance::INSTANCE_ADMIN_SERVER};
-    std::string firstProposal;
-    for (size_t i = 0; i < c.owners.size(); ++i) {
-      const Owner& o = c.owners[i];
-      objects[i].Initialize(types[i]);
-      std::string gid = *o.gid == '@' ? firstProposal : o.gid;
-      std::string user = "qz3tnw" + std::to_string(i);
-      ASSERT_EQ(objects[i].VerifyName(user.c_str(), "", 1, o.group, gid.c_str(), gid.empty(), "", "", ""), o.passed)
-          << c.what << ": owner " << i << " " << objects[i].GetVerifyMessage();
-      if (!o.passed) {
-        EXPECT_STREQ(objects[i].GetVerifyMessage(), "QZI1653E") << c.what;
+  for (const Kind& kind : kinds) {
+    auto freeID = [&](long from) {
+      while (kind.taken(from)) ++from;
+      return std::to_string(from);
+    };
+    const std::string given = freeID(4700), other = freeID(std::atol(given.c_str()) + 1);
+    struct Owner {
+      const char* name;  // the group or the user
+      const char* id;    // "" proposed, "@" the first owner's proposal, else given
+      int passed;
+    };
+    struct Case {
+      const char* what;
+      std::vector<Owner> owners;  // verified in order; all but the last keep an ID
+      std::vector<int> sameID;    // the owners whose ID ends equal to the last owner's
+    } cases[] = {
+        {"another one given the proposal", {{"qz3tna", "", 1}, {"qz3tnb", "@", 1}}, {}},
+        {"proposed, given later", {{"qz3tna", "", 1}, {"qz3tna", given.c_str(), 1}}, {0}},
+        {"each owner naming it follows",
+         {{"qz3tna", "", 1}, {"qz3tna", "", 1}, {"qz3tna", given.c_str(), 1}},
+         {0, 1}},
+        {"one ID given for two", {{"qz3tna", given.c_str(), 1}, {"qz3tnb", given.c_str(), 0}}, {}},
+        {"one given two IDs", {{"qz3tna", given.c_str(), 1}, {"qz3tna", other.c_str(), 0}}, {}},
+    };
+    for (const Case& c : cases) {
+      QZ3ISecurity::ResetRunGroups();
+      QZ3ISecurity::ResetRunUsers();
+      std::vector<QZ3IInstance> objects(c.owners.size());
+      const TypeInstance types[] = {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
+                                    QZ3IInstance::INSTANCE_ADMIN_SERVER};
+      std::string firstProposal;
+      for (size_t i = 0; i < c.owners.size(); ++i) {
+        const Owner& o = c.owners[i];
+        objects[i].Initialize(types[i]);
+        std::string id = *o.id == '@' ? firstProposal : o.id;
+        // The other account of each owner is its own, with a proposed ID.
+        std::string own = "qz3tno" + std::to_string(i);
+        int passed = kind.what == std::string("group")
+                         ? objects[i].VerifyName(own.c_str(), "", 1, o.name, id.c_str(), id.empty(), "", "", "")
+                         : objects[i].VerifyName(o.name, id.c_str(), id.empty(), own.c_str(), "", 1, "", "", "");
+        ASSERT_EQ(passed, o.passed) << kind.what << ", " << c.what << ": owner " << i << " "
+                                    << objects[i].GetVerifyMessage();
+        if (!o.passed) {
+          EXPECT_STREQ(objects[i].GetVerifyMessage(), kind.refusal) << kind.what << ", " << c.what;
+        }
+        if (i == 0) firstProposal = kind.planned(objects[0]);
       }
-      if (i == 0) firstProposal = objects[0].GetOwner().GetGID();
-    }
-    // What the dialogs and the summary show: every owner's ID, one a group, none taken.
-    const Owner& last = c.owners.back();
-    std::string lastGID = objects.back().GetOwner().GetGID();
-    if (last.passed && *last.gid != '@' && *last.gid) {
-      EXPECT_EQ(lastGID, last.gid) << c.what;
-    }
-    if (*last.gid == '@') {
-      EXPECT_EQ(lastGID, firstProposal) << c.what;
-    }
-    for (size_t i = 0; i + 1 < c.owners.size(); ++i) {
-      std::string gid = objects[i].GetOwner().GetGID();
-      bool same = std::find(c.sameGID.begin(), c.sameGID.end(), static_cast<int>(i)) != c.sameGID.end();
-      if (*c.owners[i].gid && c.owners[i].passed) {
-        EXPECT_EQ(gid, c.owners[i].gid) << c.what << ": a given ID stays";
+      // What the dialogs and the summary show: every owner's ID, one a group or user, none taken.
+      const Owner& last = c.owners.back();
+      std::string lastID = kind.planned(objects.back());
+      if (last.passed && *last.id != '@' && *last.id) {
+        EXPECT_EQ(lastID, last.id) << kind.what << ", " << c.what;
       }
-      if (!last.passed) continue;
-      EXPECT_EQ(gid == lastGID, same) << c.what << ": owner " << i << " has " << gid << ", the last " << lastGID;
-      EXPECT_EQ(::getgrgid(static_cast<gid_t>(std::atoi(gid.c_str()))), nullptr) << c.what;
+      if (*last.id == '@') {
+        EXPECT_EQ(lastID, firstProposal) << kind.what << ", " << c.what;
+      }
+      for (size_t i = 0; i + 1 < c.owners.size(); ++i) {
+        std::string id = kind.planned(objects[i]);
+        bool same = std::find(c.sameID.begin(), c.sameID.end(), static_cast<int>(i)) != c.sameID.end();
+        if (*c.owners[i].id && c.owners[i].passed) {
+          EXPECT_EQ(id, c.owners[i].id) << kind.what << ", " << c.what << ": a given ID stays";
+        }
+        if (!last.passed) continue;
+        EXPECT_EQ(id == lastID, same) << kind.what << ", " << c.what << ": owner " << i << " has " << id
+                                      << ", the last " << lastID;
+        EXPECT_FALSE(kind.taken(std::atol(id.c_str()))) << kind.what << ", " << c.what;
+      }
     }
   }
   QZ3ISecurity::ResetRunGroups();
-}
-
-// The same for users (the interactive installer plans each owner's IDs as its dialog is
-// confirmed): a user ID given in a later dialog takes the place of one the run only proposed,
-// and the user that had the proposal, with every owner naming it, is proposed another.
-TEST_F(InstanceTest, GivenUserIDsTakeThePlaceOfProposals) {
-  auto freeUID = [](int from) {
-    while (::getpwuid(static_cast<uid_t>(from))) ++from;
-    return std::to_string(from);
-  };
-  const std::string given = freeUID(4800), other = freeUID(std::atoi(given.c_str()) + 1);
-  struct Owner {
-    const char *user, *uid;  // uid: "" proposed, "@" the first owner's proposal, else given
-    int passed;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Owner> owners;  // verified in order; all but the last keep a user's ID
-    std::vector<int> sameUID;   // the owners whose user ID ends equal to the last owner's
-  } cases[] = {
-      {"another user given the proposal", {{"qz3tnwa", "", 1}, {"qz3tnwb", "@", 1}}, {}},
-      {"a user proposed, given later", {{"qz3tnwa", "", 1}, {"qz3tnwa", given.c_str(), 1}}, {0}},
-      {"each owner of the user follows", {{"qz3tnwa", "", 1}, {"qz3tnwa", "", 1}, {"qz3tnwa", given.c_str(), 1}}, {0, 1}},
-      {"one ID given for two users", {{"qz3tnwa", given.c_str(), 1}, {"qz3tnwb", given.c_str(), 0}}, {}},
-      {"a user given two IDs", {{"qz3tnwa", given.c_str(), 1}, {"qz3tnwa", other.c_str(), 0}}, {}},
-  };
-  for (const Case& c : cases) {
-    QZ3ISecurity::ResetRunUsers();
-    QZ3ISecurity::ResetRunGroups();
-    std::vector<QZ3IInstance> objects(c.owners.size());
-    const TypeInstance types[] = {QZ3IInstance::INSTANCE_DATABASE, QZ3IInstance::INSTANCE_FENCED,
-                                  QZ3IInstance::INSTANCE_ADMIN_SERVER};
-    std::string firstProposal;
-    for (size_t i = 0; i < c.owners.size(); ++i) {
-      const Owner& o = c.owners[i];
-      objects[i].Initialize(types[i]);
-      std::string uid = *o.uid == '@' ? firstProposal : o.uid;
-      std::string group = "qz3tg" + std::to_string(i);
-      ASSERT_EQ(objects[i].VerifyName(o.user, uid.c_str(), uid.empty(), group.c_str(), "", 1, "", "", ""), o.passed)
-          << c.what << ": owner " << i << " " << objects[i].GetVerifyMessage();
-      if (!o.passed) {
-        EXPECT_STREQ(objects[i].GetVerifyMessage(), "QZI1651E") << c.what;
-      }
-      if (i == 0) firstProposal = objects[0].GetOwner().GetUID();
-    }
-    // What the dialogs and the summary show: every owner's ID, one a user, none taken.
-    const Owner& last = c.owners.back();
-    std::string lastUID = objects.back().GetOwner().GetUID();
-    if (last.passed && *last.uid != '@' && *last.uid) {
-      EXPECT_EQ(lastUID, last.uid) << c.what;
-    }
-    if (*last.uid == '@') {
-      EXPECT_EQ(lastUID, firstProposal) << c.what;
-    }
-    for (size_t i = 0; i + 1 < c.owners.size(); ++i) {
-      std::string uid = objects[i].GetOwner().GetUID();
-      bool same = std::find(c.sameUID.begin(), c.sameUID.end(), static_cast<int>(i)) != c.sameUID.end();
-      if (*c.owners[i].uid && c.owners[i].passed) {
-        EXPECT_EQ(uid, c.owners[i].uid) << c.what << ": a given ID stays";
-      }
-      if (!last.passed) continue;
-      EXPECT_EQ(uid == lastUID, same) << c.what << ": owner " << i << " has " << uid << ", the last " << lastUID;
-      EXPECT_EQ(::getpwuid(static_cast<uid_t>(std::atoi(uid.c_str()))), nullptr) << c.what;
-    }
-  }
   QZ3ISecurity::ResetRunUsers();
-  QZ3ISecurity::ResetRunGroups();
 }
 
 // IDs that the run's input gives two groups, or two users, collide before anything is created:
