@@ -194,6 +194,18 @@ class QZ3Installer : public QZ3IControl {
   void ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen);
   // Reads the dialog's inputs and verifies them on its object; shows the outcome; 1 when passed.
   int verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  // What follows an owner's name when it changes: a value the installer proposed from the name
+  // and the user left as it was (the home directory, a generated service name) is proposed
+  // anew from `name`; one the user typed stays. The last proposal of each item is noted.
+  static void noteProposal(TypePanelID item, const char* text);
+  static int isProposal(TypePanelID item, const char* text);
+  // The name typed in dialog `d` followed by its home directory on the screen and its object's
+  // protocols; a name that is empty or could change a command line is not followed.
+  void followName(const TypeOwnerDialog& d, QZ3IScreen& screen);
+  void followHome(const TypeOwnerDialog& d, QZ3IScreen& screen, const char* name);
+  // The protocols of the object of `type` registered under `name`, its generated service
+  // names that are still proposals proposed anew under it.
+  void followProtocols(TypeInstance type, const char* name);
   // Shows a protocol's failed check; answers `passed`.
   int protocolChecked(int passed, QZ3IProtocol& protocol);
   // The protocol checks of `object` (QZ3IInstance::VerifyProtocols), its first refusal shown.

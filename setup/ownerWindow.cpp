@@ -1,6 +1,8 @@
 // The owner dialogs: the account that owns an instance, the fenced user, the administration
 // server and the link-file manager, with their proposals, checks and protocol proposals.
+#include <map>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "base/QZ3ITrace.h"
@@ -20,6 +22,15 @@ constexpr TypePanelID linkFileDialogPort = 829;
 // dialog holds them.
 constexpr TypePanelID governorAutoStart = 1021;
 constexpr TypePanelID governorService = 1029, governorPort = 1031, governorNodePort = 1033;
+
+// The last value proposed for each item from an owner's name.
+std::map<TypePanelID, std::string>& proposals() {
+  static std::map<TypePanelID, std::string> proposed;
+  return proposed;
+}
+
+// A name that its values may follow: typed, and not one that could change a command line.
+int isFollowable(const TypeVString& name) { return name.IsNotNull() && !I::IsUnsafe(name.Print()) ? 1 : 0; }
 
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
@@ -76,12 +87,18 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
     } else if (code == Code::event(d.ok)) {
       ownerOK(d, screen);
     } else if (code == Code::event(d.cancel)) {
-      // The object stays chosen only while its row's create radio says so.
-      if (!d.createRadio || !IsSelected(d.createRadio)) withdraw(d);
+      // The object stays chosen only while its row's create radio says so, under its owner's
+      // name (a name typed here and followed by Properties is dropped with the dialog).
+      if (!d.createRadio || !IsSelected(d.createRadio))
+        withdraw(d);
+      else
+        followProtocols(d.type, object.GetOwner().GetUserName());
       SetMessage(Code::Leave);
     } else if (code == Code::event(d.help)) {
       showHelp(GetLabel(d.dialog), d.helpKeys);
     } else if (d.properties && code == Code::event(d.properties)) {
+      // Their proposals come from the name as it is typed now.
+      followName(d, screen);
       for (const TypePropertyDialog& p : propertyDialog)
         if (p.type == d.type) openWindow(p.dialog);
     } else {
@@ -101,6 +118,7 @@ void QZ3Installer::ownerDefault(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     object.AssignName(d.user, d.group);
   fillOwner(d, screen);
   QZ3ISecurity& owner = object.GetOwner();
+  noteProposal(d.items.home, owner.GetHomeDirectory());
   for (TypePanelID input : {d.items.password, d.again}) {
     screen.SetIBValue(input, owner.GetPassword());
     screen.Redraw(input);
@@ -165,9 +183,51 @@ void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
   }
 }
 
+void QZ3Installer::noteProposal(TypePanelID item, const char* text) { proposals()[item] = text ? text : ""; }
+
+int QZ3Installer::isProposal(TypePanelID item, const char* text) {
+  auto noted = proposals().find(item);
+  return noted != proposals().end() && noted->second == (text ? text : "") ? 1 : 0;
+}
+
+void QZ3Installer::followName(const TypeOwnerDialog& d, QZ3IScreen& screen) {
+  TypeVString name = screen.GetIBValue(d.items.name);
+  if (!isFollowable(name)) return;
+  followHome(d, screen, name.Print());
+  followProtocols(d.type, name.Print());
+}
+
+void QZ3Installer::followHome(const TypeOwnerDialog& d, QZ3IScreen& screen, const char* name) {
+  TypeVString home = screen.GetIBValue(d.items.home);
+  if (!isProposal(d.items.home, home.Print())) return;
+  TypeVString proposed = I::ProposedHome(name);
+  noteProposal(d.items.home, proposed.Print());
+  screen.SetIBValue(d.items.home, proposed.Print());
+  screen.Redraw(d.items.home);
+}
+
+void QZ3Installer::followProtocols(TypeInstance type, const char* name) {
+  QZ3ITrace::Scope scope("QZ3Installer::followProtocols()");
+  QZ3IInstance& object = GetInstance(type);
+  for (QZ3IProtocol* protocol : {&object.GetProtocol(), &object.GetSecondProtocol()})
+    if (protocol->IsRegistered()) protocol->Rename(name);
+  QZ3IProtocol& main = object.GetProtocol();
+  if (!QZ3IProtocol::IsTCPRunning() || !main.IsSelectedTCP()) return;
+  for (const TypeTcpDialog& t : tcpDialog) {
+    if (t.type != type || t.fixedService) continue;
+    TypeVString service = GetValue(t.service);
+    if (!isProposal(t.service, service.Print())) continue;
+    TypeVString proposed = main.GenerateServiceName();
+    noteProposal(t.service, proposed.Print());
+    SetApplyValue(t.service, proposed.Print());
+  }
+}
+
 int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   const TypeOwnerItems& items = d.items;
   QZ3IInstance& object = GetInstance(d.type);
+  // The home directory proposed for another name follows the name typed.
+  if (TypeVString typed = screen.GetIBValue(items.name); isFollowable(typed)) followHome(d, screen, typed.Print());
   TypeVString user = screen.GetIBValue(items.name), uid = screen.GetIBValue(items.uid),
               group = screen.GetIBValue(items.group), gid = screen.GetIBValue(items.gid),
               home = screen.GetIBValue(items.home), password = screen.GetIBValue(items.password),
@@ -182,6 +242,7 @@ int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   }
   if (message.IsNotNull()) notice("L_NOTICE", message.Print());
   fillOwner(d, screen);
+  followProtocols(d.type, object.GetOwner().GetUserName());
   // A user or group ID given here may have sent another owner's proposed one elsewhere: that
   // owner's dialog shows, and the recorded file writes, the IDs its user and group have now.
   for (const TypeOwnerDialog& other : ownerDialog) {

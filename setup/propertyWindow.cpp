@@ -66,6 +66,7 @@ void QZ3Installer::chooseTCP(const TypeTcpDialog& t, int on) {
     return;
   }
   TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
+  noteProposal(t.service, service.Print());
   SetApplyValue(t.service, service.Print());
   SetApplyValue(t.port, port.Print());
   if (!t.nodePort) return;
@@ -168,6 +169,7 @@ QZ3Installer::Step QZ3Installer::tcpEvent(TypeMessageCode code, QZ3IScreen& scre
       } else {
         QZ3IProtocol& main = GetInstance(t.type).GetProtocol();
         TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
+        noteProposal(t.service, service.Print());
         showInput(screen, t.service, service.Print());
         showInput(screen, t.port, port.Print());
       }

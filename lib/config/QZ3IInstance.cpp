@@ -446,11 +446,20 @@ void QZ3IInstance::AssignName(const char* user, const char* group) {
   owner.Register(user);
   if (owner.IsNewUser()) {
     owner.RegisterGroup(group);
-    TypeVString home;
-    home.Format("/home/%s", owner.GetUserName());
-    owner.SetHomeDirectory(home.Print());
+    owner.SetHomeDirectory(newHome(owner.GetUserName()).Print());
   }
   traceOwner();
+}
+
+TypeVString QZ3IInstance::ProposedHome(const char* user) {
+  QZ3ISecurity account(user);
+  return account.IsNewUser() ? newHome(user) : TypeVString(account.GetHomeDirectory());
+}
+
+TypeVString QZ3IInstance::newHome(const char* user) {
+  TypeVString home;
+  home.Format("/home/%s", user ? user : "");
+  return home;
 }
 
 void QZ3IInstance::GenerateName(const char* userStem, const char* groupStem) {

@@ -90,6 +90,9 @@ class QZ3IInstance : public QZ3IDefinition {
 
   void GenerateName(const char* userStem, const char* groupStem);
   void AssignName(const char* user, const char* group);
+  // The home directory proposed for the owner `user`: an existing account's own, else the
+  // one AssignName gives a new user.
+  static TypeVString ProposedHome(const char* user);
   int VerifyName(const char* user, const char* uid, int uidMayBeEmpty, const char* group, const char* gid,
                  int gidMayBeGenerated, const char* home, const char* password, const char* passwordAgain);
   int VerifyName(const char* user, const char* group);
@@ -169,6 +172,8 @@ class QZ3IInstance : public QZ3IDefinition {
  private:
   // Marks the IPX/SPX sockets of the existing instances as used.
   void scanSockets();
+  // The home directory of a new owner `user`: "/home/USER".
+  static TypeVString newHome(const char* user);
   // The authentication chosen on the items of this type; "SERVER" when none is.
   const char* authentication();
   void ownerTasks(const TypeInstanceObject& row);

@@ -101,6 +101,11 @@ void QZ3IProtocol::Register(const char* name) {
   DeselectIPX();
 }
 
+void QZ3IProtocol::Rename(const char* name) {
+  instanceName = name ? name : "";
+  QZ3ITrace::String("instanceName", instanceName.Print());
+}
+
 void QZ3IProtocol::AssignServiceName(const char* text) {
   serviceName = text ? text : "";
   QZ3ITrace::String("serviceName", serviceName.Print());

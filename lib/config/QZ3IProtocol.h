@@ -15,6 +15,9 @@ class QZ3IProtocol : public QZ3IDefinition {
 
   void Register(const char* name);
   void Deregister() { Register(""); }
+  // The same set-up under another name: the owner it is registered for was renamed, and the
+  // service entry it adds or proposes names the owner it has now.
+  void Rename(const char* name);
   int IsRegistered() { return instanceName.IsNotNull(); }
   static int IsTCPRunning() { return isTCPRunning; }
   static int IsIPXRunning() { return isIPXRunning; }

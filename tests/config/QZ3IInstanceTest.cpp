@@ -450,6 +450,27 @@ TEST_F(InstanceTest, ExistingOwnerChecks) {
   }
 }
 
+// The home proposed for a name: what AssignName shows for it, an account's own home for an
+// existing user, "/home/NAME" for a new one, looked up through the name service.
+TEST_F(InstanceTest, ProposedHomeIsTheAccountsOwnOrTheNewUsersDefault) {
+  ExistingUser u = existingUser();
+  ASSERT_FALSE(u.name.empty());
+  for (int nis : {0, 1}) {
+    SCOPED_TRACE(nis ? "NIS" : "local files");
+    QZ3ISystem::SetNameService(nis);
+    forgetRan();
+    EXPECT_EQ(std::string(QZ3IInstance::ProposedHome(u.name.c_str()).Print()), u.home);
+    if (nis) {
+      EXPECT_NE(ran().find("ypmatch  " + u.name + " passwd"), std::string::npos) << ran();
+    }
+    EXPECT_STREQ(QZ3IInstance::ProposedHome("qz3nosuch9").Print(), "/home/qz3nosuch9");
+  }
+  QZ3IInstance instance;
+  instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
+  instance.AssignName("qz3nosuch9", "qz3nogrp9");
+  EXPECT_STREQ(instance.GetOwner().GetHomeDirectory(), "/home/qz3nosuch9");
+}
+
 TEST_F(InstanceTest, UnderNISNewOwnersAreRefusedAndExistingOnesPass) {
   ExistingUser u = existingUser();
   QZ3ISystem::SetNameService(1);

@@ -132,6 +132,30 @@ TEST_F(QZ3IProtocolTest, CreateAndRemoveTheServiceEntry) {
   EXPECT_EQ(TempDir::Read(services).find("qz3inst"), std::string::npos);
 }
 
+// A set-up renamed with its owner keeps what was chosen and verified; its proposals and the
+// entry it adds name the new owner, and its removal takes that line alone.
+TEST_F(QZ3IProtocolTest, RenameKeepsTheSetUpAndTheEntryNamesTheNewOwner) {
+  std::string before = TempDir::Read(services);
+  p.Register("qz3inst1");
+  EXPECT_STREQ(p.GenerateServiceName(), "qz3c_qz3inst1");
+  p.SelectTCP();
+  ASSERT_EQ(p.VerifyTCP("qzsvc77", "51234"), 1);
+  p.Rename("dbown7");
+  EXPECT_EQ(p.IsRegistered(), 1);
+  EXPECT_EQ(p.IsSelectedTCP(), 1);
+  EXPECT_EQ(p.IsNewTCP(), 1);
+  EXPECT_STREQ(p.GetServiceName(), "qzsvc77");
+  EXPECT_STREQ(p.GetPortNumber(), "51234");
+  ASSERT_EQ(p.CreateTCP(), 1);
+  EXPECT_EQ(TempDir::Read(services), before + "qzsvc77\t51234/tcp\t\t\t# QZ3 instance dbown7\n");
+  ASSERT_EQ(p.RemoveTCP(), 1);
+  EXPECT_EQ(TempDir::Read(services), before);
+  QZ3IProtocol proposal;
+  proposal.Register("qz3inst1");
+  proposal.Rename("dbown7");
+  EXPECT_STREQ(proposal.GenerateServiceName(), "qz3c_dbown7");
+}
+
 TEST_F(QZ3IProtocolTest, GenerateProposesFreeValues) {
   std::string service = p.GenerateServiceName();
   std::string port = p.GeneratePortNumber();

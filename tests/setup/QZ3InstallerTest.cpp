@@ -503,6 +503,110 @@ TEST_F(Cases, InstanceOKChecksTheInterNodePortItsDialogHolds) {
   instance.Deregister();
 }
 
+// The instance's owner renamed in its dialog: the values proposed from the proposed name (the
+// home directory, the generated service name) follow the name typed, at OK or once Properties
+// is pressed; a value typed stays, and so does the port, which no name gave.
+TEST_F(Cases, ValuesProposedFromTheOwnersNameFollowItWhenItIsChanged) {
+  if (!QZ3IProtocol::IsTCPRunning()) GTEST_SKIP() << "no TCP/IP services database here";
+  QZ3IDefinition values;
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  const TypeOwnerItems& items = Item::InstanceOwner;
+  struct {
+    const char* name;
+    TypePanelID press;      // OK, or Properties
+    const char* home;       // typed before the rename; null: the proposal kept
+    const char* service;    // typed in the TCP/IP dialog; null: the proposal kept
+    const char *homeAfter, *serviceAfter;
+  } cases[] = {
+      {"nothing typed, OK", 655, nullptr, nullptr, "/home/dbown7", "qz3c_dbown7"},
+      {"the home typed", 655, "/srv/qz3db", nullptr, "/srv/qz3db", "qz3c_dbown7"},
+      {"the service typed", 655, nullptr, "qzsvc77", "/home/dbown7", "qzsvc77"},
+      {"both typed", 655, "/srv/qz3db", "qzsvc77", "/srv/qz3db", "qzsvc77"},
+      {"nothing typed, Properties", 652, nullptr, nullptr, "/home/dbown7", "qz3c_dbown7"},
+      {"the service typed, Properties", 652, nullptr, "qzsvc77", "/home/dbown7", "qzsvc77"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    D::ClearPanelValue();
+    instance.Deregister();
+    // As the create window opens with the server run-time chosen.
+    D::SelectApplyValue(Item::ServerRuntime);
+    D::Enable(Item::InstanceProperties);
+    QZ3IScreen screen;
+    mirror(screen);
+    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);  // Default
+    const std::string proposed = screen.GetIBValue(items.name);
+    ASSERT_EQ(std::string(screen.GetIBValue(items.home)), "/home/" + proposed);
+    ASSERT_EQ(std::string(values.GetValue(Item::InstanceService)), "qz3c_" + proposed);
+    const std::string port = values.GetValue(Item::InstancePort);
+    D::ClearMessage();
+    if (c.home) screen.SetIBValue(items.home, c.home);
+    if (c.service) D::SetApplyValue(Item::InstanceService, c.service);  // as the TCP/IP dialog's OK leaves it
+    screen.SetIBValue(items.name, "dbown7");
+    screen.SetIBValue(items.password, "Inst1.pw9");
+    screen.SetIBValue(649, "Inst1.pw9");
+    opened.clear();
+    ASSERT_EQ(C::Dispatch(Code::event(c.press), Window::InstanceOwner, screen), 1);
+    for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back().panel, c.press == 655 ? Window::FencedUser : Window::InstanceProperties);
+    EXPECT_STREQ(screen.GetIBValue(items.home), c.homeAfter);
+    EXPECT_STREQ(values.GetValue(Item::InstanceService), c.serviceAfter);
+    EXPECT_EQ(values.GetValue(Item::InstancePort), port);
+    // The protocol is registered under the name typed: its proposal names it.
+    EXPECT_STREQ(instance.GetProtocol().GenerateServiceName(), "qz3c_dbown7");
+    if (c.press == 655) {
+      EXPECT_STREQ(instance.GetOwner().GetUserName(), "dbown7");
+      EXPECT_STREQ(instance.GetOwner().GetHomeDirectory(), c.homeAfter);
+    }
+    D::ClearMessage();
+  }
+  instance.Deregister();
+}
+
+// A later visit: the home and service that followed the name follow it again. A name followed
+// by Properties and then cancelled is dropped: the chosen object keeps its owner's name, and the
+// proposals return to it.
+TEST_F(Cases, ANameFollowedByPropertiesIsDroppedByCancel) {
+  if (!QZ3IProtocol::IsTCPRunning()) GTEST_SKIP() << "no TCP/IP services database here";
+  QZ3IDefinition values;
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  const TypeOwnerItems& items = Item::InstanceOwner;
+  D::SelectApplyValue(Item::ServerRuntime);
+  D::Enable(Item::InstanceProperties);
+  {
+    QZ3IScreen first;
+    mirror(first);
+    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, first), 1);  // Default
+    first.SetIBValue(items.name, "dbown7");
+    first.SetIBValue(items.password, "Inst1.pw9");
+    first.SetIBValue(649, "Inst1.pw9");
+    ASSERT_EQ(C::Dispatch(Code::event(655), Window::InstanceOwner, first), 1);  // OK
+    ASSERT_STREQ(instance.GetOwner().GetUserName(), "dbown7");
+    first.Flush();  // the dialog closes with its values
+    D::SelectApplyValue(Item::CreateInstance);
+  }
+  D::ClearMessage();
+  // Opened again: the values shown are those of the first visit.
+  QZ3IScreen again;
+  mirror(again);
+  ASSERT_EQ(C::Dispatch(Code::event(Window::InstanceOwner), Window::InstanceOwner, again), 1);
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Draw});
+  ASSERT_STREQ(again.GetIBValue(items.home), "/home/dbown7");
+  again.SetIBValue(items.name, "dbown8");
+  ASSERT_EQ(C::Dispatch(Code::event(652), Window::InstanceOwner, again), 1);  // Properties
+  EXPECT_STREQ(again.GetIBValue(items.home), "/home/dbown8");
+  EXPECT_STREQ(values.GetValue(Item::InstanceService), "qz3c_dbown8");
+  D::ClearMessage();
+  ASSERT_EQ(C::Dispatch(Code::event(656), Window::InstanceOwner, again), 1);  // Cancel
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Leave});
+  EXPECT_TRUE(instance.IsRegistered());
+  EXPECT_STREQ(instance.GetOwner().GetUserName(), "dbown7");
+  EXPECT_STREQ(values.GetValue(Item::InstanceService), "qz3c_dbown7");
+  EXPECT_STREQ(instance.GetProtocol().GenerateServiceName(), "qz3c_dbown7");
+  instance.Deregister();
+}
+
 // The new server instance: its Default proposes the generated names and, with its Properties
 // open and TCP/IP running, the services; its fenced user may not silently be its owner.
 TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) {
