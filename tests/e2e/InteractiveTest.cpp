@@ -93,6 +93,15 @@ class Driver {
                                false, limit),
                 "no process " + name + " ever ran");
   }
+  // While a process named NAME runs in the pane, the sandbox's FILE (as that process sees it)
+  // holds TEXT.
+  Driver& SandboxFileHas(const std::string& name, const std::string& file, const std::string& text) {
+    pid_t pid = ok ? pane.FindProcess(name) : 0;
+    std::ostringstream seen;
+    if (pid != 0) seen << std::ifstream("/proc/" + std::to_string(pid) + "/root" + file).rdbuf();
+    return Step(pid != 0 && seen.str().find(text) != std::string::npos,
+                "while " + name + " runs, " + file + " lacks \"" + text + "\":\n" + seen.str());
+  }
   // SIGNAL to the pane's process named NAME.
   Driver& Signal(const std::string& name, int signal) {
     pid_t pid = ok ? pane.FindProcess(name) : 0;
@@ -306,6 +315,33 @@ void InstanceOwner(Driver& d, const Owner& o = {.password = "Inst1.pw9"}) {
   d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1").Keep("instance");
   OwnerDialog(d, o);
 }
+// The instance's owner renamed in its dialog, the TCP/IP dialog then proposing the name typed;
+// the service typed there and the home that followed the name; the fenced user's home typed
+// before its name is changed, which stays. The run is cancelled while the instance is set up:
+// its service entry comes after the creation tool, so during its TCP/IP configuration (mkmedium
+// --slow-tool qz3set), once the accounts and the entry under the name typed are seen in the
+// sandbox. The packages stay: no first installation, so Close.
+void RenamedOwnerCancelledWhileItsInstanceIsSetUp(Driver& d) {
+  ServerCreate(d);
+  d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1").Keep("instance");
+  d.Focus("User name [").Replace("dbown7").Press("Properties").WaitFor("Instance properties").Press("Properties");
+  d.WaitFor("Inter-node port").WaitFor("[qz3c_dbown7 ").Keep("proposed").Focus("qz3c_dbown7").Replace("qzsvc77");
+  d.Focus("[50000 ").Replace("51234").WaitFor("[51234 ").Keep("typed").Press("   OK   ");
+  d.WaitFor("Instance properties").Press("   OK   ").WaitFor("Database instance owner").WaitFor("[/home/dbown7 ");
+  d.Keep("followed").Focus("Password [").Type("Inst1.pw9").Focus("Verify password [").Type("Inst1.pw9").Press("   OK   ");
+  d.WaitFor("qz3fenc1").Focus("Home directory [").Replace("/home/fenced7").Focus("User name [").Replace("dbfenc7");
+  d.Focus("Password [").Type("Fenc1.pw9").Focus("Verify password [").Type("Fenc1.pw9");
+  d.WaitFor("Verify password [*********").Keep("fenced").Press("   OK   ").WaitFor("Create instances").Keep("chosen").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
+  d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
+  d.WaitFor("The installer is ready").Press("   OK   ");
+  d.WaitProcess("qz3set").Keep("configuring");
+  d.SandboxFileHas("qz3setup", "/etc/services", "\nqzsvc77\t51234/tcp\t\t\t# QZ3 instance dbown7\n");
+  d.SandboxFileHas("qz3setup", "/etc/passwd", ":/home/dbown7:").SandboxFileHas("qz3setup", "/etc/passwd", ":/home/fenced7:");
+  d.Press("Cancel").WaitFor("The installation was cancelled", seconds(30)).Keep("cancelled").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  d.WaitFor("[ Install ]").Keep("menu").Press("Close").WaitFor("QZI1755W").Press("   OK   ");
+  d.WaitFor("leave the QZ3 installer").Press("   OK   ");
+}
 // The fenced user's dialog over it.
 void FencedUser(Driver& d, const Owner& o = {.password = "Fenc1.pw9"}) {
   d.WaitFor("qz3fenc1").Keep("fenced");
@@ -512,6 +548,15 @@ const Case cases[] = {
      "installed qz3engn61; packages_match_log; accounts_consistent; report_lacks Failed\n"
      "log_lacks Inst1.pw9; log_lacks Fenc1.pw9\n" NO_LOCK COMPLETED RECORDED,
      "", "", "", 80, "", false, TEAM_PASSWORDS},
+    // A renamed owner: its accounts with the home that followed the name and the one typed
+    // (the Cancel leaves them, as a failure of the instance's group does); its service entry,
+    // seen while the instance was set up, undone by the Cancel: the services file as before.
+    {"RenamedOwnerCancelledWhileItsInstanceIsSetUp", 2, RenamedOwnerCancelledWhileItsInstanceIsSetUp,
+     "user dbown7 qz3iadm1 /home/dbown7; user dbfenc7 qz3fadm1 /home/fenced7; no_user qz3inst1 qz3fenc1\n"
+     "log_has '/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u dbfenc7 dbown7'\n"
+     "log_has 'qz3 update dbm cfg using svcename qzsvc77; qz3set -i dbown7'; log_has 'Result: cancelled by the user.'\n"
+     "log_lacks qz3inst1; no_service qzsvc77; unchanged services\n" NOTHING_LEFT NO_LOCK FAILED,
+     "", "", "--slow-tool qz3set"},
     // The fenced user equal to the instance owner, confirmed: the one account serves both and
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,
