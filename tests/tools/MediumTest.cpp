@@ -121,7 +121,7 @@ TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
 TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
   out = MakeMedium("medium-partial",
                    "--without-package qz3xgvs61 --without-package qz3msfr61 --without-product SERVER_SITE "
-                   "--damage qz3rte61 --stuck qz3cliv61");
+                   "--damage qz3rte61 --stuck qz3cliv61 --slow-tool qz3");
   std::set<std::string> expected = ExpectedPackageFiles();
   expected.erase("qz3xgvs61-6.1.0-60.i386.rpm");
   expected.erase("qz3msfr61-6.1.0-60.i386.rpm");
@@ -139,15 +139,17 @@ TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
       RunTool(sandbox + " -- /bin/sh -c " + Quoted(script) + " sh " + Quoted(out + "/qz3rte61-6.1.0-60.i386.rpm"));
   EXPECT_NE(damaged.output.find("rc=1\nabsent\nclean\n"), std::string::npos) << damaged.output;
 
-  // The stuck package installs, but erasing it fails and leaves it installed.
+  // The stuck package installs, but erasing it fails and leaves it installed; the tool it
+  // carries, made slow, sleeps before anything else.
   const std::string erase = R"sh(
     /bin/rpm -ivh "$1" >/dev/null 2>&1; echo "installed=$?"
+    sed -n 2p /usr/ZALqz3/V6.1/bin/qz3
     /bin/rpm -ev --nodeps qz3cliv61-6.1.0-60; echo "erased=$?"
     /bin/rpm -q qz3cliv61-6.1.0-60 >/dev/null && echo stays
   )sh";
   ToolResult stuck =
       RunTool(sandbox + " -- /bin/sh -c " + Quoted(erase) + " sh " + Quoted(out + "/qz3cliv61-6.1.0-60.i386.rpm"));
-  EXPECT_NE(stuck.output.find("installed=0\n"), std::string::npos) << stuck.output;
+  EXPECT_NE(stuck.output.find("installed=0\n/bin/sleep 60\n"), std::string::npos) << stuck.output;
   EXPECT_NE(stuck.output.find("erased=1\nstays\n"), std::string::npos) << stuck.output;
 }
 
@@ -164,6 +166,7 @@ TEST_F(Medium, RefusesWhatItCannotMake) {
       {MkMedium(fresh, "--damage qz3nothing61"), 1, "qz3nothing61 is not a package of the medium"},
       {MkMedium(fresh, "--stuck qz3nothing61"), 1, "qz3nothing61 is not a package of the medium"},
       {MkMedium(fresh, "--without-product CLIENT"), 1, "--without-product CLIENT: not one of"},
+      {MkMedium(fresh, "--slow-tool qz3iexec"), 1, "--slow-tool qz3iexec: not a tool that a package carries"},
       {MkMedium(fresh, "--without-package 'a;b'"), 1, "not a name"},
       {mkmedium + " " + Quoted(fresh) + " --no-build --build " + Quoted(out), 1, "qz3pkglist is missing"},
       {mkmedium, 2, "usage: mkmedium"},
