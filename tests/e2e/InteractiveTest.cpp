@@ -775,6 +775,14 @@ const Case cases[] = {
      "next=$(awk -F: '$3 >= 1000 && $3 < 60000 && $3 > m { m = $3 } END { print (m ? m + 1 : 1000) }' /etc/passwd)\n"
      "echo $next >\"$case_dir/next\"\n",
      "", "", 80, "", false, TEAM_PASSWORDS},
+    // The administration server's owner renamed, its home left as proposed: the home follows
+    // the name at OK, and the recorded file gives it to qz3rspsetup.
+    {"RenamedAdministrationOwnerTakesItsHomeAlong", 0,
+     [](Driver& d) { TeamWithAdmin(d, {.user = "qz3adm9", .password = "Adm1.pw9"}); },
+     TWIN_INSTANCE "user qz3adm9 qz3asgrp /home/qz3adm9; password qz3adm9 Adm1.pw9; no_user qz3as\n"
+     "check 'no home /home/qz3as' test ! -e /home/qz3as\n"
+     "check 'the home recorded' grep -qx 'ADMIN.HOME_DIRECTORY = /home/qz3adm9' /root/qz3setup.rsp\n" RECORDED,
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     {"GroupOfTheInstanceOwnerNamedAgain", 0,
      [](Driver& d) {
        TeamWithAdmin(d, {.user = "qz3as1", .group = "qz3iadm1", .home = "/home/qz3as1", .password = "Adm1.pw9"});
