@@ -328,15 +328,17 @@ void RenamedOwnerCancelledWhileItsInstanceIsSetUp(Driver& d) {
   d.WaitFor("Inter-node port").WaitFor("[qz3c_dbown7 ").Keep("proposed").Focus("qz3c_dbown7").Replace("qzsvc77");
   d.Focus("[50000 ").Replace("51234").WaitFor("[51234 ").Keep("typed").Press("   OK   ");
   d.WaitFor("Instance properties").Press("   OK   ").WaitFor("Database instance owner").WaitFor("[/home/dbown7 ");
-  d.Keep("followed").Focus("Password [").Type("Inst1.pw9").Focus("Verify password [").Type("Inst1.pw9").Press("   OK   ");
+  d.Keep("followed").Focus("Password [").Type("Inst1.pw9").Focus("Verify password [").Type("Inst1.pw9");
+  d.Press("   OK   ");
   d.WaitFor("qz3fenc1").Focus("Home directory [").Replace("/home/fenced7").Focus("User name [").Replace("dbfenc7");
   d.Focus("Password [").Type("Fenc1.pw9").Focus("Verify password [").Type("Fenc1.pw9");
-  d.WaitFor("Verify password [*********").Keep("fenced").Press("   OK   ").WaitFor("Create instances").Keep("chosen").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
+  d.WaitFor("Verify password [*********").Keep("fenced").Press("   OK   ");
+  d.WaitFor("Create instances").Keep("chosen").Press("   OK   ").WaitFor("QZI1755W").Press("   OK   ");
   d.WaitFor("The installation will make these changes").Keep("summary").Press("Continue");
   d.WaitFor("The installer is ready").Press("   OK   ");
   d.WaitProcess("qz3set").Keep("configuring");
   d.SandboxFileHas("qz3setup", "/etc/services", "\nqzsvc77\t51234/tcp\t\t\t# QZ3 instance dbown7\n");
-  d.SandboxFileHas("qz3setup", "/etc/passwd", ":/home/dbown7:").SandboxFileHas("qz3setup", "/etc/passwd", ":/home/fenced7:");
+  for (const char* home : {":/home/dbown7:", ":/home/fenced7:"}) d.SandboxFileHas("qz3setup", "/etc/passwd", home);
   d.Press("Cancel").WaitFor("The installation was cancelled", seconds(30)).Keep("cancelled").Keys({"Enter"});
   d.WaitFor("Installation status").Keep("status").Press("   OK   ");
   d.WaitFor("[ Install ]").Keep("menu").Press("Close").WaitFor("QZI1755W").Press("   OK   ");
@@ -554,7 +556,8 @@ const Case cases[] = {
     {"RenamedOwnerCancelledWhileItsInstanceIsSetUp", 2, RenamedOwnerCancelledWhileItsInstanceIsSetUp,
      "user dbown7 qz3iadm1 /home/dbown7; user dbfenc7 qz3fadm1 /home/fenced7; no_user qz3inst1 qz3fenc1\n"
      "log_has '/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u dbfenc7 dbown7'\n"
-     "log_has 'qz3 update dbm cfg using svcename qzsvc77; qz3set -i dbown7'; log_has 'Result: cancelled by the user.'\n"
+     "log_has 'qz3 update dbm cfg using svcename qzsvc77; qz3set -i dbown7'\n"
+     "log_has 'Result: cancelled by the user.'\n"
      "log_lacks qz3inst1; no_service qzsvc77; unchanged services\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow-tool qz3set"},
     // The fenced user equal to the instance owner, confirmed: the one account serves both and

@@ -503,6 +503,27 @@ TEST_F(Cases, InstanceOKChecksTheInterNodePortItsDialogHolds) {
   instance.Deregister();
 }
 
+namespace {
+
+// The instance owner's dialog as the create window opens it with the server run-time chosen,
+// filled in by Default; answers the user name proposed.
+std::string proposeInstanceOwner(QZ3IScreen& screen) {
+  D::SelectApplyValue(Item::ServerRuntime);
+  D::Enable(Item::InstanceProperties);
+  mirror(screen);
+  EXPECT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);  // Default
+  D::ClearMessage();
+  return screen.GetIBValue(Item::InstanceOwner.name);
+}
+// The user name NAME typed over the proposal, with a password typed twice.
+void renameOwner(QZ3IScreen& screen, const char* name) {
+  screen.SetIBValue(Item::InstanceOwner.name, name);
+  screen.SetIBValue(Item::InstanceOwner.password, "Inst1.pw9");
+  screen.SetIBValue(649, "Inst1.pw9");
+}
+
+}  // namespace
+
 // The instance's owner renamed in its dialog: the values proposed from the proposed name (the
 // home directory, the generated service name) follow the name typed, at OK or once Properties
 // is pressed; a value typed stays, and so does the port, which no name gave.
@@ -529,22 +550,14 @@ TEST_F(Cases, ValuesProposedFromTheOwnersNameFollowItWhenItIsChanged) {
     SCOPED_TRACE(c.name);
     D::ClearPanelValue();
     instance.Deregister();
-    // As the create window opens with the server run-time chosen.
-    D::SelectApplyValue(Item::ServerRuntime);
-    D::Enable(Item::InstanceProperties);
     QZ3IScreen screen;
-    mirror(screen);
-    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, screen), 1);  // Default
-    const std::string proposed = screen.GetIBValue(items.name);
+    const std::string proposed = proposeInstanceOwner(screen);
     ASSERT_EQ(std::string(screen.GetIBValue(items.home)), "/home/" + proposed);
     ASSERT_EQ(std::string(values.GetValue(Item::InstanceService)), "qz3c_" + proposed);
     const std::string port = values.GetValue(Item::InstancePort);
-    D::ClearMessage();
     if (c.home) screen.SetIBValue(items.home, c.home);
     if (c.service) D::SetApplyValue(Item::InstanceService, c.service);  // as the TCP/IP dialog's OK leaves it
-    screen.SetIBValue(items.name, "dbown7");
-    screen.SetIBValue(items.password, "Inst1.pw9");
-    screen.SetIBValue(649, "Inst1.pw9");
+    renameOwner(screen, "dbown7");
     opened.clear();
     ASSERT_EQ(C::Dispatch(Code::event(c.press), Window::InstanceOwner, screen), 1);
     for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
@@ -572,15 +585,10 @@ TEST_F(Cases, ANameFollowedByPropertiesIsDroppedByCancel) {
   QZ3IDefinition values;
   QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
   const TypeOwnerItems& items = Item::InstanceOwner;
-  D::SelectApplyValue(Item::ServerRuntime);
-  D::Enable(Item::InstanceProperties);
   {
     QZ3IScreen first;
-    mirror(first);
-    ASSERT_EQ(C::Dispatch(Code::event(654), Window::InstanceOwner, first), 1);  // Default
-    first.SetIBValue(items.name, "dbown7");
-    first.SetIBValue(items.password, "Inst1.pw9");
-    first.SetIBValue(649, "Inst1.pw9");
+    proposeInstanceOwner(first);
+    renameOwner(first, "dbown7");
     ASSERT_EQ(C::Dispatch(Code::event(655), Window::InstanceOwner, first), 1);  // OK
     ASSERT_STREQ(instance.GetOwner().GetUserName(), "dbown7");
     first.Flush();  // the dialog closes with its values
