@@ -340,6 +340,7 @@ void QZ3Installer::prepareTasks() {
   PrepareSettingStatuses();
 
   TypeVString release = QZ3IInstance::GetReleaseDirectory();
+  TypeVString installer = QZ3IInstance::GetInstallerDirectory();
   for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
@@ -353,7 +354,7 @@ void QZ3Installer::prepareTasks() {
               quoted = "\\\"\\\"";
             else
               quoted.Format("'%s'", value.Print());
-            SetCommand(task, owner, name, quoted);
+            SetCommand(task, installer, owner, name, quoted);
             break;
           }
           case SettingKind::Registry: SetCommand(task, release, owner, name, value); break;

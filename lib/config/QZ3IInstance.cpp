@@ -12,15 +12,20 @@
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICatalog.h"
 #include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
 TypeVString QZ3IInstance::releaseDirectory = "/usr/ZALqz3/V6.1";
+TypeVString QZ3IInstance::installerDirectory = QZ3ICatalog::GetProgramDirectory().c_str();
 TypeVString QZ3IInstance::defaultPassword;
 
 namespace {
 
 constexpr int nameLimit = 8;  // longest user or group name the product accepts
+
+// The medium's helper that runs a command line as an owner, in the installer's directory.
+constexpr const char* ownerHelperName = "qz3iexec";
 
 // The setting of the default password; empty when unset, and then a password is drawn.
 const char* defaultPasswordSetting() {
@@ -85,6 +90,31 @@ const char* QZ3IInstance::tlvServiceName() {
 int QZ3IInstance::runDirect(const char* line, TypeVString* output) {
   QZ3IShell shell;
   shell.Prepare(line);
+  shell.Execute(2);
+  if (output) *output = shell.GetExecuteOutput();
+  return shell.IsSuccessful();
+}
+
+TypeVString QZ3IInstance::GetOwnerHelper() {
+  TypeVString helper;
+  helper.Format("%s/%s", installerDirectory.Print(), ownerHelperName);
+  return helper;
+}
+
+int QZ3IInstance::runAsOwner(const char* owner, const char* line, TypeVString* output) {
+  TypeVString helper = GetOwnerHelper();
+  std::vector<std::string> words = {helper.Print(), owner};
+  words.emplace_back();
+  for (const char* c = line; *c; ++c) {
+    if (*c == ' ')
+      words.emplace_back();
+    else
+      words.back() += *c;
+  }
+  TypeVString shown;
+  shown.Format("%s %s %s", helper.Print(), owner, line);
+  QZ3IShell shell;
+  shell.Prepare(shown.Print(), words);
   shell.Execute(2);
   if (output) *output = shell.GetExecuteOutput();
   return shell.IsSuccessful();
@@ -156,8 +186,7 @@ void QZ3IInstance::scanSockets() {
     if (!runDirect(line.Print(), &comm) || comm.Grep("ipxspx") < 0) continue;
     QZ3ITrace::Log("Found QZ3COMM=ipxspx");
     TypeVString config;
-    line.Format("./qz3iexec %s . sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", name.Print());
-    if (!runDirect(line.Print(), &config)) continue;
+    if (!runAsOwner(name.Print(), ". sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", &config)) continue;
     TypeVString server = valueOf(config.Token('\n'));
     TypeVString object = valueOf(config.Token('\n'));
     TypeVString socket = valueOf(config.Token('\n'));
@@ -367,6 +396,7 @@ void QZ3IInstance::PrepareCommands() {
   QZ3ITrace::Scope scope("QZ3IInstance::PrepareCommands()");
   QZ3ITrace::Integer("instanceType", instanceType);
   const char* r = releaseDirectory.Print();
+  const char* i = installerDirectory.Print();
   TypeVString o = owner.GetUserName();
   // Each task's own status picks its form: the undo status the undo form, the run status the create
   // form. Most forms take the same arguments (an undo "true" takes none and ignores them);
@@ -396,23 +426,23 @@ void QZ3IInstance::PrepareCommands() {
         SetCommand(Task::CreateInstance);
       }
       SetCommand(Task::InstanceAutoStart, r, o.Print());
-      SetCommand(Task::SampleDatabase, o.Print());
-      SetCommand(Task::StartInstance, o.Print());
-      SetCommand(Task::InstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
-      SetCommand(Task::InstanceIpxSpx, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
+      SetCommand(Task::SampleDatabase, i, o.Print());
+      SetCommand(Task::StartInstance, i, o.Print());
+      SetCommand(Task::InstanceTcpIp, i, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::InstanceIpxSpx, i, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
                  protocol.IsSelectedTCP() ? "tcpip,ipxspx" : "ipxspx");
-      SetCommand(Task::InstanceIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::InstanceIpxRegistration, i, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_ADMIN_SERVER:
       SetCommand(Task::CreateAdminServer, r, o.Print());
-      SetCommand(Task::StartAdminServer, o.Print());
-      SetCommand(Task::AdminIpxSpx, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
-      SetCommand(Task::AdminIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::StartAdminServer, i, o.Print());
+      SetCommand(Task::AdminIpxSpx, i, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
+      SetCommand(Task::AdminIpxRegistration, i, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_LINK_FILE_MANAGER:
       SetCommand(Task::CreateLinkFileManager, r, port.Print(), o.Print());
-      SetCommand(Task::SetUpLinkFileManager, o.Print());
-      SetCommand(Task::StartLinkFileManager, o.Print());
+      SetCommand(Task::SetUpLinkFileManager, i, o.Print());
+      SetCommand(Task::StartLinkFileManager, i, o.Print());
       break;
     case INSTANCE_GV_AGENT:
       if (undo(Task::CreateGovernorAgent))
@@ -430,8 +460,8 @@ void QZ3IInstance::PrepareCommands() {
         SetCommand(Task::CreateGovernorInstance, r, auth.Print(), user.Print(), o.Print());
       }
       SetCommand(Task::GovernorInstanceAutoStart, r, o.Print());
-      SetCommand(Task::StartGovernorInstance, o.Print());
-      SetCommand(Task::GovernorInstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::StartGovernorInstance, i, o.Print());
+      SetCommand(Task::GovernorInstanceTcpIp, i, o.Print(), service.Print(), o.Print(), "tcpip");
       if (undo(Task::CreateGovernorServerOnNewInstance))
         SetCommand(Task::CreateGovernorServerOnNewInstance, r, o.Print());
       else

@@ -65,19 +65,17 @@ void QZ3IControl::BootupSystem() {
   system.Initialize();
   QZ3IProtocol::Initialize();
 
-  // The medium is found from the current directory; started by its full path from elsewhere,
-  // the installer takes it from its own place instead.
+  // The medium is the one the installer itself lies on, wherever it was started from (from the
+  // medium's install directory both are the same); a copy elsewhere, started from a medium's
+  // directory, takes that one.
   QZ3IShell shell;
-  TypeVString cwd = shell.GetCurrentPath();
-  mediumPath = shell.GetParentPath(cwd.Print());
-  isCDROMRunning = isMediumBeside(mediumPath);
   TypeVString own = QZ3ICatalog::GetProgramDirectory().c_str();
-  if (!isCDROMRunning && own.IsNotNull()) {
-    TypeVString parent = shell.GetParentPath(own.Print());
-    if (isMediumBeside(parent)) {
-      mediumPath = parent;
-      isCDROMRunning = 1;
-    }
+  mediumPath = own.IsNotNull() ? shell.GetParentPath(own.Print()) : "";
+  isCDROMRunning = own.IsNotNull() && isMediumBeside(mediumPath);
+  if (!isCDROMRunning) {
+    TypeVString cwd = shell.GetCurrentPath();
+    mediumPath = shell.GetParentPath(cwd.Print());
+    isCDROMRunning = isMediumBeside(mediumPath);
   }
   QZ3ITrace::String("mediumPath", mediumPath.Print());
   QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);

@@ -105,6 +105,10 @@ class QZ3IControl : public QZ3IDefinition {
   // 1 when every object asked for has the tool that creates it installed or to be installed;
   // else 0 with the message naming the object, the tool and its package.
   int VerifyProductTools();
+  // 1 when every program that a planned task starts (not hidden) outside the release directory
+  // (whose tools the run's packages bring) is an executable file at the absolute path the task
+  // names, the installer's helpers among them; else 0 with the message naming each one missing.
+  int VerifyHelperPrograms();
   char* GetSourceMessage() { return sourceMessage.Print(); }
   static constexpr int productToolRows = 3;
   static const TypeProductTool productTool[productToolRows];

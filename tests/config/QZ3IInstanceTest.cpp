@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,14 @@ class InstanceTest : public ::testing::Test {
                               "f=/etc/group;; *) exit 1;; esac\n/usr/bin/grep \"^$1:\" \"$f\"\n");
     ::setenv("PATH", (dir.Path("bin") + ":" + oldPath).c_str(), 1);
     QZ3IInstance::SetReleaseDirectory(dir.root.c_str());
+    installerDirectory = QZ3IInstance::GetInstallerDirectory();
+    QZ3IInstance::SetInstallerDirectory("/medium/install");
     listInstances("");
   }
   void TearDown() override {
     ::setenv("PATH", oldPath.c_str(), 1);
     QZ3IInstance::SetReleaseDirectory("/usr/ZALqz3/V6.1");
+    QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
     QZ3ISystem::SetNameService(0);
     QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
     QZ3IDefinition::ResetTaskProperty();
@@ -83,6 +87,7 @@ class InstanceTest : public ::testing::Test {
 
   TempDir dir;
   std::string oldPath;
+  std::string installerDirectory;  // the program's own, put back after each test
 };
 
 // A user of this machine with its group, for the checks of an existing owner.
@@ -670,7 +675,7 @@ TEST_F(InstanceTest, DatabaseInstanceTasksAndCommands) {
   EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tnew qz3tnew");
   EXPECT_EQ(commandOf(1003), dir.root + "/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3tnew");
   EXPECT_EQ(commandOf(1045),
-            "./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; qz3set -i "
+            "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; qz3set -i "
             "qz3tnew qz3comm=tcpip; qz3 terminate");
   EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 1);  // no fenced user of its own: no start task
 
@@ -678,14 +683,26 @@ TEST_F(InstanceTest, DatabaseInstanceTasksAndCommands) {
   instance.PrepareCommands();
   EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tudf qz3tnew");
   EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 0);
-  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop; qz3start");
+  EXPECT_EQ(commandOf(1032), "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3stop; qz3start");
 
   // Undoing: every task of the instance at status 10 gets its undo form.
   for (TypeTaskID task : {1031, 1032, 1045}) QZ3IDefinition::SetTaskStatus(task, 10);
   instance.PrepareCommands();
   EXPECT_EQ(commandOf(1031), "true");
-  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop");
+  EXPECT_EQ(commandOf(1032), "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3stop");
   EXPECT_EQ(commandOf(1045), "true");
+}
+
+// The owner helper is the running program's own, by its absolute path: never the current
+// directory's, whatever directory the program was started from.
+TEST_F(InstanceTest, OwnerHelperIsBesideTheProgram) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(installerDirectory, self.parent_path().string());
+  QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
+  EXPECT_EQ(std::string(QZ3IInstance::GetOwnerHelper().Print()), installerDirectory + "/qz3iexec");
+  EXPECT_EQ(installerDirectory.front(), '/');
 }
 
 TEST_F(InstanceTest, IPXCommunicationValue) {
@@ -706,7 +723,7 @@ TEST_F(InstanceTest, IPXCommunicationValue) {
     protocol.AssignObjectName("obj");
     instance.PrepareTasks();
     instance.PrepareCommands();
-    EXPECT_EQ(commandOf(1046), std::string("./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
+    EXPECT_EQ(commandOf(1046), std::string("/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
                                            "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew "
                                            "qz3comm=") +
                                    c.value + "; qz3 terminate");

@@ -673,3 +673,54 @@ TEST(QZ3IControlRecord, EveryInstalledPackageIsNamed) {
   }
   QZ3IDefinition::ResetTaskProperty();
 }
+
+// Before any change, every program that a planned task starts must be runnable where the task
+// names it: the installer's helpers beside it (a start by full path from elsewhere looks for
+// them there, not in the current directory). The product's own tools come with its packages.
+TEST(QZ3IControlSource, ProgramsThatTheTasksStartMustBeRunnable) {
+  TempDir dir;
+  const std::string install = dir.Path("install");
+  std::filesystem::create_directories(install);
+  const std::string helper = install + "/qz3iexec";
+  const std::string savedInstaller = QZ3IInstance::GetInstallerDirectory();
+  QZ3IInstance::SetInstallerDirectory(install.c_str());
+  QZ3IMessage::SetStringCode("QZI1543E", "QZI1543E cannot start %s.");
+  QZ3IDefinition::SetPlatform(Platform::Linux);
+  struct Case {
+    const char* what;
+    int mode;           // of the helper; -1: none, 0: a directory in its place
+    bool hidden;        // the helper's only tasks are hidden (nothing starts them)
+    int passed;
+  } cases[] = {
+      {"an executable helper", 0755, false, 1}, {"no helper", -1, false, 0},
+      {"a helper without the right to run", 0644, false, 0}, {"a directory in its place", 0, false, 0},
+      {"no helper, but no task starts it", -1, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(helper);
+    if (c.mode == 0) std::filesystem::create_directory(helper);
+    if (c.mode > 0) {
+      dir.Write("install/qz3iexec", "#!/bin/sh\n");
+      ::chmod(helper.c_str(), static_cast<mode_t>(c.mode));
+    }
+    QZ3IDefinition::ResetTaskProperty();
+    // Two tasks start the helper, one the product's tool, which its package installs.
+    for (TypeTaskID task : {Task::CreateInstance, Task::StartInstance, Task::SampleDatabase})
+      QZ3IDefinition::SetTaskStatus(task, TaskStatus::Run);
+    QZ3IDefinition::SetCommand(Task::CreateInstance, QZ3IInstance::GetReleaseDirectory(), "SERVER", "qz3inst1", "qz3inst1");
+    QZ3IDefinition::SetCommand(Task::StartInstance, install.c_str(), "qz3inst1");
+    QZ3IDefinition::SetCommand(Task::SampleDatabase, install.c_str(), "qz3inst1");
+    if (c.hidden) {
+      QZ3IDefinition::HideTask(Task::StartInstance);
+      QZ3IDefinition::SetTaskStatus(Task::SampleDatabase, TaskStatus::Nothing);
+    }
+    QZ3IControl control;
+    EXPECT_EQ(control.VerifyHelperPrograms(), c.passed);
+    // The missing helper named once, by its absolute path.
+    EXPECT_EQ(std::string(control.GetSourceMessage()), c.passed ? "" : "QZI1543E cannot start " + helper + ".");
+    QZ3IDefinition::UnhideTask(Task::StartInstance);
+  }
+  QZ3IDefinition::ResetTaskProperty();
+  QZ3IInstance::SetInstallerDirectory(savedInstaller.c_str());
+}

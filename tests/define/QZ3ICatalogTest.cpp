@@ -196,7 +196,7 @@ TEST_F(QZ3ICatalogTest, ResourceFileSearchOrder) {
       {nullptr, nullptr, false, "locale C"},     // LANG unset reads as "C"
       {"", nullptr, false, "locale C"},          // and so does an empty one
       {"de_DE.UTF-8", nullptr, false, "locale de"},
-      {"de_DE.UTF-8", nullptr, true, "current"}, // the current directory comes first
+      {"de_DE.UTF-8", nullptr, true, "current"}, // the current directory before its locale one
       {"de_DE.UTF-8", named.c_str(), true, "QZ3IRCX"},
       {nullptr, "", true, "current"},            // an empty QZ3IRCX names nothing
       {nullptr, "/nonexistent/qz3inst.rcx", false, "locale C"},
