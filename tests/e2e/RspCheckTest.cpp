@@ -50,6 +50,11 @@ const Case cases[] = {
      "PROD = CLIENT_RUNTIME\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
      "out_has 'QZI1542E Database instance'; out_has /usr/ZALqz3/V6.1/instance/qz3icrt; out_has qz3rte61\n"
      FAILED("/tmp/.qz3inst.rsp")},
+    // The medium's helper that the instance commands would start cannot be run: the check
+    // names it, as the run would fail there.
+    {"HelperThatCannotBeRunFails", 1, "@server-team",
+     "out_has \"QZI1543E The run would start the program $medium/install/qz3iexec\"\n" FAILED("/tmp/.qz3inst.rsp"),
+     false, "", "", ": >/tmp/e2e/noexec; mount --bind /tmp/e2e/noexec \"$medium/install/qz3iexec\"\n"},
     // ---- The inter-node service of a clustered server goes with the instance's TCP/IP
     {"ClusteredServerWithoutTcpIpHasNoInterNodeService", 0,
      "PROD = SERVER_CLUSTER\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"

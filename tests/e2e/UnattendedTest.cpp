@@ -324,6 +324,29 @@ const Case cases[] = {
     {"StartedByFullPathFromRoot", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; packages_match_log; log_has 'QZ3 installation log, started'\n" COMPLETED,
      "", "", "", "", "/"},
+    // ... a team server too: the instance commands start the medium's qz3iexec by its path.
+    {"TeamServerStartedByFullPathFromRoot", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "user qz3fenc1 qz3fadm1 /home/qz3fenc1; user qz3as1 qz3asgrp /home/qz3as1\n"
+     "log_has \"$medium/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3sampl\"\n"
+     "log_has \"$medium/install/qz3iexec qz3as1 . sqllib/qz3profile; qz3admin start\"; log_lacks ./qz3iexec\n"
+     "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE; listening 50010 qz3inst1\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1\n" COMPLETED,
+     "", "", "", "", "/"},
+    // Started by its full path from the install directory of another medium, which holds texts
+    // of its own: the program's own medium and texts are taken, not the current directory's.
+    {"StartedByFullPathFromAnotherMedium", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; packages_match_log; log_has \"rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
+     "log_has 'QZ3 installation log, started'; log_lacks 'planted texts'; out_lacks 'planted texts'\n" COMPLETED,
+     "mkdir -p /tmp/old/install /tmp/old/qz3medium\n"
+     "printf 'L_LOG_START \"planted texts\"\\n' >/tmp/old/install/qz3inst.rcx\n",
+     "", "", "", "/tmp/old/install"},
+    // The medium's helper that the instance commands start cannot be run (here a file without
+    // the right to run in its place): refused before any change, naming it.
+    {"HelperThatCannotBeRunIsRefusedBeforeAnyChange", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     REFUSED("QZI1543E") "log_has \"$medium/install/qz3iexec\"; no_user qz3inst1 qz3fenc1; log_lacks 'rpm -ivh'\n",
+     ": >/tmp/noexec; mount --bind /tmp/noexec \"$medium/install/qz3iexec\"\n"},
     // The previous log is kept, never through a link planted at the old log's name.
     {"PreviousLogIsKept", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; check 'the previous log is kept' grep -qx 'the previous run' /tmp/qz3setup.log.old\n"
