@@ -168,6 +168,7 @@ struct Case {
   // The sections of machine_state ("rpm", "passwd" ...) that the replay must give alike; empty: all.
   // qz3rspsetup sets up no query governor on Linux, so a governor run's replay gives its packages.
   const char* replayCompares = "";
+  const char* from = "";  // start it by its full path from this directory; empty: ./qz3setup
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
@@ -633,6 +634,15 @@ const Case cases[] = {
      TEAM_INSTANCE_FIRST EXISTING_SERVER, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
     // ---- Twins of the unattended cases
     // The same choices made through the windows, checked as the unattended case is.
+    // Started by its full path from /, as remote-execution tools do: the instance commands start
+    // the medium's qz3iexec by its path.
+    {"TeamServerStartedByFullPathFromRoot", 0,
+     [](Driver& d) { TeamWithAdmin(d, {.password = "Adm1.pw9"}); },
+     TWIN_INSTANCE "user qz3fenc1 qz3fadm1 /home/qz3fenc1; user qz3as qz3asgrp /home/qz3as; listening 50000 qz3inst1\n"
+     "log_has \"$medium/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3c_qz3inst1\"\n"
+     "log_has \"$medium/install/qz3iexec qz3as . sqllib/qz3profile; qz3admin start\"; log_lacks ./qz3iexec\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as\n" RECORDED,
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n", nullptr, "", "/"},
     {"SiteServerWithTheOwnerAsFencedUser", 0,
      [](Driver& d) {
        ServerInstance(d, "QZ3 Site Server", {.user = "qz3inst1", .password = "Fenc1.pw9"});
@@ -898,6 +908,7 @@ TEST_P(Interactive, Case) {
   Write(dir + "/setup", c.setup);
   Write(dir + "/as", c.as);
   Write(dir + "/term", c.term);
+  Write(dir + "/from", c.from);
   if (c.together) Write(dir + "/together", "");
 
   TmuxPane::Options options;
