@@ -49,6 +49,7 @@ int QZ3IControl::isCDROMRunning = 0;
 TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
 int QZ3IControl::hasRun = 0;
+int QZ3IControl::systemChanged = 0;
 int QZ3IControl::staleLockTaken = 0;
 TypeDescriptor QZ3IControl::lockHeld;
 
@@ -116,11 +117,9 @@ void QZ3IControl::InitializeSystem() {
 void QZ3IControl::ShutdownSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::ShutdownSystem()");
   // The temporary files belong to the installer that ran: one that was refused because another
-  // runs must not take that one's response file away.
-  if (hasRun) {
-    QZ3IIO::Remove("/tmp/.qz3inst.admin");
-    QZ3IIO::Remove(responseFile);
-  }
+  // runs must not take that one's response file away, and one that changed nothing keeps it.
+  if (RemovesResponseFile()) QZ3IIO::Remove(responseFile);
+  if (hasRun) QZ3IIO::Remove("/tmp/.qz3inst.admin");
   ResetTaskProperty();
   ClearPanelValue();
   ClearMessage();
@@ -241,6 +240,7 @@ void QZ3IControl::UnlockSystem() {
   lockHeld.reset();
   isSystemLocked = 0;
   hasRun = 0;
+  systemChanged = 0;
 }
 
 void QZ3IControl::ResetErrorCount() {

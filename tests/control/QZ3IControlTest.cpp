@@ -219,9 +219,37 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
   ::unlink(QZ3IControl::lockFile);
   QZ3IControl owner;
   ASSERT_EQ(owner.LockSystem(), 1);
+  QZ3IControl::MarkSystemChanged();
   owner.ShutdownSystem();
   EXPECT_NE(::access(QZ3IControl::responseFile, F_OK), 0);  // the lock holder's own, removed
   EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
+}
+
+// The lock holder's response file holds passwords: removed by a run that may have changed the
+// system, kept by one that ended before any change (a typo, a refused value), so that the
+// administrator corrects it instead of writing it again. Each run starts unchanged.
+TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  const struct {
+    bool locked, changed;
+    int removes;
+  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged"));
+    ::unlink(QZ3IControl::lockFile);
+    int holder = c.locked ? -1 : holdLock();
+    sh(std::string("touch ") + QZ3IControl::responseFile);
+    QZ3IControl run;
+    EXPECT_EQ(run.LockSystem(), c.locked ? 1 : 0);
+    EXPECT_EQ(QZ3IControl::IsSystemChanged(), 0);
+    if (c.changed) QZ3IControl::MarkSystemChanged();
+    EXPECT_EQ(QZ3IControl::RemovesResponseFile(), c.removes);
+    run.ShutdownSystem();
+    EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK) == 0, c.removes == 0);
+    if (holder >= 0) ::close(holder);
+  }
+  ::unlink(QZ3IControl::lockFile);
+  ::unlink(QZ3IControl::responseFile);
 }
 
 // Eight installers started together, with no lock file and with one left behind: exactly one
