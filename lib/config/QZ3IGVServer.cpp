@@ -122,7 +122,7 @@ void QZ3IGVServer::PrepareCommands() {
     SetCommand(Task::CreateGovernorServer, r, o.Print());
   else
     SetCommand(Task::CreateGovernorServer, r, tlvServiceName(), o.Print());
-  SetCommand(Task::SetUpGovernorServer, GetInstallerDirectory(), o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(),
-             tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(),
-             schemaClean.Print());
+  SetCommand(Task::SetUpGovernorServer, GetInstallerDirectory(), o.Print(), database.Print(), nodeGroup.Print(),
+             nodeNumber.Print(), tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(),
+             dmsSize.Print(), schemaClean.Print());
 }

@@ -186,7 +186,8 @@ void QZ3IInstance::scanSockets() {
     if (!runDirect(line.Print(), &comm) || comm.Grep("ipxspx") < 0) continue;
     QZ3ITrace::Log("Found QZ3COMM=ipxspx");
     TypeVString config;
-    if (!runAsOwner(name.Print(), ". sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", &config)) continue;
+    if (!runAsOwner(name.Print(), ". sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", &config))
+      continue;
     TypeVString server = valueOf(config.Token('\n'));
     TypeVString object = valueOf(config.Token('\n'));
     TypeVString socket = valueOf(config.Token('\n'));

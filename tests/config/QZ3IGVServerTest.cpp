@@ -146,8 +146,9 @@ TEST_F(GVServerTest, WorkloadTablesLookedForThroughTheHelperByItsPath) {
   std::filesystem::current_path(original);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(TempDir::Read(dir.Path("words")),
-            user + "\n.\nsqllib/qz3profile;\nqz3start;\nqz3\nconnect\nto\nqz3db;\nqz3\n\"select\ntabname\nfrom\n"
-                   "syscat.tables\nwhere\ntabschema\n=\n'TLV'\"\n");
+            user +
+                "\n.\nsqllib/qz3profile;\nqz3start;\nqz3\nconnect\nto\nqz3db;\nqz3\n\"select\ntabname\nfrom\n"
+                "syscat.tables\nwhere\ntabschema\n=\n'TLV'\"\n");
 }
 
 // The listing of xgvlist gives the service of the server that exists, with its port from the

@@ -675,8 +675,8 @@ TEST_F(InstanceTest, DatabaseInstanceTasksAndCommands) {
   EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tnew qz3tnew");
   EXPECT_EQ(commandOf(1003), dir.root + "/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3tnew");
   EXPECT_EQ(commandOf(1045),
-            "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; qz3set -i "
-            "qz3tnew qz3comm=tcpip; qz3 terminate");
+            "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; "
+            "qz3set -i qz3tnew qz3comm=tcpip; qz3 terminate");
   EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 1);  // no fenced user of its own: no start task
 
   instance.RegisterUDF("qz3tudf");
@@ -723,10 +723,10 @@ TEST_F(InstanceTest, IPXCommunicationValue) {
     protocol.AssignObjectName("obj");
     instance.PrepareTasks();
     instance.PrepareCommands();
-    EXPECT_EQ(commandOf(1046), std::string("/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
-                                           "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew "
-                                           "qz3comm=") +
-                                   c.value + "; qz3 terminate");
+    EXPECT_EQ(commandOf(1046),
+              std::string("/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
+                          "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew qz3comm=") +
+                  c.value + "; qz3 terminate");
   }
 }
 

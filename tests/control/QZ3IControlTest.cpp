@@ -716,12 +716,14 @@ TEST(QZ3IControlSource, ProgramsThatTheTasksStartMustBeRunnable) {
   QZ3IDefinition::SetPlatform(Platform::Linux);
   struct Case {
     const char* what;
-    int mode;           // of the helper; -1: none, 0: a directory in its place
-    bool hidden;        // the helper's only tasks are hidden (nothing starts them)
+    int mode;     // of the helper; -1: none, 0: a directory in its place
+    bool hidden;  // the helper's only tasks are hidden (nothing starts them)
     int passed;
   } cases[] = {
-      {"an executable helper", 0755, false, 1}, {"no helper", -1, false, 0},
-      {"a helper without the right to run", 0644, false, 0}, {"a directory in its place", 0, false, 0},
+      {"an executable helper", 0755, false, 1},
+      {"no helper", -1, false, 0},
+      {"a helper without the right to run", 0644, false, 0},
+      {"a directory in its place", 0, false, 0},
       {"no helper, but no task starts it", -1, true, 1},
   };
   for (const Case& c : cases) {
@@ -736,7 +738,8 @@ TEST(QZ3IControlSource, ProgramsThatTheTasksStartMustBeRunnable) {
     // Two tasks start the helper, one the product's tool, which its package installs.
     for (TypeTaskID task : {Task::CreateInstance, Task::StartInstance, Task::SampleDatabase})
       QZ3IDefinition::SetTaskStatus(task, TaskStatus::Run);
-    QZ3IDefinition::SetCommand(Task::CreateInstance, QZ3IInstance::GetReleaseDirectory(), "SERVER", "qz3inst1", "qz3inst1");
+    QZ3IDefinition::SetCommand(Task::CreateInstance, QZ3IInstance::GetReleaseDirectory(), "SERVER", "qz3inst1",
+                               "qz3inst1");
     QZ3IDefinition::SetCommand(Task::StartInstance, install.c_str(), "qz3inst1");
     QZ3IDefinition::SetCommand(Task::SampleDatabase, install.c_str(), "qz3inst1");
     if (c.hidden) {

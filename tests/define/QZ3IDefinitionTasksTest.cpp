@@ -225,9 +225,10 @@ TEST_F(Tasks, CommandArgumentsKeepEachValueWhole) {
   // installer's directory, whose name stays one argument whatever it holds.
   D::SetTaskStatus(2004, 2);
   D::SetCommand(2004, "/media/QZ3 disc/install", "inst1", "CATALOG_NOAUTH", "'YES'");
-  EXPECT_EQ(D::GetCommandArguments(2004),
-            (std::vector<std::string>{"/media/QZ3 disc/install/qz3iexec", "inst1", ".", "sqllib/qz3profile;", "qz3", "update", "dbm", "cfg",
-                                      "using", "CATALOG_NOAUTH", "'YES';", "qz3", "terminate"}));
+  EXPECT_EQ(
+      D::GetCommandArguments(2004),
+      (std::vector<std::string>{"/media/QZ3 disc/install/qz3iexec", "inst1", ".", "sqllib/qz3profile;", "qz3",
+                                "update", "dbm", "cfg", "using", "CATALOG_NOAUTH", "'YES';", "qz3", "terminate"}));
   D::SetTaskStatus(1000, 2);
   D::SetCommand(1000);
   EXPECT_EQ(D::GetCommandArguments(1000), (std::vector<std::string>{"true"}));
