@@ -395,6 +395,11 @@ const Case cases[] = {
      // Held as a running installer holds it: the file, with the kernel lock on it.
      "echo 4711 >/tmp/.qz3inst.lck; exec 9</tmp/.qz3inst.lck; flock -n 9\n"},
     {"TwoStartedTogether", 0, CloseFirst, NO_LOCK "unchanged; no_log\n", "", "", "", 80, "", true},
+    // Left without a run: a response file that waits for qz3rspsetup stays as it was.
+    {"ResponseFileStaysWhenNothingRuns", 0, CloseFirst,
+     NO_LOCK "unchanged; no_log; check 'the response file stays as it was' cmp -s " QZ3_SOURCE_DIR
+     "/samples/client.rsp /tmp/.qz3inst.rsp\n",
+     "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/client.rsp /tmp/.qz3inst.rsp\n"},
     {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      79},
