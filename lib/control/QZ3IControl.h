@@ -107,7 +107,7 @@ class QZ3IControl : public QZ3IDefinition {
   int VerifyProductTools();
   // 1 when every program that a planned task starts (not hidden) outside the release directory
   // (whose tools the run's packages bring) is an executable file at the absolute path the task
-  // names, the installer's helpers among them; else 0 with the message naming each one missing.
+  // names, the installer's helpers among them; else 0 with the message naming each that is not.
   int VerifyHelperPrograms();
   char* GetSourceMessage() { return sourceMessage.Print(); }
   static constexpr int productToolRows = 3;

@@ -59,9 +59,9 @@ int openResource(QZ3IIO& resource, const char* path) {
 }
 
 // The program's own directory and its "locale/LOCALE" below it, each with ':' after it, for the
-// head of a search list: the files beside the program are found first wherever it was started
-// from (from its own directory that is the current one, as before). Empty
-// when the directory is unknown or holds a character that a search list gives a meaning to.
+// head of a search list: the files beside the program come first wherever it was started from
+// (started from its own directory, that is the current one, as before). Empty when the
+// directory is unknown or holds a character that a search list gives a meaning to.
 std::string ownSearchList(const char* locale) {
   std::string own = QZ3ICatalog::GetProgramDirectory();
   if (own.empty() || own.find_first_of(":%") != std::string::npos) return "";
