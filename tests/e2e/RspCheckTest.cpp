@@ -22,6 +22,7 @@ struct Case {
   const char* args = "";   // the check's arguments
   const char* as = "";     // the user who runs the check; empty: root
   const char* setup = "";  // shell run as root before the check
+  const char* from = "";   // start the check (and the run) by full path from here; empty: ./qz3rspcheck
 };
 
 #define PASSED(file) "out_last 'The response file " file " is right: qz3rspsetup would go ahead'\n"
@@ -31,6 +32,10 @@ const Case cases[] = {
     // ---- The samples: the summary that the run then logs
     {"ClientSample", 0, "@client", PASSED("/tmp/.qz3inst.rsp"), true},
     {"TeamServerSample", 0, "@server-team", PASSED("/tmp/.qz3inst.rsp") "out_has 'Database instance'", true},
+    // Started by full path from /, as remote-execution tools do: the check plans the run that
+    // would follow from there, which then installs.
+    {"TeamServerSampleByFullPathFromRoot", 0, "@server-team",
+     PASSED("/tmp/.qz3inst.rsp") "out_has 'Database instance'; out_lacks QZI1543E\n", true, "", "", "", "/"},
     {"SiteServerSample", 0, "@server-site", PASSED("/tmp/.qz3inst.rsp"), true},
     {"ClusteredServerSample", 0, "@server-cluster", PASSED("/tmp/.qz3inst.rsp"), true},
     {"LinkFileManagerSample", 0, "@link-file-manager", PASSED("/tmp/.qz3inst.rsp"), true},
@@ -111,6 +116,7 @@ TEST_P(RspCheck, Case) {
   Write(dir + "/args", c.args);
   Write(dir + "/as", c.as);
   Write(dir + "/setup", c.setup);
+  Write(dir + "/from", c.from);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   if (c.install) Write(dir + "/install", "");
   ToolResult run = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- " +
