@@ -314,7 +314,7 @@ TEST_F(ProductTools, ExecLinesRunAsTheOwnerAndRecordTheirEffects) {
       {Exec("qzinst1", "qz3start"), 1, "QZT1201W The instance qzinst1 is already started."},
       {Exec("qzinst1", "qz3sampl"), 0, "QZT1602I The sample database SAMPLE is created"},
       {Exec("qzinst1", "qz3sampl"), 1, "QZT1601E The instance qzinst1 has the database SAMPLE already."},
-      {Exec("qzinst1", "qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'QZINST1'\"; qz3 terminate"), 0, "STAFF"},
+      {Exec("qzinst1", "qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'QZINST1'\"; qz3 terminate"), 0, "STOCK"},
       {Exec("qzinst1", "qz3start; qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'TLV'\""), 1, "Tables selected: 0\n\nQZT1123W The statement selected no tables.\n"},
       {Exec("qzinst1", "qz3 \"select tabname from syscat.tables\""), 4, "QZT1122E No database is connected"},
       {Exec("qzinst1", "qz3 connect to NODB"), 4, "QZT1126E The instance qzinst1 has no database \"NODB\"."},
