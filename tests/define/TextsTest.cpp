@@ -314,6 +314,14 @@ TEST_F(Texts, ShippedTextsLoadThroughBootUp) {
                "The field 'User name' must not be empty.");
   EXPECT_STREQ(m.ExpandString("L_LOG_TERMINATE_FAILURE", 1), "\nResult: failed with exit status 1.\n");
   EXPECT_STREQ(m.ExpandString("L_LOG_ELAPSE_TIME", "2", "5"), "Elapsed time: 2 min 5 s\n");
+  // The random-password notice names its user; without its arguments (a caller that passes
+  // none) it shows its conversions, and nothing worse.
+  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD", "qz3inst1", "qz3inst1"),
+               "The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd "
+               "qz3inst1 after the installation.");
+  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD"),
+               "The new user %s gets a random password, which is not shown. Set the password with passwd %s after "
+               "the installation.");
   EXPECT_EQ(std::string(m.ExpandString(1001)).rfind("QZI1052E ", 0), 0u);
   EXPECT_EQ(std::string(m.ExpandString(2001)), resource.at("N_TERMINATE_SUCCESS"));
   QZ3IMessage::ClearStringTable();
@@ -491,25 +499,6 @@ TEST_F(Texts, OwnerMessagesSayTheirFault) {
     ASSERT_NE(textOf(id), nullptr) << id;
     EXPECT_EQ(*textOf(id), text);
   }
-}
-
-TEST_F(Texts, TheRandomPasswordNoticeNamesItsUser) {
-  ASSERT_TRUE(fs::exists(compiledPath)) << "build the texts first";
-  SavedEnvironment environment;
-  ::setenv("QZ3IRCX", resourcePath.c_str(), 1);
-  ::setenv("QZ3ICAT", compiledPath.c_str(), 1);
-  ::unsetenv("LANG");
-  QZ3IMessage::ClearStringTable();
-  QZ3ICatalog::LoadStringTable();
-  QZ3IMessage m;
-  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD", "qz3inst1", "qz3inst1"),
-               "The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd "
-               "qz3inst1 after the installation.");
-  // Without its arguments (a caller that passes none) it shows its conversions, and nothing worse.
-  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD"),
-               "The new user %s gets a random password, which is not shown. Set the password with passwd %s after "
-               "the installation.");
-  QZ3IMessage::ClearStringTable();
 }
 
 // The full-screen installer installs and adds, and removes nothing: its texts and its manual
