@@ -514,7 +514,9 @@ TEST_F(Texts, NothingPromisesARemoval) {
     EXPECT_FALSE(promises(resource.at(key))) << key << ": " << resource.at(key);
   }
   EXPECT_EQ(resource.at("M_L_INSTALL"),
-            "Install QZ3 products, or add components, messages and documentation to the installed ones.");
+            "Select QZ3 products to install, or add components, messages and documentation to installed ones.");
+  // The menu under a dialog must not read as the window Install opens.
+  EXPECT_EQ(resource.at("M_L_INSTALL").find(resource.at("MI_W")), std::string::npos);
   const std::string page = readFile(sourceDir + "/docs/man/qz3setup.8");
   EXPECT_FALSE(promises(page));
   EXPECT_NE(page.find("It does not remove products"), std::string::npos);
