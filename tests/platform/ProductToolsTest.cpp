@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
+// false alarm in the library's own code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <set>
 #include <sstream>

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
+// false alarm in the library's own code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <string>
 #include <vector>
