@@ -101,7 +101,7 @@ const Refusal refusals[] = {
      "UDF.USER_NAME=nobody\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
      "",
      {"QZI1750W", "QZI1657E", "The owner's own account serves as the fenced user"},
-     {"Old1.pw9", "Choose OK", "or Cancel"},  // the notice asks nothing that nobody can answer
+     {"Old1.pw9", "Choose OK", "or Cancel"},  // the notice asks nothing: nobody is there to answer
      false,
      true,
      {"the password entered is ignored"}},
