@@ -21,6 +21,15 @@ constexpr TypePanelID linkFileDialogPort = 829;
 constexpr TypePanelID governorAutoStart = 1021;
 constexpr TypePanelID governorService = 1029, governorPort = 1031, governorNodePort = 1033;
 
+// The warning that a fenced user is its instance's owner, with the choice this dialog gives: the
+// warning alone is what the unattended installer prints.
+TypeVString sharedOwnerQuestion() {
+  TypeVString text = QZ3IMessage::LookupString("QZI1750W");
+  text += " ";
+  text += QZ3IMessage::LookupString("L_SHARED_OWNER_CHOICE");
+  return text;
+}
+
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
   if (on)
@@ -237,7 +246,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
       // The instance owner's own account: verified, named, then marked as existing, so that
       // it is not created a second time.
       int shared = user.IsNotNull() && user == TypeVString(Instance.GetOwner().GetUserName());
-      if (shared && !ask("L_WARNING", "QZI1750W")) {
+      if (shared && !ask("L_WARNING", sharedOwnerQuestion().Print())) {
         notice("L_ERROR", "QZI1657E");
         return;
       }
@@ -260,7 +269,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     case I::INSTANCE_GV_SERVER_FENCED: {
       // As the instance's fenced user, against the new server instance's owner.
       int shared = user.IsNotNull() && user == TypeVString(GVServerNew.GetOwner().GetUserName());
-      if (shared && !ask("L_WARNING", "QZI1750W")) {
+      if (shared && !ask("L_WARNING", sharedOwnerQuestion().Print())) {
         notice("L_ERROR", "QZI1657E");
         return;
       }

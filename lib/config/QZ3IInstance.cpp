@@ -554,13 +554,13 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     const char* key;
   } fields[] = {{userName, "QZI1652E"},
                 {userId, "QZI1651E"},
-                {groupName, "QZI1653E"},
-                {groupId, "QZI1653E"},
+                {groupName, "QZI1665E"},
+                {groupId, "QZI1663E"},
                 {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
   if (isUnsafeName(userName.Print())) fail("QZI1652E");
-  if (isUnsafeName(groupName.Print())) fail("QZI1653E");
+  if (isUnsafeName(groupName.Print())) fail("QZI1665E");
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
   if (!result) return verified(0);
 
@@ -580,9 +580,9 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     else {
       if (first.IsNotNull() || second.IsNotNull()) message = "L_IGNORE_PASSWORD";
       if (groupName.IsNotNull() && groupName != owner.GetGroupName())
-        fail("QZI1652E");
+        fail("QZI1666E");  // the user's group is another
       else if (groupId.IsNotNull() && groupId != owner.GetGID())
-        fail("QZI1653E");
+        fail("QZI1664E");  // its group has another ID
     }
   } else if (!verifyNewOwner(userName, userId, uidMayBeEmpty, groupName, groupId, gidMayBeGenerated, homeDirectory,
                              first, second)) {
@@ -610,8 +610,12 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
   };
   if (first.IsNull() && second.IsNull()) {
     first = second = GetDefaultPassword();
-    // A drawn password is never shown: the notice says so rather than speak of a default.
-    message = ExpandString(*defaultPasswordSetting() ? "L_DEFAULT_PASSWORD" : "L_DRAWN_PASSWORD");
+    // A drawn password is never shown: the notice says so rather than speak of a default, and
+    // names the user, once for whom and once for the passwd command.
+    if (*defaultPasswordSetting())
+      message = ExpandString("L_DEFAULT_PASSWORD");
+    else
+      message = ExpandString("L_DRAWN_PASSWORD", userName, userName);
   }
   if (first == second)
     owner.SetPassword(first.Print());
@@ -650,14 +654,17 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
           fail("QZI1653E");  // the ID given for this group is another group's too
       }
     } else if (!owner.IsNewGroup()) {
-      if (groupId != owner.GetGID()) fail("QZI1653E");
+      if (groupId != owner.GetGID()) fail("QZI1664E");  // the group exists with another ID
     } else {
       if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
       owner.SetGID(groupId.Print());
-      if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
+      // Not an ID a new group may have; or taken, by a group or by another of this run.
+      if (!isOwnerID(groupId.Print()))
+        fail("QZI1663E");
+      else if (!owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
         fail("QZI1653E");
     }
-    if (groupName.Strlen() > nameLimit) fail("QZI1653E");
+    if (groupName.Strlen() > nameLimit) fail("QZI1665E");
   }
   return result;
 }
@@ -668,7 +675,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
   if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
   if (isUnsafeName(groupName.Print())) {
-    message = "QZI1653E";
+    message = "QZI1665E";
     result = 0;
   } else {
     owner.Register(userName.Print());
@@ -684,7 +691,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
         // A new account never gets an empty password.
         owner.SetPassword(GetDefaultPassword());
         if (groupName.Strlen() > nameLimit) {
-          message = "QZI1653E";
+          message = "QZI1665E";
           result = 0;
         } else if (!owner.PlanUser("")) {
           // Its IDs are chosen as the other owners' are: the ones that useradd and groupadd

@@ -53,7 +53,7 @@ class QZ3ICatalog : public QZ3IIO {
   // when it cannot be read.
   static std::string GetProgramDirectory();
 
-  static constexpr int catalogRows = 40;
+  static constexpr int catalogRows = 44;
   // What step 4 copies, in this order.
   static const TypeCatalogRow catalogTable[catalogRows];
 

@@ -725,6 +725,14 @@ const Case cases[] = {
      "log_lacks Dflt.pw9x\n"
      "report_count \"Set the user's password +Succeeded\" 3\n" RECORDED,
      "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, TEAM_PASSWORDS},
+    // Without the setting, a new owner without a password gets a random one: the notice names
+    // the user it is for, and the password never shows.
+    {"NewAdministrationOwnerWithoutPasswordGetsARandomOne", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as4", .home = "/home/qz3as4", .notice = "The new user qz3as4 gets a random"});
+     },
+     TWIN_INSTANCE "user qz3as4 qz3asgrp /home/qz3as4; no_empty_password qz3as4\n"
+     "log_lacks \"installer's default\"\n"},
     {"UserIDWithoutHomeGetsTheDefaultHome", 0,
      [](Driver& d) {
        TeamWithAdmin(d, {.user = "qz3as3", .uid = "4800", .home = "", .notice = "the installer's default password"});

@@ -124,7 +124,8 @@ const Case cases[] = {
     {"FencedUserIsTheInstanceOwnerGivenByNameAlone", 0,
      "PROD = SERVER_DESKTOP\n" INSTANCE "UDF.USER_NAME = qz3inst1\n",
      INSTANCE_CHECKS
-     "log_has QZI1750W; check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
+     "log_has QZI1750W; log_has \"The owner's own account serves as the fenced user\"; log_lacks 'Choose OK'\n"
+     "check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
      "check 'the owner runs its own routines' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"},
     {"SiteServerWithParametersAndRegistryVariables", 0,
      "PROD = SERVER_SITE\n" INSTANCE "UDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
@@ -203,7 +204,14 @@ const Case cases[] = {
     {"GroupIDGivenForTwoGroupsIsRefused", 1,
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qzg1\nQZ3.GID = 4700\n" FENCED
      "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qzg2\nADMIN.GID = 4700\n",
-     REFUSED("QZI1653E") "log_lacks groupadd; no_group qzg1 qzg2\n"},
+     REFUSED("QZI1653E") "log_has 'QZI1653E The group ID is taken'; log_lacks groupadd; no_group qzg1 qzg2\n"},
+    // An existing owner named with a group that is not its own: the message says so, and names
+    // the line of the group.
+    {"ExistingOwnerOfAnotherGroupIsToldSo", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3old1\nQZ3.GROUP_NAME = qz3iadm1\n" FENCED,
+     REFUSED("QZI1666E") "log_has 'QZI1666E The user already exists and belongs to another group.'\n"
+     "log_has '3: QZ3.GROUP_NAME = qz3iadm1'; log_lacks 'The user name is not valid'; log_lacks useradd\n",
+     "useradd -m qz3old1\n"},
     {"UserIDGivenForTwoUsersIsRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 2101\n",
      REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3as1\n"},
@@ -464,7 +472,8 @@ const Case cases[] = {
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nUDF.USER_NAME = qz3inst1\n"
      "ADMIN.USER_NAME = qz3inst1\n",
      REFUSED("QZI1657E") "log_has '2: QZ3.USER_NAME = qz3inst1'; log_has '5: ADMIN.USER_NAME = qz3inst1'\n"
-     "log_has 'The new user gets a random password, which is not shown.'; log_lacks \"installer's default\"\n"},
+     "log_has 'The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd qz3inst1 after'\n"
+     "log_lacks \"installer's default\"\n"},
 };
 
 // Cases show in test output by their names.
