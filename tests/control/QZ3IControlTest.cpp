@@ -403,7 +403,9 @@ TEST_F(MetaTest, FailedUserRemovalIsLogged) {
   ASSERT_EQ(control.Meta(101), 0);
   ASSERT_EQ(control.Meta(102), 0);
   size_t size = TempDir::Read(log).size();
-  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 &"),
+  // The owner's process must run as the owner before userdel looks for it.
+  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 & "
+               "for i in $(seq 500); do pgrep -u qz3tinst -x sleep >/dev/null && exit 0; sleep 0.01; done; exit 1"),
             0);
   EXPECT_EQ(control.Meta(131), 16);
   std::string text = TempDir::Read(log).substr(size);
