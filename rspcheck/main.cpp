@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/QZ3ICommandLine.h"
+#include "define/QZ3ICatalog.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {
@@ -24,25 +25,21 @@ void usage(std::FILE* to) {
       "problem with its line, and prints what qz3rspsetup would do on this host; it changes nothing and\n"
       "runs as any user. --trial runs the installation in a throw-away copy of this machine (root only)\n"
       "and reports what it changed.\n"
-      "Run it from the install directory of the installation medium.\n"
+      "Run it from the install directory of the installation medium, or by its full path.\n"
       "Exit status: 0 qz3rspsetup would go ahead (--trial: the installation completed);\n"
       "  1 it would not (--trial: it did not complete, or the trial could not be made); 2 a usage error.\n",
       to);
 }
 
 // The trial's script "qz3trial", beside this program on the medium (found through /proc/self/exe,
-// so that a run through PATH or a link finds it too), replaces this process.
-int trial(const char* self, const char* file) {
-  std::string dir;
-  char exe[4096];
-  ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (length > 0) {
-    dir.assign(exe, static_cast<size_t>(length));
-  } else {
-    dir = self;
-    if (dir.find('/') == std::string::npos) dir = "./" + dir;
+// never through the current directory, argv[0] or PATH, so that a start by full path, through
+// PATH or a link finds it), replaces this process.
+int trial(const char* file) {
+  const std::string dir = QZ3ICatalog::GetProgramDirectory();
+  if (dir.empty()) {
+    std::fprintf(stderr, "qz3rspcheck: the trial cannot find the program's own directory\n");
+    return QZ3Installer::checkFailed;
   }
-  dir.erase(dir.rfind('/'));
   const std::string script = dir + "/qz3trial";
   const char* args[] = {script.c_str(), file, nullptr};
   ::execv(script.c_str(), const_cast<char* const*>(args));
@@ -77,7 +74,7 @@ int main(int argc, char** argv) {
       return statusUsage;
     }
   }
-  if (trialRun) return trial(argv[0], file);
+  if (trialRun) return trial(file);
   // No trace: the check writes nothing under /tmp.
   QZ3Installer check(file);
   return check.GetExitStatus();

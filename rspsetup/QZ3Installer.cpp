@@ -151,11 +151,11 @@ void QZ3Installer::shutdown() {
   CleanupSystem();
   reportUserError();
   exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
-  // The shut-down removes the response file, which held the user's edits: the terminal and
-  // the log say so.
+  // The shut-down removes the response file, which held the user's edits, or keeps it when the
+  // run changed nothing: the terminal and the log say which.
   if (HasRun() && QZ3IIO::IsExist(responseFile)) {
     Log.EchoOn();
-    Log.Log(ExpandString("L_RESPONSE_REMOVED"));
+    Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
   if (logged) EndLog(exitStatus);
   // Expanded now: the shut-down empties the string table.
@@ -340,6 +340,7 @@ void QZ3Installer::prepareTasks() {
   PrepareSettingStatuses();
 
   TypeVString release = QZ3IInstance::GetReleaseDirectory();
+  TypeVString installer = QZ3IInstance::GetInstallerDirectory();
   for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
@@ -353,7 +354,7 @@ void QZ3Installer::prepareTasks() {
               quoted = "\\\"\\\"";
             else
               quoted.Format("'%s'", value.Print());
-            SetCommand(task, owner, name, quoted);
+            SetCommand(task, installer, owner, name, quoted);
             break;
           }
           case SettingKind::Registry: SetCommand(task, release, owner, name, value); break;
@@ -395,6 +396,7 @@ void QZ3Installer::executeCommand() {
   if (notRun) {
     outcome = Outcome::Killed;
   } else if (*GetCommand(task)) {
+    MarkSystemChanged();
     QZ3ITrace::String("cmd", GetMaskedCommand(task));
     command.Prepare(GetCommand(task), GetCommandArguments(task));
     command.SetEndOnInterrupt(1);
@@ -402,6 +404,7 @@ void QZ3Installer::executeCommand() {
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
+    if (meta != 0 && meta != noMeta) MarkSystemChanged();
     if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
   }
   // Asked to end while an operation of the installer ran (a meta operation, which is not

@@ -76,8 +76,9 @@ class QZ3Installer : public QZ3IControl {
   TypeVString fencedUserName();
   void verifyQueryGovernor(const TypeVString& governor);
   void planTasks();
-  // Before any change: every package file to install is in the source and readable, and
-  // every instance, administration server or link-file manager named has its product's tools.
+  // Before any change: every package file to install is in the source and readable, every
+  // instance, administration server or link-file manager named has its product's tools, and
+  // every program that a task starts from outside the product can be started where it lies.
   void verifySource();
   // A failed check counts an error; 1 when the reading, verification and planning go on.
   int goesOn() const { return GetErrorCount() == 0 || checking; }

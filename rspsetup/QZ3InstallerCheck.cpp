@@ -20,6 +20,8 @@ void QZ3Installer::verifySource() {
   verified(files, TypeVString(GetSourceMessage()).Print(), 0);
   int tools = VerifyProductTools();
   verified(tools, TypeVString(GetSourceMessage()).Print(), 0);
+  int helpers = VerifyHelperPrograms();
+  verified(helpers, TypeVString(GetSourceMessage()).Print(), 0);
 }
 
 void QZ3Installer::noteUnchecked() {

@@ -60,8 +60,8 @@ int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner)
   verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1,
            {{items.name, "QZI1652E QZI1657E"},
             {items.uid, "QZI1651E"},
-            {items.group, "QZI1652E QZI1653E"},
-            {items.gid, "QZI1653E"},
+            {items.group, "QZI1664E QZI1665E QZI1666E"},
+            {items.gid, "QZI1653E QZI1663E QZI1664E"},
             {items.home, "QZI1654E"},
             {items.password, "QZI1655E"}});
   return passed;

@@ -178,10 +178,12 @@ void QZ3Installer::executeCommand() {
     QZ3ITrace::Integer("Hidden", task);
     outcome = Outcome::Hidden;
   } else if (*GetCommand(task)) {
+    MarkSystemChanged();
     outcome = runTask(task, progressTitle(task, GetTaskStatus(task)));
   } else {
     TypeMetaCode meta = GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);
+    if (meta != 0) MarkSystemChanged();
     if (meta != 0 && Meta(meta) == 16) outcome = Outcome::Failed;
   }
   QZ3ITrace::Integer("mc", outcome);

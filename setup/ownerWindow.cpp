@@ -32,6 +32,15 @@ std::map<TypePanelID, std::string>& proposals() {
 // A name that its values may follow: typed, and not one that could change a command line.
 int isFollowable(const TypeVString& name) { return name.IsNotNull() && !I::IsUnsafe(name.Print()) ? 1 : 0; }
 
+// The warning that a fenced user is its instance's owner, with the choice this dialog gives: the
+// warning alone is what the unattended installer prints.
+TypeVString sharedOwnerQuestion() {
+  TypeVString text = QZ3IMessage::LookupString("QZI1750W");
+  text += " ";
+  text += QZ3IMessage::LookupString("L_SHARED_OWNER_CHOICE");
+  return text;
+}
+
 // Sets or clears a selection value.
 void choose(TypePanelID item, int on) {
   if (on)
@@ -298,7 +307,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
       // The instance owner's own account: verified, named, then marked as existing, so that
       // it is not created a second time.
       int shared = user.IsNotNull() && user == TypeVString(Instance.GetOwner().GetUserName());
-      if (shared && !ask("L_WARNING", "QZI1750W")) {
+      if (shared && !ask("L_WARNING", sharedOwnerQuestion().Print())) {
         notice("L_ERROR", "QZI1657E");
         return;
       }
@@ -321,7 +330,7 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     case I::INSTANCE_GV_SERVER_FENCED: {
       // As the instance's fenced user, against the new server instance's owner.
       int shared = user.IsNotNull() && user == TypeVString(GVServerNew.GetOwner().GetUserName());
-      if (shared && !ask("L_WARNING", "QZI1750W")) {
+      if (shared && !ask("L_WARNING", sharedOwnerQuestion().Print())) {
         notice("L_ERROR", "QZI1657E");
         return;
       }

@@ -19,10 +19,10 @@ int QZ3IGVServer::TLVObjectsExist() {
   QZ3ITrace::Scope scope("QZ3IGVServer::TLVObjectsExist()");
   TypeVString line;
   line.Format(
-      "./qz3iexec %s . sqllib/qz3profile; qz3start; qz3 connect to %s; qz3 \"select tabname from syscat.tables "
+      ". sqllib/qz3profile; qz3start; qz3 connect to %s; qz3 \"select tabname from syscat.tables "
       "where tabschema = 'TLV'\"",
-      owner.GetUserName(), database.Print());
-  int found = runDirect(line.Print());
+      database.Print());
+  int found = runAsOwner(owner.GetUserName(), line.Print());
   QZ3ITrace::Integer("found", found);
   return found;
 }
@@ -122,7 +122,7 @@ void QZ3IGVServer::PrepareCommands() {
     SetCommand(Task::CreateGovernorServer, r, o.Print());
   else
     SetCommand(Task::CreateGovernorServer, r, tlvServiceName(), o.Print());
-  SetCommand(Task::SetUpGovernorServer, o.Print(), database.Print(), nodeGroup.Print(), nodeNumber.Print(),
-             tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(), dmsSize.Print(),
-             schemaClean.Print());
+  SetCommand(Task::SetUpGovernorServer, GetInstallerDirectory(), o.Print(), database.Print(), nodeGroup.Print(),
+             nodeNumber.Print(), tableSpace.Print(), resultTableSpace.Print(), tableSpacePath.Print(),
+             dmsSize.Print(), schemaClean.Print());
 }

@@ -12,15 +12,20 @@
 #include "base/QZ3IShell.h"
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICatalog.h"
 #include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
 TypeVString QZ3IInstance::releaseDirectory = "/usr/ZALqz3/V6.1";
+TypeVString QZ3IInstance::installerDirectory = QZ3ICatalog::GetProgramDirectory().c_str();
 TypeVString QZ3IInstance::defaultPassword;
 
 namespace {
 
 constexpr int nameLimit = 8;  // longest user or group name the product accepts
+
+// The medium's helper that runs a command line as an owner, in the installer's directory.
+constexpr const char* ownerHelperName = "qz3iexec";
 
 // The setting of the default password; empty when unset, and then a password is drawn.
 const char* defaultPasswordSetting() {
@@ -85,6 +90,31 @@ const char* QZ3IInstance::tlvServiceName() {
 int QZ3IInstance::runDirect(const char* line, TypeVString* output) {
   QZ3IShell shell;
   shell.Prepare(line);
+  shell.Execute(2);
+  if (output) *output = shell.GetExecuteOutput();
+  return shell.IsSuccessful();
+}
+
+TypeVString QZ3IInstance::GetOwnerHelper() {
+  TypeVString helper;
+  helper.Format("%s/%s", installerDirectory.Print(), ownerHelperName);
+  return helper;
+}
+
+int QZ3IInstance::runAsOwner(const char* owner, const char* line, TypeVString* output) {
+  TypeVString helper = GetOwnerHelper();
+  std::vector<std::string> words = {helper.Print(), owner};
+  words.emplace_back();
+  for (const char* c = line; *c; ++c) {
+    if (*c == ' ')
+      words.emplace_back();
+    else
+      words.back() += *c;
+  }
+  TypeVString shown;
+  shown.Format("%s %s %s", helper.Print(), owner, line);
+  QZ3IShell shell;
+  shell.Prepare(shown.Print(), words);
   shell.Execute(2);
   if (output) *output = shell.GetExecuteOutput();
   return shell.IsSuccessful();
@@ -156,8 +186,8 @@ void QZ3IInstance::scanSockets() {
     if (!runDirect(line.Print(), &comm) || comm.Grep("ipxspx") < 0) continue;
     QZ3ITrace::Log("Found QZ3COMM=ipxspx");
     TypeVString config;
-    line.Format("./qz3iexec %s . sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", name.Print());
-    if (!runDirect(line.Print(), &config)) continue;
+    if (!runAsOwner(name.Print(), ". sqllib/qz3profile; qz3 get dbm cfg |grep IPX; qz3 terminate", &config))
+      continue;
     TypeVString server = valueOf(config.Token('\n'));
     TypeVString object = valueOf(config.Token('\n'));
     TypeVString socket = valueOf(config.Token('\n'));
@@ -367,6 +397,7 @@ void QZ3IInstance::PrepareCommands() {
   QZ3ITrace::Scope scope("QZ3IInstance::PrepareCommands()");
   QZ3ITrace::Integer("instanceType", instanceType);
   const char* r = releaseDirectory.Print();
+  const char* i = installerDirectory.Print();
   TypeVString o = owner.GetUserName();
   // Each task's own status picks its form: the undo status the undo form, the run status the create
   // form. Most forms take the same arguments (an undo "true" takes none and ignores them);
@@ -396,23 +427,23 @@ void QZ3IInstance::PrepareCommands() {
         SetCommand(Task::CreateInstance);
       }
       SetCommand(Task::InstanceAutoStart, r, o.Print());
-      SetCommand(Task::SampleDatabase, o.Print());
-      SetCommand(Task::StartInstance, o.Print());
-      SetCommand(Task::InstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
-      SetCommand(Task::InstanceIpxSpx, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
+      SetCommand(Task::SampleDatabase, i, o.Print());
+      SetCommand(Task::StartInstance, i, o.Print());
+      SetCommand(Task::InstanceTcpIp, i, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::InstanceIpxSpx, i, o.Print(), server.Print(), object.Print(), socket.Print(), o.Print(),
                  protocol.IsSelectedTCP() ? "tcpip,ipxspx" : "ipxspx");
-      SetCommand(Task::InstanceIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::InstanceIpxRegistration, i, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_ADMIN_SERVER:
       SetCommand(Task::CreateAdminServer, r, o.Print());
-      SetCommand(Task::StartAdminServer, o.Print());
-      SetCommand(Task::AdminIpxSpx, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
-      SetCommand(Task::AdminIpxRegistration, o.Print(), netUser.Print(), netPassword.Print());
+      SetCommand(Task::StartAdminServer, i, o.Print());
+      SetCommand(Task::AdminIpxSpx, i, o.Print(), server.Print(), object.Print(), o.Print(), "tcpip,ipxspx");
+      SetCommand(Task::AdminIpxRegistration, i, o.Print(), netUser.Print(), netPassword.Print());
       break;
     case INSTANCE_LINK_FILE_MANAGER:
       SetCommand(Task::CreateLinkFileManager, r, port.Print(), o.Print());
-      SetCommand(Task::SetUpLinkFileManager, o.Print());
-      SetCommand(Task::StartLinkFileManager, o.Print());
+      SetCommand(Task::SetUpLinkFileManager, i, o.Print());
+      SetCommand(Task::StartLinkFileManager, i, o.Print());
       break;
     case INSTANCE_GV_AGENT:
       if (undo(Task::CreateGovernorAgent))
@@ -430,8 +461,8 @@ void QZ3IInstance::PrepareCommands() {
         SetCommand(Task::CreateGovernorInstance, r, auth.Print(), user.Print(), o.Print());
       }
       SetCommand(Task::GovernorInstanceAutoStart, r, o.Print());
-      SetCommand(Task::StartGovernorInstance, o.Print());
-      SetCommand(Task::GovernorInstanceTcpIp, o.Print(), service.Print(), o.Print(), "tcpip");
+      SetCommand(Task::StartGovernorInstance, i, o.Print());
+      SetCommand(Task::GovernorInstanceTcpIp, i, o.Print(), service.Print(), o.Print(), "tcpip");
       if (undo(Task::CreateGovernorServerOnNewInstance))
         SetCommand(Task::CreateGovernorServerOnNewInstance, r, o.Print());
       else
@@ -532,13 +563,13 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     const char* key;
   } fields[] = {{userName, "QZI1652E"},
                 {userId, "QZI1651E"},
-                {groupName, "QZI1653E"},
-                {groupId, "QZI1653E"},
+                {groupName, "QZI1665E"},
+                {groupId, "QZI1663E"},
                 {homeDirectory, "QZI1654E"}};
   for (const auto& field : fields)
     if (IsUnsafe(field.value.Print())) fail(field.key);
   if (isUnsafeName(userName.Print())) fail("QZI1652E");
-  if (isUnsafeName(groupName.Print())) fail("QZI1653E");
+  if (isUnsafeName(groupName.Print())) fail("QZI1665E");
   if (homeDirectory.IsNotNull() && homeDirectory.AsChar(1) != '/') fail("QZI1654E");  // absolute only
   if (!result) return verified(0);
 
@@ -558,9 +589,9 @@ int QZ3IInstance::VerifyName(const char* user, const char* uid, int uidMayBeEmpt
     else {
       if (first.IsNotNull() || second.IsNotNull()) message = "L_IGNORE_PASSWORD";
       if (groupName.IsNotNull() && groupName != owner.GetGroupName())
-        fail("QZI1652E");
+        fail("QZI1666E");  // the user's group is another
       else if (groupId.IsNotNull() && groupId != owner.GetGID())
-        fail("QZI1653E");
+        fail("QZI1664E");  // its group has another ID
     }
   } else if (!verifyNewOwner(userName, userId, uidMayBeEmpty, groupName, groupId, gidMayBeGenerated, homeDirectory,
                              first, second)) {
@@ -588,8 +619,12 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
   };
   if (first.IsNull() && second.IsNull()) {
     first = second = GetDefaultPassword();
-    // A drawn password is never shown: the notice says so rather than speak of a default.
-    message = ExpandString(*defaultPasswordSetting() ? "L_DEFAULT_PASSWORD" : "L_DRAWN_PASSWORD");
+    // A drawn password is never shown: the notice says so rather than speak of a default, and
+    // names the user, once for whom and once for the passwd command.
+    if (*defaultPasswordSetting())
+      message = ExpandString("L_DEFAULT_PASSWORD");
+    else
+      message = ExpandString("L_DRAWN_PASSWORD", userName, userName);
   }
   if (first == second)
     owner.SetPassword(first.Print());
@@ -628,14 +663,17 @@ int QZ3IInstance::verifyNewOwner(const TypeVString& userName, const TypeVString&
           fail("QZI1653E");  // the ID given for this group is another group's too
       }
     } else if (!owner.IsNewGroup()) {
-      if (groupId != owner.GetGID()) fail("QZI1653E");
+      if (groupId != owner.GetGID()) fail("QZI1664E");  // the group exists with another ID
     } else {
       if (QZ3ISystem::SecurityGroup() != 0) fail("QZI1720E");
       owner.SetGID(groupId.Print());
-      if (!isOwnerID(groupId.Print()) || !owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
+      // Not an ID a new group may have; or taken, by a group or by another of this run.
+      if (!isOwnerID(groupId.Print()))
+        fail("QZI1663E");
+      else if (!owner.IsNewGID(groupId.Print()) || !owner.PlanGroup(groupId.Print()))
         fail("QZI1653E");
     }
-    if (groupName.Strlen() > nameLimit) fail("QZI1653E");
+    if (groupName.Strlen() > nameLimit) fail("QZI1665E");
   }
   return result;
 }
@@ -646,7 +684,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
   if (!verifyUserGiven(userName) || !verifyUserSafe(userName)) return verified(0);
   int result = 1;
   if (isUnsafeName(groupName.Print())) {
-    message = "QZI1653E";
+    message = "QZI1665E";
     result = 0;
   } else {
     owner.Register(userName.Print());
@@ -662,7 +700,7 @@ int QZ3IInstance::VerifyName(const char* user, const char* group) {
         // A new account never gets an empty password.
         owner.SetPassword(GetDefaultPassword());
         if (groupName.Strlen() > nameLimit) {
-          message = "QZI1653E";
+          message = "QZI1665E";
           result = 0;
         } else if (!owner.PlanUser("")) {
           // Its IDs are chosen as the other owners' are: the ones that useradd and groupadd

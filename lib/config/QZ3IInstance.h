@@ -135,6 +135,13 @@ class QZ3IInstance : public QZ3IDefinition {
   // The product release directory the command lines name; tests point it elsewhere.
   static const char* GetReleaseDirectory() { return releaseDirectory.Print(); }
   static void SetReleaseDirectory(const char* path) { releaseDirectory = path; }
+  // The directory of the installer's own helper programs (qz3iexec): the running program's
+  // directory, read from /proc/self/exe, so that a start by full path from elsewhere finds
+  // them; never the current directory, PATH or the environment. Tests point it elsewhere.
+  static const char* GetInstallerDirectory() { return installerDirectory.Print(); }
+  static void SetInstallerDirectory(const char* path) { installerDirectory = path; }
+  // The helper that runs a command line as an owner, by its absolute path.
+  static TypeVString GetOwnerHelper();
 
   // A value that must not reach a command line: white space, quotes, backslash, the
   // shell's metacharacters or a line end; and the shell's patterns and "~", which would turn a
@@ -150,6 +157,9 @@ class QZ3IInstance : public QZ3IDefinition {
   static const char* tlvServiceName();
   // Runs `line` without a shell and waits; 1 on success, the output in `output`.
   static int runDirect(const char* line, TypeVString* output = nullptr);
+  // Runs `line` as `owner` through the owner helper and waits, the helper's path one argument
+  // whatever it holds; 1 on success, the output in `output`.
+  static int runAsOwner(const char* owner, const char* line, TypeVString* output = nullptr);
   // `message` = "L_NOT_NULL" expanded with the expansion of `label`.
   void setNotNull(const char* label);
   // Traces the owner's fields, the password as asterisks.
@@ -185,5 +195,6 @@ class QZ3IInstance : public QZ3IDefinition {
 
   static QZ3IInstance* objects[10];
   static TypeVString releaseDirectory;
+  static TypeVString installerDirectory;
   static TypeVString defaultPassword;
 };

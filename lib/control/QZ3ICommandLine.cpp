@@ -11,7 +11,8 @@ void usage(std::FILE* to, const char* program, const char* purpose) {
   std::fprintf(to,
                "usage: %s [--help | --version]\n"
                "%s\n"
-               "Run it as root, without arguments, from the install directory of the installation medium.\n"
+               "Run it as root, without arguments, from the install directory of the installation medium\n"
+               "or by its full path from any directory.\n"
                "The log is /tmp/qz3setup.log; with QZ3ITRC set, the trace is /tmp/qz3setup.trc.\n"
                "Exit status: 0 completed, every task succeeded (or nothing was to be done);\n"
                "  1 refused before any change; 2 failed, and what the run had done was undone;\n"

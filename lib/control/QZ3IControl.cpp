@@ -49,6 +49,7 @@ int QZ3IControl::isCDROMRunning = 0;
 TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
 int QZ3IControl::hasRun = 0;
+int QZ3IControl::systemChanged = 0;
 int QZ3IControl::staleLockTaken = 0;
 TypeDescriptor QZ3IControl::lockHeld;
 
@@ -65,19 +66,17 @@ void QZ3IControl::BootupSystem() {
   system.Initialize();
   QZ3IProtocol::Initialize();
 
-  // The medium is found from the current directory; started by its full path from elsewhere,
-  // the installer takes it from its own place instead.
+  // The medium is the one the installer itself lies on, wherever it was started from (from the
+  // medium's install directory both are the same); a copy elsewhere, started from a medium's
+  // directory, takes that one.
   QZ3IShell shell;
-  TypeVString cwd = shell.GetCurrentPath();
-  mediumPath = shell.GetParentPath(cwd.Print());
-  isCDROMRunning = isMediumBeside(mediumPath);
   TypeVString own = QZ3ICatalog::GetProgramDirectory().c_str();
-  if (!isCDROMRunning && own.IsNotNull()) {
-    TypeVString parent = shell.GetParentPath(own.Print());
-    if (isMediumBeside(parent)) {
-      mediumPath = parent;
-      isCDROMRunning = 1;
-    }
+  mediumPath = own.IsNotNull() ? shell.GetParentPath(own.Print()) : "";
+  isCDROMRunning = own.IsNotNull() && isMediumBeside(mediumPath);
+  if (!isCDROMRunning) {
+    TypeVString cwd = shell.GetCurrentPath();
+    mediumPath = shell.GetParentPath(cwd.Print());
+    isCDROMRunning = isMediumBeside(mediumPath);
   }
   QZ3ITrace::String("mediumPath", mediumPath.Print());
   QZ3ITrace::Integer("isCDROMRunning", isCDROMRunning);
@@ -118,11 +117,9 @@ void QZ3IControl::InitializeSystem() {
 void QZ3IControl::ShutdownSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::ShutdownSystem()");
   // The temporary files belong to the installer that ran: one that was refused because another
-  // runs must not take that one's response file away.
-  if (hasRun) {
-    QZ3IIO::Remove("/tmp/.qz3inst.admin");
-    QZ3IIO::Remove(responseFile);
-  }
+  // runs must not take that one's response file away, and one that changed nothing keeps it.
+  if (RemovesResponseFile()) QZ3IIO::Remove(responseFile);
+  if (hasRun) QZ3IIO::Remove("/tmp/.qz3inst.admin");
   ResetTaskProperty();
   ClearPanelValue();
   ClearMessage();
@@ -243,6 +240,7 @@ void QZ3IControl::UnlockSystem() {
   lockHeld.reset();
   isSystemLocked = 0;
   hasRun = 0;
+  systemChanged = 0;
 }
 
 void QZ3IControl::ResetErrorCount() {

@@ -105,6 +105,10 @@ class QZ3IControl : public QZ3IDefinition {
   // 1 when every object asked for has the tool that creates it installed or to be installed;
   // else 0 with the message naming the object, the tool and its package.
   int VerifyProductTools();
+  // 1 when every program that a planned task starts (not hidden) outside the release directory
+  // (whose tools the run's packages bring) is an executable file at the absolute path the task
+  // names, the installer's helpers among them; else 0 with the message naming each that is not.
+  int VerifyHelperPrograms();
   char* GetSourceMessage() { return sourceMessage.Print(); }
   static constexpr int productToolRows = 3;
   static const TypeProductTool productTool[productToolRows];
@@ -133,6 +137,14 @@ class QZ3IControl : public QZ3IDefinition {
   char* SignalledNotice();
   // This process was let run: it holds the lock, or none could be made (a full /tmp).
   static int HasRun() { return hasRun; }
+  // A task's command or operation has started: the system may have changed. Until then the
+  // run has changed nothing.
+  static void MarkSystemChanged() { systemChanged = 1; }
+  static int IsSystemChanged() { return systemChanged; }
+  // Whether the shut-down removes the response file: only a run that was let run and may have
+  // changed the system (the file holds passwords); one that ends before any change keeps the
+  // administrator's file to be corrected and run again.
+  static int RemovesResponseFile() { return hasRun && systemChanged; }
 
   // The choices that a run carried out, as a response file that the unattended installer
   // accepts: a heading with the date and host, then one keyword a line in the order of the
@@ -240,6 +252,7 @@ class QZ3IControl : public QZ3IDefinition {
   static int isMediumBeside(const TypeVString& parent);
   static int isSystemLocked;  // this process created the lock file
   static int hasRun;          // this process was let run (LockSystem answered 1)
+  static int systemChanged;   // see MarkSystemChanged
   static int staleLockTaken;  // the lock file was found without a holder and taken over
   static TypeDescriptor lockHeld;  // the open lock file, with the kernel lock on it
 };

@@ -1,5 +1,6 @@
 // The installation source checked before any change (see QZ3IControl.h): the package files
-// that the planned tasks install, and the tools that the objects asked for need.
+// that the planned tasks install, the tools that the objects asked for need, and the programs
+// that the planned tasks start.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,12 @@ namespace {
 bool readable(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// A program that can be started: a regular file (through links) that this process may run.
+bool runnable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -38,6 +45,26 @@ int QZ3IControl::VerifyPackageFiles() {
   TypeVString source = GetValue(Item::SourcePath);
   sourceMessage = ExpandString("QZI1541E", source, missing.c_str());
   return 0;
+}
+
+int QZ3IControl::VerifyHelperPrograms() {
+  QZ3ITrace::Scope trace("QZ3IControl::VerifyHelperPrograms()");
+  sourceMessage = "";
+  const std::string release = std::string(QZ3IInstance::GetReleaseDirectory()) + "/";
+  std::string named = " ";  // each program once, however many tasks start it
+  for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
+    if (GetTaskStatus(task) != TaskStatus::Run || IsHidden(task)) continue;
+    const std::vector<std::string>& words = GetCommandArguments(task);
+    if (words.empty() || words.front().empty() || words.front()[0] != '/') continue;
+    const std::string& program = words.front();
+    if (program.rfind(release, 0) == 0 || runnable(program)) continue;
+    if (named.find(" " + program + " ") != std::string::npos) continue;
+    named += program + " ";
+    QZ3ITrace::String("cannot start", program.c_str());
+    if (sourceMessage.IsNotNull()) sourceMessage += "\n";
+    sourceMessage += TypeVString(ExpandString("QZI1543E", program.c_str())).Print();
+  }
+  return sourceMessage.IsNull() ? 1 : 0;
 }
 
 int QZ3IControl::VerifyProductTools() {

@@ -58,9 +58,10 @@ int openResource(QZ3IIO& resource, const char* path) {
   return success;
 }
 
-// The program's own directory and its "locale/LOCALE" below it, each with ':' after it, for a
-// search list: the files beside the program are found wherever it was started from. Empty
-// when the directory is unknown or holds a character that a search list gives a meaning to.
+// The program's own directory and its "locale/LOCALE" below it, each with ':' after it, for the
+// head of a search list: the files beside the program come first wherever it was started from
+// (started from its own directory, that is the current one, as before). Empty when the
+// directory is unknown or holds a character that a search list gives a meaning to.
 std::string ownSearchList(const char* locale) {
   std::string own = QZ3ICatalog::GetProgramDirectory();
   if (own.empty() || own.find_first_of(":%") != std::string::npos) return "";
@@ -70,7 +71,7 @@ std::string ownSearchList(const char* locale) {
 // Opens the resource file that QZ3IRCX names, or the first of the search list; 1 or 0.
 int findResourceFile(QZ3IIO& resource, const char* lang) {
   if (const char* named = std::getenv("QZ3IRCX"); named && *named && openResource(resource, named)) return 1;
-  std::string list = resourceSearchList + ownSearchList("%s");
+  std::string list = ownSearchList("%s") + resourceSearchList;
   for (std::string_view rest = list; !rest.empty();) {
     size_t end = rest.find(':');
     if (end == std::string_view::npos) break;
@@ -140,7 +141,7 @@ void QZ3ICatalog::LoadStringTable() {
   std::string ownCatalog;
   for (size_t at = 0, end; (end = own.find(':', at)) != std::string::npos; at = end + 1)
     ownCatalog += own.substr(at, end - at) + "/%N:";
-  ::setenv("NLSPATH", (catalogSearchPath + ownCatalog + previous).c_str(), 1);
+  ::setenv("NLSPATH", (ownCatalog + catalogSearchPath + previous).c_str(), 1);
   QZ3ITrace::String("NLSPATH", std::getenv("NLSPATH"));
   QZ3ICatalog catalog;
   catalog.SetLocale(lang.c_str());

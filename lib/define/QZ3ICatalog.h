@@ -35,13 +35,15 @@ class QZ3ICatalog : public QZ3IIO {
 
   // Boot-up's loading of the string table, run once by QZ3IControl::BootupSystem after the
   // locale type is set:
-  //  1. the resource file: $QZ3IRCX if it opens, else the first of ./qz3inst.rcx,
+  //  1. the resource file: $QZ3IRCX if it opens, else the first of DIR/qz3inst.rcx,
+  //     DIR/locale/$LANG/qz3inst.rcx (DIR the program's own directory), ./qz3inst.rcx,
   //     ./locale/$LANG/qz3inst.rcx, /usr/ZALqz3/V6.1/install/locale/$LANG/qz3inst.rcx that
   //     opens ($LANG unset or empty reads as "C");
   //  2. its entries KEY "text" into the string table (spaces and newlines dropped from keys,
   //     a key that is not all upper case, digits and punctuation is internal error -1004);
   //  3. the catalogue $QZ3ICAT (default "qz3inst.cat"), found through NLSPATH with the
-  //     installer's own directories put in front for the time of the opening;
+  //     program's own directories, then the current ones and the product's, put in front for
+  //     the time of the opening;
   //  4. the installer's catalogue identifiers copied into the string table (an identifier
   //     the catalogue lacks maps to itself); NLSPATH put back (an unset one becomes empty).
   // A resource file or catalogue that does not open is internal error -1003. Either error
@@ -51,7 +53,7 @@ class QZ3ICatalog : public QZ3IIO {
   // when it cannot be read.
   static std::string GetProgramDirectory();
 
-  static constexpr int catalogRows = 40;
+  static constexpr int catalogRows = 44;
   // What step 4 copies, in this order.
   static const TypeCatalogRow catalogTable[catalogRows];
 

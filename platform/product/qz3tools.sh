@@ -174,16 +174,16 @@ is_active() { [ -f "$HOME/sqllib/active" ] || is_running "$HOME/sqllib/rvkt/rvkt
 # ---- Run by the owner, in the environment that sqllib/qz3profile sets ----
 
 instance_env() {
-  [ -n "${QZ3INSTANCE:-}" ] || die "QZ3I1390C The environment variable QZ3INSTANCE is not defined." 4
+  [ -n "${QZ3INSTANCE:-}" ] || die "QZT1001E The environment variable QZ3INSTANCE is not set: run . sqllib/qz3profile first." 4
   sqllib=$HOME/sqllib
-  [ -f "$sqllib/kind" ] || die "QZ3I1390C $QZ3INSTANCE has no sqllib directory in $HOME." 4
+  [ -f "$sqllib/kind" ] || die "QZT1002E $QZ3INSTANCE has no sqllib directory in $HOME." 4
   # shellcheck disable=SC2034 # read by the tools that start and stop the instance
   kind=$(cat "$sqllib/kind")
 }
 
 start_instance() {
   if [ -f "$sqllib/active" ]; then
-    echo "SQL1026N The database manager is already active."
+    echo "QZT1201W The instance $QZ3INSTANCE is already started."
     return 1
   fi
   service=$(reg_get "$sqllib/dbm.cfg" SVCENAME) || service=
@@ -193,7 +193,7 @@ start_instance() {
     *[!0-9]*)
       port=$(getent services "$service/tcp" | awk '{ split($2, p, "/"); print p[1] }')
       if [ -z "$port" ]; then
-        echo "SQL5043N The service name \"$service\" is not in the services database."
+        echo "QZT1202E The service name \"$service\" is not in the services database."
         return 1
       fi
       ;;
@@ -203,7 +203,7 @@ start_instance() {
     "$QZ3DIR/bin/qz3sysc" -i "$QZ3INSTANCE" -p "$port" -f "$sqllib/qz3sysc.pid" || return 1
   fi
   printf '%s\n' "$port" >"$sqllib/active"
-  echo "SQL1063N QZ3START processing was successful."
+  echo "QZT1200I The instance $QZ3INSTANCE is started."
 }
 
 # ---- The registry command shared by qz3iset (root) and qz3set (the owner) ----
@@ -237,8 +237,8 @@ registry_main() {
   else
     known=$QZ3_INSTANCE_VARS file=sqllib/profile.env
   fi
-  [ -z "$name" ] || in_list "$name" "$known" || die "QZ3I1300E unknown variable $name"
-  case $name in *[!A-Z0-9_]*) die "QZ3I1300E unknown variable $name" ;; esac
+  [ -z "$name" ] || in_list "$name" "$known" || die "QZT1010E unknown variable $name"
+  case $name in *[!A-Z0-9_]*) die "QZT1011E unknown variable $name: a name has letters, digits and _ only" ;; esac
   if [ "$scope" = g ]; then
     mkdir -p "$QZ3REG"
     registry_do "$file" "$name" "$assign"
@@ -256,7 +256,7 @@ registry_do() { # registry_do FILE NAME ASSIGNMENT: list, query or set
   if [ -z "$2" ]; then
     [ ! -f "$1" ] || cat "$1"
   elif [ -z "$3" ]; then
-    reg_get "$1" "$2" || die "QZ3I1303W Variable not set."
+    reg_get "$1" "$2" || die "QZT1012W The variable $2 is not set."
   else
     reg_set "$1" "$2" "${3#*=}"
   fi

@@ -32,8 +32,11 @@ class GVServerTest : public ::testing::Test {
     tlv.GetProtocol().SelectTCP();
     tlv.GetProtocol().AssignServiceName("xgv1");
     server.Initialize(QZ3IInstance::INSTANCE_GV_SERVER_USE);
+    installerDirectory = QZ3IInstance::GetInstallerDirectory();
+    QZ3IInstance::SetInstallerDirectory("/medium/install");
   }
   void TearDown() override {
+    QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
     QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
     QZ3IDefinition::ResetTaskProperty();
   }
@@ -47,6 +50,7 @@ class GVServerTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string installerDirectory;  // the program's own, put back after each test
   std::string user;
   QZ3IInstance tlv;
   QZ3IGVServer server;
@@ -59,16 +63,16 @@ const std::string head = " . sqllib/qz3profile; xgvsetup -D qz3db -g ng1 -n 0 -t
 TEST_F(GVServerTest, SetUpCommandWithAndWithoutDMSSizeAndSchemaCleaning) {
   ASSERT_EQ(verify("2000"), 1) << server.GetVerifyMessage();
   EXPECT_STREQ(server.DMSSize(), " -s 2000");
-  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -s 2000");
+  EXPECT_EQ(setup(), "/medium/install/qz3iexec " + user + head + " -s 2000");
   EXPECT_EQ(QZ3IDefinition::GetCommand(1039), "/usr/ZALqz3/V6.1/instance/xgvcrt -s -p xgv1 " + user);
   server.SetSchemaClean(1);
-  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -s 2000 -o");
+  EXPECT_EQ(setup(), "/medium/install/qz3iexec " + user + head + " -s 2000 -o");
 
   ASSERT_EQ(verify(""), 1);  // a second verification clears the schema cleaning
   EXPECT_STREQ(server.SchemaClean(), "");
-  EXPECT_EQ(setup(), "./qz3iexec " + user + head);
+  EXPECT_EQ(setup(), "/medium/install/qz3iexec " + user + head);
   server.SetSchemaClean(1);
-  EXPECT_EQ(setup(), "./qz3iexec " + user + head + " -o");
+  EXPECT_EQ(setup(), "/medium/install/qz3iexec " + user + head + " -o");
 
   QZ3IDefinition::SetTaskStatus(1039, 10);
   QZ3IDefinition::SetTaskStatus(1040, 10);
@@ -125,6 +129,26 @@ TEST_F(GVServerTest, ExistenceChecksAreCommandOutcomes) {
     EXPECT_EQ(server.XGVServerExists(), 0);
   }
   EXPECT_EQ(server.TLVObjectsExist(), 0);
+}
+
+// The workload tables are looked for through the owner helper of the installer's directory by
+// its absolute path, from any current directory, its path one argument even with a blank.
+TEST_F(GVServerTest, WorkloadTablesLookedForThroughTheHelperByItsPath) {
+  ASSERT_EQ(verify(""), 1);
+  const std::string install = dir.Path("QZ3 disc/install");
+  std::filesystem::create_directories(install);
+  dir.Write("QZ3 disc/install/qz3iexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" >'" + dir.Path("words") + "'\n");
+  ::chmod((install + "/qz3iexec").c_str(), 0755);
+  QZ3IInstance::SetInstallerDirectory(install.c_str());
+  const std::filesystem::path original = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  int found = server.TLVObjectsExist();
+  std::filesystem::current_path(original);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(TempDir::Read(dir.Path("words")),
+            user +
+                "\n.\nsqllib/qz3profile;\nqz3start;\nqz3\nconnect\nto\nqz3db;\nqz3\n\"select\ntabname\nfrom\n"
+                "syscat.tables\nwhere\ntabschema\n=\n'TLV'\"\n");
 }
 
 // The listing of xgvlist gives the service of the server that exists, with its port from the

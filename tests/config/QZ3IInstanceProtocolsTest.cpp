@@ -27,7 +27,7 @@ class InstanceProtocols : public ::testing::Test {
     ASSERT_EQ(QZ3IProtocol::IsTCPRunning(), 1);
   }
   PrivateServices services{"ftp\t\t21/tcp\n"
-                           "qz3db2\t\t50000/tcp\n"
+                           "qz3svc2\t\t50000/tcp\n"
                            "QZ3_qz3tbus\t60099/tcp\n"};
 };
 
@@ -56,8 +56,8 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
   } cases[] = {
       {"new service", "qz3tnew", "qz3c_new", "50010", nullptr, nullptr, 1, 0, 0, 1, {}},
       {"new service and inter-node service", "qz3tnew", "qz3c_new", "50010", nullptr, "60010", 1, 0, 0, 1, {}},
-      {"existing entry, its own values", "qz3tnew", "qz3db2", "50000", nullptr, "60010", 1, 0, 0, 1, {}},
-      {"service name taken on another port", "qz3tnew", "qz3db2", "50001", nullptr, nullptr, 1, 0, 0, 1,
+      {"existing entry, its own values", "qz3tnew", "qz3svc2", "50000", nullptr, "60010", 1, 0, 0, 1, {}},
+      {"service name taken on another port", "qz3tnew", "qz3svc2", "50001", nullptr, nullptr, 1, 0, 0, 1,
        {{Check::Service, "QZI1701E"}}},
       {"port taken by another service", "qz3tnew", "qz3c_new", "21", nullptr, nullptr, 1, 0, 0, 1,
        {{Check::Service, "QZI1702E"}}},
@@ -82,7 +82,7 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
        {{Check::NodeService, portNeeded}}},
       {"inter-node name taken on another port", "qz3tbus", "qz3c_new", "50010", nullptr, "60010", 1, 0, 0, 1,
        {{Check::NodeService, "QZI1701E"}}},
-      {"existing service, new inter-node entry under NIS", "qz3tnew", "qz3db2", "50000", nullptr, "60010", 1, 0,
+      {"existing service, new inter-node entry under NIS", "qz3tnew", "qz3svc2", "50000", nullptr, "60010", 1, 0,
        1, 1, {{Check::NodeService, "QZI1722E"}}},
       {"IPX/SPX chosen on a machine without it", "qz3tnew", "qz3c_new", "50010", &goodIpx, nullptr, 1, 1, 0, 1,
        {{Check::Ipx, "QZI1711E"}}},
@@ -91,9 +91,9 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
       {"IPX/SPX not chosen: not looked at", "qz3tnew", "qz3c_new", "50010", &badIpx, nullptr, 1, 0, 0, 1, {}},
       // The inter-node service goes with the instance's TCP/IP: without it nothing is checked.
       {"no TCP/IP: the inter-node port is not looked at", "qz3tnew", "", "", nullptr, "", 0, 0, 0, 1, {}},
-      {"every refusal reported", "qz3tnew", "qz3db2", "50001", &badIpx, "50000", 1, 1, 0, 1,
+      {"every refusal reported", "qz3tnew", "qz3svc2", "50001", &badIpx, "50000", 1, 1, 0, 1,
        {{Check::Service, "QZI1701E"}, {Check::Ipx, "QZI1711E"}, {Check::NodeService, "QZI1702E"}}},
-      {"the first refusal ends the checks", "qz3tnew", "qz3db2", "50001", &badIpx, "50000", 1, 1, 0, 0,
+      {"the first refusal ends the checks", "qz3tnew", "qz3svc2", "50001", &badIpx, "50000", 1, 1, 0, 0,
        {{Check::Service, "QZI1701E"}}},
   };
   for (const auto& c : cases) {

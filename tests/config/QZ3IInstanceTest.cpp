@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@
 namespace {
 
 const char* const defaultNotice = "The new user gets the installer's default password (********).";
-const char* const drawnNotice = "The new user gets a random password, which is not shown.";
+// Its user named twice, as the resource file's text does; a third conversion has no argument.
+const char* const drawnNotice = "The new user %s gets a random password (passwd %s) %s.";
 
 // A private world for one test: texts, a swap file, a release directory whose listing tool
 // names the instances given, and stand-ins on PATH that note every account look-up.
@@ -56,11 +58,14 @@ class InstanceTest : public ::testing::Test {
                               "f=/etc/group;; *) exit 1;; esac\n/usr/bin/grep \"^$1:\" \"$f\"\n");
     ::setenv("PATH", (dir.Path("bin") + ":" + oldPath).c_str(), 1);
     QZ3IInstance::SetReleaseDirectory(dir.root.c_str());
+    installerDirectory = QZ3IInstance::GetInstallerDirectory();
+    QZ3IInstance::SetInstallerDirectory("/medium/install");
     listInstances("");
   }
   void TearDown() override {
     ::setenv("PATH", oldPath.c_str(), 1);
     QZ3IInstance::SetReleaseDirectory("/usr/ZALqz3/V6.1");
+    QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
     QZ3ISystem::SetNameService(0);
     QZ3IShell::SetSwapFile("/tmp/.qz3inst.swap");
     QZ3IDefinition::ResetTaskProperty();
@@ -83,6 +88,7 @@ class InstanceTest : public ::testing::Test {
 
   TempDir dir;
   std::string oldPath;
+  std::string installerDirectory;  // the program's own, put back after each test
 };
 
 // A user of this machine with its group, for the checks of an existing owner.
@@ -132,9 +138,10 @@ TEST_F(InstanceTest, WithoutTheSettingOnePasswordIsDrawnForTheRunAndNeverTraced)
   EXPECT_EQ(QZ3IInstance::IsUnsafe(drawn.c_str()), 0);
   for (char c : drawn) EXPECT_TRUE(c > ' ' && c < 127 && c != ':') << c;
   EXPECT_EQ(std::string(first.GetVerifyMessage()).find(drawn), std::string::npos);
-  // The notice says the password is drawn and not shown; it speaks of no default.
-  EXPECT_STREQ(first.GetVerifyMessage(), drawnNotice);
-  EXPECT_STREQ(second.GetVerifyMessage(), drawnNotice);
+  // The notice says the password is drawn and not shown, for which user; it speaks of no
+  // default, and a conversion without an argument stays as it stands.
+  EXPECT_STREQ(first.GetVerifyMessage(), "The new user qz3tnew gets a random password (passwd qz3tnew) %s.");
+  EXPECT_STREQ(second.GetVerifyMessage(), "The new user qz3tadm gets a random password (passwd qz3tadm) %s.");
   std::string trace = TempDir::Read(dir.Path("trace"));
   EXPECT_NE(trace.find("QZ3IInstance::VerifyName(,,,,,,,,)"), std::string::npos);
   EXPECT_EQ(trace.find(drawn), std::string::npos);
@@ -160,9 +167,11 @@ TEST_F(InstanceTest, NewOwnerChecks) {
       {"qz3tnew9c", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},       // nine characters
       {"qz3tnew", "", 1, "", "", 1, 0, "The field 'Group name' must not be empty."},
       {"qz3tnew", "", 1, "qz3tgrp", "", 0, 0, "The field 'Group ID' must not be empty."},
-      {"qz3tnew", "", 1, "qz3tgrp", "99", 1, 0, "QZI1653E"},
-      {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1653E"},       // nine characters
-      {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1653E"},           // an existing group's other ID
+      {"qz3tnew", "", 1, "qz3tgrp", "99", 1, 0, "QZI1663E"},       // not an ID for a new group
+      {"qz3tnew", "", 1, "qz3tgrp", "1x", 1, 0, "QZI1663E"},
+      {"qz3tnew", "", 1, "qz3tgrp", "0", 1, 0, "QZI1663E"},        // in use, but too small first
+      {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1665E"},       // nine characters
+      {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1664E"},           // an existing group's other ID
       {"qz3tnew", "", 1, "root", "0", 1, 1, defaultNotice},
       {"qz3tnew", "", 1, "qz3tgrp", "", 1, 1, defaultNotice},
   };
@@ -433,9 +442,9 @@ TEST_F(InstanceTest, ExistingOwnerChecks) {
       {"", "", "", "", "secret", 1, "L_IGNORE_PASSWORD"},
       {u.uid + "0", "", "", "", "", 0, "QZI1651E"},
       {"", "", "", "/home/elsewhere", "", 0, "QZI1654E"},
-      {"", "qz3tgrp", "", "", "", 0, "QZI1652E"},
-      {"", "", u.gid + "0", "", "", 0, "QZI1653E"},
-      {"", "qz3tgrp", "", "", "secret", 0, "QZI1652E"},  // the failure replaces the notice
+      {"", "qz3tgrp", "", "", "", 0, "QZI1666E"},        // another group than the user's
+      {"", "", u.gid + "0", "", "", 0, "QZI1664E"},      // the user's group has another ID
+      {"", "qz3tgrp", "", "", "secret", 0, "QZI1666E"},  // the failure replaces the notice
   };
   for (const Case& c : cases) {
     QZ3IInstance instance;
@@ -498,7 +507,7 @@ TEST_F(InstanceTest, ShortFormsOfVerifyName) {
   EXPECT_EQ(tlv.VerifyName("qz3ttlv", ""), 0);
   EXPECT_STREQ(tlv.GetVerifyMessage(), "The field 'Group name' must not be empty.");
   EXPECT_EQ(tlv.VerifyName("qz3ttlv", "qz3tgrp9c"), 0);
-  EXPECT_STREQ(tlv.GetVerifyMessage(), "QZI1653E");
+  EXPECT_STREQ(tlv.GetVerifyMessage(), "QZI1665E");
   EXPECT_EQ(tlv.VerifyName("qz3ttlv", "tlvgrp"), 1);
   EXPECT_EQ(tlv.VerifyName(u.name.c_str(), "anything"), 1);
   EXPECT_STREQ(tlv.GetVerifyMessage(), "");
@@ -593,8 +602,8 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
     Field field;
     const char* message;
   } cases[] = {
-      {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1653E"}, {groupId, "QZI1653E"},
-      {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1653E"}, {mustExist, "QZI1652E"},
+      {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1665E"}, {groupId, "QZI1663E"},
+      {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1665E"}, {mustExist, "QZI1652E"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> values;
@@ -691,22 +700,34 @@ TEST_F(InstanceTest, DatabaseInstanceTasksAndCommands) {
   EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tnew qz3tnew");
   EXPECT_EQ(commandOf(1003), dir.root + "/instance/qz3iset QZ3AUTOSTART=TRUE -i qz3tnew");
   EXPECT_EQ(commandOf(1045),
-            "./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; qz3set -i "
-            "qz3tnew qz3comm=tcpip; qz3 terminate");
+            "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3cqz3tnew; "
+            "qz3set -i qz3tnew qz3comm=tcpip; qz3 terminate");
   EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 1);  // no fenced user of its own: no start task
 
   instance.RegisterUDF("qz3tudf");
   instance.PrepareCommands();
   EXPECT_EQ(commandOf(1031), dir.root + "/instance/qz3icrt -a SERVER_ENCRYPT -u qz3tudf qz3tnew");
   EXPECT_EQ(QZ3IDefinition::IsHidden(1032), 0);
-  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop; qz3start");
+  EXPECT_EQ(commandOf(1032), "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3stop; qz3start");
 
   // Undoing: every task of the instance at status 10 gets its undo form.
   for (TypeTaskID task : {1031, 1032, 1045}) QZ3IDefinition::SetTaskStatus(task, 10);
   instance.PrepareCommands();
   EXPECT_EQ(commandOf(1031), "true");
-  EXPECT_EQ(commandOf(1032), "./qz3iexec qz3tnew . sqllib/qz3profile; qz3stop");
+  EXPECT_EQ(commandOf(1032), "/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3stop");
   EXPECT_EQ(commandOf(1045), "true");
+}
+
+// The owner helper is the running program's own, by its absolute path: never the current
+// directory's, whatever directory the program was started from.
+TEST_F(InstanceTest, OwnerHelperIsBesideTheProgram) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(installerDirectory, self.parent_path().string());
+  QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
+  EXPECT_EQ(std::string(QZ3IInstance::GetOwnerHelper().Print()), installerDirectory + "/qz3iexec");
+  EXPECT_EQ(installerDirectory.front(), '/');
 }
 
 TEST_F(InstanceTest, IPXCommunicationValue) {
@@ -727,10 +748,10 @@ TEST_F(InstanceTest, IPXCommunicationValue) {
     protocol.AssignObjectName("obj");
     instance.PrepareTasks();
     instance.PrepareCommands();
-    EXPECT_EQ(commandOf(1046), std::string("./qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
-                                           "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew "
-                                           "qz3comm=") +
-                                   c.value + "; qz3 terminate");
+    EXPECT_EQ(commandOf(1046),
+              std::string("/medium/install/qz3iexec qz3tnew . sqllib/qz3profile; qz3 update dbm cfg using "
+                          "fileserver 'srv' objectname 'obj' ipx_socket '879E'; qz3set -i qz3tnew qz3comm=") +
+                  c.value + "; qz3 terminate");
   }
 }
 

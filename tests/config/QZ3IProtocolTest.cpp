@@ -17,7 +17,7 @@ class QZ3IProtocolTest : public ::testing::Test {
   void SetUp() override { p.Register("qz3inst"); }
   PrivateServices world{"# services\n"
                         "ftp\t\t21/tcp\n"
-                        "qz3db2\t\t50000/tcp\n"
+                        "qz3svc2\t\t50000/tcp\n"
                         "twice\t\t50100/tcp\n"
                         "twice\t\t50101/tcp\n"
                         "abcdefghijklmn\t50200/tcp\n"};
@@ -55,8 +55,8 @@ TEST_F(QZ3IProtocolTest, VerifyResults) {
     int isNew;
   } cases[] = {
       {"qz3inst", "50010", 1, "", 1},         // both free: a new entry
-      {"qz3db2", "50000", 1, "", 0},          // the entry exists with these values
-      {"qz3db2", "50001", 0, "QZI1701E", 1},  // name taken with another port
+      {"qz3svc2", "50000", 1, "", 0},          // the entry exists with these values
+      {"qz3svc2", "50001", 0, "QZI1701E", 1},  // name taken with another port
       {"other", "50000", 0, "QZI1702E", 1},   // port taken by another name
       {"other", "70000", 0, "QZI1702E", 1},   // out of range
       {"twice", "50100", 0, "QZI1701E", 0},   // result 9: exists, and the name also elsewhere
@@ -112,13 +112,13 @@ TEST_F(QZ3IProtocolTest, NewEntryUnderNetworkNameService) {
   p.SelectTCP();
   EXPECT_EQ(p.VerifyTCP("qz3inst", "50010"), 0);
   EXPECT_STREQ(p.GetVerifyMessage(), "QZI1722E");
-  EXPECT_EQ(p.VerifyTCP("qz3db2", "50000"), 1);  // an existing entry needs no change
+  EXPECT_EQ(p.VerifyTCP("qz3svc2", "50000"), 1);  // an existing entry needs no change
 }
 
 TEST_F(QZ3IProtocolTest, CreateAndRemoveTheServiceEntry) {
   std::string before = TempDir::Read(services);
   p.SelectTCP();
-  ASSERT_EQ(p.VerifyTCP("qz3db2", "50000"), 1);
+  ASSERT_EQ(p.VerifyTCP("qz3svc2", "50000"), 1);
   EXPECT_EQ(p.CreateTCP(), 1);  // exists already: nothing added
   EXPECT_EQ(p.RemoveTCP(), 1);  // and never removed: not ours
   EXPECT_EQ(TempDir::Read(services), before);

@@ -219,9 +219,37 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
   ::unlink(QZ3IControl::lockFile);
   QZ3IControl owner;
   ASSERT_EQ(owner.LockSystem(), 1);
+  QZ3IControl::MarkSystemChanged();
   owner.ShutdownSystem();
   EXPECT_NE(::access(QZ3IControl::responseFile, F_OK), 0);  // the lock holder's own, removed
   EXPECT_NE(::access(QZ3IControl::lockFile, F_OK), 0);
+}
+
+// The lock holder's response file holds passwords: removed by a run that may have changed the
+// system, kept by one that ended before any change (a typo, a refused value), so that the
+// administrator corrects it instead of writing it again. Each run starts unchanged.
+TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
+  if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
+  const struct {
+    bool locked, changed;
+    int removes;
+  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged"));
+    ::unlink(QZ3IControl::lockFile);
+    int holder = c.locked ? -1 : holdLock();
+    sh(std::string("touch ") + QZ3IControl::responseFile);
+    QZ3IControl run;
+    EXPECT_EQ(run.LockSystem(), c.locked ? 1 : 0);
+    EXPECT_EQ(QZ3IControl::IsSystemChanged(), 0);
+    if (c.changed) QZ3IControl::MarkSystemChanged();
+    EXPECT_EQ(QZ3IControl::RemovesResponseFile(), c.removes);
+    run.ShutdownSystem();
+    EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK) == 0, c.removes == 0);
+    if (holder >= 0) ::close(holder);
+  }
+  ::unlink(QZ3IControl::lockFile);
+  ::unlink(QZ3IControl::responseFile);
 }
 
 // Eight installers started together, with no lock file and with one left behind: exactly one
@@ -375,7 +403,9 @@ TEST_F(MetaTest, FailedUserRemovalIsLogged) {
   ASSERT_EQ(control.Meta(101), 0);
   ASSERT_EQ(control.Meta(102), 0);
   size_t size = TempDir::Read(log).size();
-  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 &"),
+  // The owner's process must run as the owner before userdel looks for it.
+  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 & "
+               "for i in $(seq 500); do pgrep -u qz3tinst -x sleep >/dev/null && exit 0; sleep 0.01; done; exit 1"),
             0);
   EXPECT_EQ(control.Meta(131), 16);
   std::string text = TempDir::Read(log).substr(size);
@@ -672,4 +702,58 @@ TEST(QZ3IControlRecord, EveryInstalledPackageIsNamed) {
     QZ3IDefinition::SetTaskStatus(r.task, TaskStatus::Nothing);
   }
   QZ3IDefinition::ResetTaskProperty();
+}
+
+// Before any change, every program that a planned task starts must be runnable where the task
+// names it: the installer's helpers beside it (a start by full path from elsewhere looks for
+// them there, not in the current directory). The product's own tools come with its packages.
+TEST(QZ3IControlSource, ProgramsThatTheTasksStartMustBeRunnable) {
+  TempDir dir;
+  const std::string install = dir.Path("install");
+  std::filesystem::create_directories(install);
+  const std::string helper = install + "/qz3iexec";
+  const std::string savedInstaller = QZ3IInstance::GetInstallerDirectory();
+  QZ3IInstance::SetInstallerDirectory(install.c_str());
+  QZ3IMessage::SetStringCode("QZI1543E", "QZI1543E cannot start %s.");
+  QZ3IDefinition::SetPlatform(Platform::Linux);
+  struct Case {
+    const char* what;
+    int mode;     // of the helper; -1: none, 0: a directory in its place
+    bool hidden;  // the helper's only tasks are hidden (nothing starts them)
+    int passed;
+  } cases[] = {
+      {"an executable helper", 0755, false, 1},
+      {"no helper", -1, false, 0},
+      {"a helper without the right to run", 0644, false, 0},
+      {"a directory in its place", 0, false, 0},
+      {"no helper, but no task starts it", -1, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(helper);
+    if (c.mode == 0) std::filesystem::create_directory(helper);
+    if (c.mode > 0) {
+      dir.Write("install/qz3iexec", "#!/bin/sh\n");
+      ::chmod(helper.c_str(), static_cast<mode_t>(c.mode));
+    }
+    QZ3IDefinition::ResetTaskProperty();
+    // Two tasks start the helper, one the product's tool, which its package installs.
+    for (TypeTaskID task : {Task::CreateInstance, Task::StartInstance, Task::SampleDatabase})
+      QZ3IDefinition::SetTaskStatus(task, TaskStatus::Run);
+    QZ3IDefinition::SetCommand(Task::CreateInstance, QZ3IInstance::GetReleaseDirectory(), "SERVER", "qz3inst1",
+                               "qz3inst1");
+    QZ3IDefinition::SetCommand(Task::StartInstance, install.c_str(), "qz3inst1");
+    QZ3IDefinition::SetCommand(Task::SampleDatabase, install.c_str(), "qz3inst1");
+    if (c.hidden) {
+      QZ3IDefinition::HideTask(Task::StartInstance);
+      QZ3IDefinition::SetTaskStatus(Task::SampleDatabase, TaskStatus::Nothing);
+    }
+    QZ3IControl control;
+    EXPECT_EQ(control.VerifyHelperPrograms(), c.passed);
+    // The missing helper named once, by its absolute path.
+    EXPECT_EQ(std::string(control.GetSourceMessage()), c.passed ? "" : "QZI1543E cannot start " + helper + ".");
+    QZ3IDefinition::UnhideTask(Task::StartInstance);
+  }
+  QZ3IDefinition::ResetTaskProperty();
+  QZ3IInstance::SetInstallerDirectory(savedInstaller.c_str());
 }

@@ -196,7 +196,7 @@ TEST_F(QZ3ICatalogTest, ResourceFileSearchOrder) {
       {nullptr, nullptr, false, "locale C"},     // LANG unset reads as "C"
       {"", nullptr, false, "locale C"},          // and so does an empty one
       {"de_DE.UTF-8", nullptr, false, "locale de"},
-      {"de_DE.UTF-8", nullptr, true, "current"}, // the current directory comes first
+      {"de_DE.UTF-8", nullptr, true, "current"}, // the current directory before its locale one
       {"de_DE.UTF-8", named.c_str(), true, "QZ3IRCX"},
       {nullptr, "", true, "current"},            // an empty QZ3IRCX names nothing
       {nullptr, "/nonexistent/qz3inst.rcx", false, "locale C"},
@@ -247,7 +247,7 @@ TEST_F(QZ3ICatalogTest, CatalogueNamedByQZ3ICATAndFoundThroughNLSPATH) {
 
 TEST(catalogTable, RowsInTheirOrder) {
   const TypeCatalogRow* rows = QZ3ICatalog::catalogTable;
-  ASSERT_EQ(QZ3ICatalog::catalogRows, 40);
+  ASSERT_EQ(QZ3ICatalog::catalogRows, 44);
   const TypeMessageCode codes[] = {-1, -1022, -1020, -1021, -3, -1000, -1001, -2};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(rows[i].code, codes[i]) << i;
@@ -260,7 +260,9 @@ TEST(catalogTable, RowsInTheirOrder) {
   }
   EXPECT_STREQ(rows[8].identifier, "QZI1052E");
   EXPECT_STREQ(rows[16].identifier, "QZI1507E");
-  EXPECT_STREQ(rows[39].identifier, "QZI1767W");
+  EXPECT_STREQ(rows[24].identifier, "QZI1663E");  // the group's own faults, after the other owner messages
+  EXPECT_STREQ(rows[27].identifier, "QZI1666E");
+  EXPECT_STREQ(rows[43].identifier, "QZI1767W");
 }
 
 }  // namespace

@@ -221,11 +221,14 @@ TEST_F(Tasks, CommandArgumentsKeepEachValueWhole) {
   D::SetCommand(2110, "/r", "inst1", "QZ3_PARALLEL_IO", "*");
   EXPECT_EQ(D::GetCommandArguments(2110),
             (std::vector<std::string>{"/r/instance/qz3iset", "-i", "inst1", "QZ3_PARALLEL_IO=*"}));
-  D::SetTaskStatus(2004, 2);  // a configuration parameter: a line for the owner's shell
-  D::SetCommand(2004, "inst1", "CATALOG_NOAUTH", "'YES'");
-  EXPECT_EQ(D::GetCommandArguments(2004),
-            (std::vector<std::string>{"./qz3iexec", "inst1", ".", "sqllib/qz3profile;", "qz3", "update", "dbm", "cfg",
-                                      "using", "CATALOG_NOAUTH", "'YES';", "qz3", "terminate"}));
+  // A configuration parameter: a line for the owner's shell, through the helper of the
+  // installer's directory, whose name stays one argument whatever it holds.
+  D::SetTaskStatus(2004, 2);
+  D::SetCommand(2004, "/media/QZ3 disc/install", "inst1", "CATALOG_NOAUTH", "'YES'");
+  EXPECT_EQ(
+      D::GetCommandArguments(2004),
+      (std::vector<std::string>{"/media/QZ3 disc/install/qz3iexec", "inst1", ".", "sqllib/qz3profile;", "qz3",
+                                "update", "dbm", "cfg", "using", "CATALOG_NOAUTH", "'YES';", "qz3", "terminate"}));
   D::SetTaskStatus(1000, 2);
   D::SetCommand(1000);
   EXPECT_EQ(D::GetCommandArguments(1000), (std::vector<std::string>{"true"}));
@@ -235,18 +238,18 @@ TEST_F(Tasks, CommandArgumentsKeepEachValueWhole) {
 
 TEST_F(Tasks, PasswordsAreMaskedWhereverTheCommandIsShown) {
   D::SetTaskStatus(1029, 2);
-  D::SetCommand(1029, "qz3inst1", "nwuser", "Secret#1");
+  D::SetCommand(1029, "/m/install", "qz3inst1", "nwuser", "Secret#1");
   EXPECT_STREQ(D::GetCommand(1029),
-               "./qz3iexec qz3inst1 . sqllib/qz3profile; qz3 register nwbindery user 'nwuser' password "
+               "/m/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3 register nwbindery user 'nwuser' password "
                "\\'Secret#1\\'; qz3 terminate");
   std::string shown = D::GetMaskedCommand(1029);
   EXPECT_EQ(shown.find("Secret#1"), std::string::npos);
   EXPECT_EQ(shown,
-            "./qz3iexec qz3inst1 . sqllib/qz3profile; qz3 register nwbindery user 'nwuser' password "
+            "/m/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3 register nwbindery user 'nwuser' password "
             "\\'********\\'; qz3 terminate");
   // A command without a password is shown as it is.
   D::SetTaskStatus(1032, 2);
-  D::SetCommand(1032, "qz3inst1");
+  D::SetCommand(1032, "/m/install", "qz3inst1");
   EXPECT_STREQ(D::GetMaskedCommand(1032), D::GetCommand(1032));
   EXPECT_STREQ(D::GetMaskedCommand(1031), "");
 }
@@ -259,7 +262,7 @@ TEST_F(Tasks, PasswordsNeverReachTheTrace) {
   QZ3ITrace::Start(path.c_str());
   ASSERT_TRUE(QZ3ITrace::IsOn());
   D::SetTaskStatus(1030, 10);
-  D::SetCommand(1030, "admin", "nwuser", "Secret#1");
+  D::SetCommand(1030, "/m/install", "admin", "nwuser", "Secret#1");
   QZ3ITrace::Stop();
   ::unsetenv("QZ3ITRC");
   std::stringstream trace;

@@ -266,7 +266,7 @@ TEST_F(Texts, IdentifierTextsInTheResourceFileBeginWithTheirIdentifier) {
 }
 
 TEST_F(Texts, EveryCopiedIdentifierHasItsCatalogueNumber) {
-  EXPECT_EQ(copied.size(), 40u);
+  EXPECT_EQ(copied.size(), 44u);
   for (const std::string& id : copied) {
     auto m = catalogue.find(std::stoi(id.substr(4, 3)));
     ASSERT_NE(m, catalogue.end()) << id << " would show as itself";
@@ -314,6 +314,14 @@ TEST_F(Texts, ShippedTextsLoadThroughBootUp) {
                "The field 'User name' must not be empty.");
   EXPECT_STREQ(m.ExpandString("L_LOG_TERMINATE_FAILURE", 1), "\nResult: failed with exit status 1.\n");
   EXPECT_STREQ(m.ExpandString("L_LOG_ELAPSE_TIME", "2", "5"), "Elapsed time: 2 min 5 s\n");
+  // The random-password notice names its user; without its arguments (a caller that passes
+  // none) it shows its conversions, and nothing worse.
+  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD", "qz3inst1", "qz3inst1"),
+               "The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd "
+               "qz3inst1 after the installation.");
+  EXPECT_STREQ(m.ExpandString("L_DRAWN_PASSWORD"),
+               "The new user %s gets a random password, which is not shown. Set the password with passwd %s after "
+               "the installation.");
   EXPECT_EQ(std::string(m.ExpandString(1001)).rfind("QZI1052E ", 0), 0u);
   EXPECT_EQ(std::string(m.ExpandString(2001)), resource.at("N_TERMINATE_SUCCESS"));
   QZ3IMessage::ClearStringTable();
@@ -342,12 +350,12 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_SUMMARY_TOOL_D", "s"},     {"L_SUMMARY_FILEREF_D", "s"},    {"L_SUMMARY_GVA", "s"},
       {"L_SUMMARY_GVS_USE", "s"},    {"L_SUMMARY_GVS_NEW", "s"},      {"QZI1502E", "s"},
       {"L_EXIT_LOG", "s"},            {"L_RESPONSE_RECORDED", "s"},    {"L_RESPONSE_NOT_RECORDED", "ss"},
-      {"QZI1541E", "ss"},            {"QZI1542E", "sss"},             {"L_CHECK_PASSED", "s"},
-      {"L_CHECK_FAILED", "s"},       {"L_CHECK_PROBLEMS", "d"},       {"L_CHECK_NOT_MADE", "s"},
-      {"L_CHECK_NO_RPMDB", "s"},     {"L_CHECK_LOCKED", "s"},
+      {"QZI1541E", "ss"},            {"QZI1542E", "sss"},             {"QZI1543E", "s"},
+      {"L_CHECK_PASSED", "s"},       {"L_CHECK_FAILED", "s"},         {"L_CHECK_PROBLEMS", "d"},
+      {"L_CHECK_NOT_MADE", "s"},     {"L_CHECK_NO_RPMDB", "s"},       {"L_CHECK_LOCKED", "s"},
       {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
       {"L_RUN_SIGNALLED", "s"},
-      {"L_TEXT_CUT", "s"},
+      {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},
   };
   auto check = [&](const std::string& key, const std::string& text) {
     auto e = expected.find(key);
@@ -439,6 +447,79 @@ TEST_F(Texts, EveryKeyTheCodeExpandsHasAText) {
   EXPECT_GT(files, 0);
   EXPECT_GT(keys, 0);
   EXPECT_EQ(missing, std::set<std::string>()) << "keys without a text in qz3inst.rcx or qz3inst.cat";
+}
+
+// The unattended installer prints its notices and goes on: none may ask for an answer, as the
+// full-screen one's dialogs do. Its own keys and those of the services both programs share.
+TEST_F(Texts, NoticesOfTheUnattendedInstallerAskNothing) {
+  const std::regex asks("Choose (OK|Yes)|or (Cancel|No) to");
+  std::set<std::string> asking;
+  int keys = 0;
+  for (const char* dir : {"rspsetup", "lib/base", "lib/config", "lib/control"}) {
+    for (const auto& f : fs::recursive_directory_iterator(sourceDir + "/" + dir)) {
+      std::string ext = f.path().extension();
+      if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      for (const std::string& s : literals(readFile(f.path()))) {
+        const std::string* text = looksLikeKey(s) ? textOf(s) : nullptr;
+        if (!text) continue;
+        ++keys;
+        if (std::regex_search(*text, asks)) asking.insert(s + " (" + f.path().filename().string() + ")");
+      }
+    }
+  }
+  EXPECT_GT(keys, 100);
+  EXPECT_EQ(asking, std::set<std::string>());
+  // The fenced user that is the owner: the warning says what happens; the question is the
+  // full-screen dialog's own text.
+  EXPECT_EQ(*textOf("QZI1750W"),
+            "QZI1750W The fenced user is the instance owner. Fenced functions then run with all the rights of the "
+            "owner and can change the instance. The owner's own account serves as the fenced user: no account is "
+            "created for it.");
+  EXPECT_EQ(*textOf("L_SHARED_OWNER_CHOICE"), "Choose OK to use the owner all the same, or Cancel to enter another user.");
+}
+
+// Each fault of an owner's group has its own message, which says that fault.
+TEST_F(Texts, OwnerMessagesSayTheirFault) {
+  const std::map<std::string, std::string> texts = {
+      {"QZI1652E", "QZI1652E The user name is not valid. It must have at most 8 characters and no blanks or special "
+                   "characters."},
+      {"QZI1653E", "QZI1653E The group ID is taken: another group has it, on this system or among the new groups of "
+                   "this installation, or this installation gives the group another ID already. Enter a free group "
+                   "ID, or leave the group ID empty so that the installer chooses one."},
+      {"QZI1663E", "QZI1663E The group ID is not valid: a new group needs a whole number greater than 99."},
+      {"QZI1664E", "QZI1664E The group already exists and has another group ID. Enter its own group ID, or leave the "
+                   "group ID empty."},
+      {"QZI1665E", "QZI1665E The group name is not valid. It must have at most 8 characters and no blanks or special "
+                   "characters."},
+      {"QZI1666E", "QZI1666E The user already exists and belongs to another group. Enter the user's own group, or "
+                   "another user name."},
+  };
+  for (const auto& [id, text] : texts) {
+    EXPECT_TRUE(copied.count(id)) << id << " is not copied from the catalogue";
+    ASSERT_NE(textOf(id), nullptr) << id;
+    EXPECT_EQ(*textOf(id), text);
+  }
+}
+
+// The full-screen installer installs and adds, and removes nothing: its texts and its manual
+// page say no more.
+TEST_F(Texts, NothingPromisesARemoval) {
+  const std::regex removal(R"([Rr]emov|[Uu]ninstall|[Dd]einstall)");
+  auto promises = [&](const std::string& text) {
+    std::string rest = std::regex_replace(text, std::regex("does not remove"), "");
+    return std::regex_search(rest, removal);
+  };
+  for (const char* key : {"M_L_INSTALL", "M_L", "HELP_M", "HELP_M_I", "HELP_MI", "MI_L_L", "MI_W"}) {
+    ASSERT_TRUE(resource.count(key)) << key;
+    EXPECT_FALSE(promises(resource.at(key))) << key << ": " << resource.at(key);
+  }
+  EXPECT_EQ(resource.at("M_L_INSTALL"),
+            "Select QZ3 products to install, or add components, messages and documentation to installed ones.");
+  // The menu under a dialog must not read as the window Install opens.
+  EXPECT_EQ(resource.at("M_L_INSTALL").find(resource.at("MI_W")), std::string::npos);
+  const std::string page = readFile(sourceDir + "/docs/man/qz3setup.8");
+  EXPECT_FALSE(promises(page));
+  EXPECT_NE(page.find("It does not remove products"), std::string::npos);
 }
 
 TEST_F(Texts, KeyScanSeesLiteralsOnly) {

@@ -1,6 +1,7 @@
 // The task, task-mapping and command tables: their counts, order and the rows others rely on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -237,10 +238,10 @@ TEST(CommandTable, LinuxFormats) {
       {104, "%s/doc/qz3insthtml %s"},
       {-104, "/bin/rm -rf %s/doc/%s/html"},
       {107, "/bin/ls -L /usr/lib/libqz3.so"},
-      {1020, "./qz3iexec %s . sqllib/qz3profile; xgvsetup -D %s -g %s -n %s -t %s -r %s -l %s%s%s"},
-      {1028, "./qz3iexec %s . sqllib/qz3profile; qz3 update dbm cfg using svcename %s; qz3set -i %s "
+      {1020, "%s/qz3iexec %s . sqllib/qz3profile; xgvsetup -D %s -g %s -n %s -t %s -r %s -l %s%s%s"},
+      {1028, "%s/qz3iexec %s . sqllib/qz3profile; qz3 update dbm cfg using svcename %s; qz3set -i %s "
              "qz3comm=%s; qz3 terminate"},
-      {1031, "./qz3iexec %s . sqllib/qz3profile; qz3 register nwbindery user '%s' password \\'%s\\'; qz3 "
+      {1031, "%s/qz3iexec %s . sqllib/qz3profile; qz3 register nwbindery user '%s' password \\'%s\\'; qz3 "
              "terminate"},
       {2002, "%s/instance/qz3iset -g %s=%s"},
       {1, "true"},
@@ -254,6 +255,13 @@ TEST(CommandTable, LinuxFormats) {
       }
     ASSERT_NE(linux, nullptr) << c.code;
     EXPECT_STREQ(linux->format, c.format) << c.code;
+  }
+  // Every program is started by its absolute path (a directory slot, or a fixed path), never
+  // through the current directory or PATH: "true" alone runs nothing of the system's.
+  for (const D::TypeCommand& row : D::commandTable) {
+    std::string program(row.format, std::strcspn(row.format, " "));
+    if (program.empty() || program == "true") continue;
+    EXPECT_TRUE(program[0] == '/' || program.rfind("%s/", 0) == 0) << row.code << ": " << row.format;
   }
   // The password slot of the NetWare commands is framed by a backslash and a quote each side.
   for (const D::TypeCommand& row : D::commandTable) {

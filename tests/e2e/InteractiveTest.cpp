@@ -177,6 +177,7 @@ struct Case {
   // The sections of machine_state ("rpm", "passwd" ...) that the replay must give alike; empty: all.
   // qz3rspsetup sets up no query governor on Linux, so a governor run's replay gives its packages.
   const char* replayCompares = "";
+  const char* from = "";  // start it by its full path from this directory; empty: ./qz3setup
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
@@ -432,6 +433,11 @@ const Case cases[] = {
      // Held as a running installer holds it: the file, with the kernel lock on it.
      "echo 4711 >/tmp/.qz3inst.lck; exec 9</tmp/.qz3inst.lck; flock -n 9\n"},
     {"TwoStartedTogether", 0, CloseFirst, NO_LOCK "unchanged; no_log\n", "", "", "", 80, "", true},
+    // Left without a run: a response file that waits for qz3rspsetup stays as it was.
+    {"ResponseFileStaysWhenNothingRuns", 0, CloseFirst,
+     NO_LOCK "unchanged; no_log; check 'the response file stays as it was' cmp -s " QZ3_SOURCE_DIR
+     "/samples/client.rsp /tmp/.qz3inst.rsp\n",
+     "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/client.rsp /tmp/.qz3inst.rsp\n"},
     {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      79},
@@ -681,6 +687,15 @@ const Case cases[] = {
      TEAM_INSTANCE_FIRST EXISTING_SERVER, "", GOVERNOR_MEDIUM, 80, "", false, "", nullptr, "rpm"},
     // ---- Twins of the unattended cases
     // The same choices made through the windows, checked as the unattended case is.
+    // Started by its full path from /, as remote-execution tools do: the instance commands start
+    // the medium's qz3iexec by its path.
+    {"TeamServerStartedByFullPathFromRoot", 0,
+     [](Driver& d) { TeamWithAdmin(d, {.password = "Adm1.pw9"}); },
+     TWIN_INSTANCE "user qz3fenc1 qz3fadm1 /home/qz3fenc1; user qz3as qz3asgrp /home/qz3as; listening 50000 qz3inst1\n"
+     "log_has \"$medium/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3 update dbm cfg using svcename qz3c_qz3inst1\"\n"
+     "log_has \"$medium/install/qz3iexec qz3as . sqllib/qz3profile; qz3admin start\"; log_lacks ./qz3iexec\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as\n" RECORDED,
+     "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n", nullptr, "", "/"},
     {"SiteServerWithTheOwnerAsFencedUser", 0,
      [](Driver& d) {
        ServerInstance(d, "QZ3 Site Server", {.user = "qz3inst1", .password = "Fenc1.pw9"});
@@ -758,6 +773,14 @@ const Case cases[] = {
      "log_lacks Dflt.pw9x\n"
      "report_count \"Set the user's password +Succeeded\" 3\n" RECORDED,
      "export QZ3IDEFPWD=Dflt.pw9x\n", "", "", 80, "", false, TEAM_PASSWORDS},
+    // Without the setting, a new owner without a password gets a random one: the notice names
+    // the user it is for, and the password never shows.
+    {"NewAdministrationOwnerWithoutPasswordGetsARandomOne", 0,
+     [](Driver& d) {
+       TeamWithAdmin(d, {.user = "qz3as4", .home = "/home/qz3as4", .notice = "The new user qz3as4 gets a random"});
+     },
+     TWIN_INSTANCE "user qz3as4 qz3asgrp /home/qz3as4; no_empty_password qz3as4\n"
+     "log_lacks \"installer's default\"\n"},
     {"UserIDWithoutHomeGetsTheDefaultHome", 0,
      [](Driver& d) {
        TeamWithAdmin(d, {.user = "qz3as3", .uid = "4800", .home = "", .notice = "the installer's default password"});
@@ -954,6 +977,7 @@ TEST_P(Interactive, Case) {
   Write(dir + "/setup", c.setup);
   Write(dir + "/as", c.as);
   Write(dir + "/term", c.term);
+  Write(dir + "/from", c.from);
   if (c.together) Write(dir + "/together", "");
 
   TmuxPane::Options options;

@@ -22,6 +22,7 @@ struct Case {
   const char* args = "";   // the check's arguments
   const char* as = "";     // the user who runs the check; empty: root
   const char* setup = "";  // shell run as root before the check
+  const char* from = "";   // start the check (and the run) by full path from here; empty: ./qz3rspcheck
 };
 
 #define PASSED(file) "out_last 'The response file " file " is right: qz3rspsetup would go ahead'\n"
@@ -31,6 +32,10 @@ const Case cases[] = {
     // ---- The samples: the summary that the run then logs
     {"ClientSample", 0, "@client", PASSED("/tmp/.qz3inst.rsp"), true},
     {"TeamServerSample", 0, "@server-team", PASSED("/tmp/.qz3inst.rsp") "out_has 'Database instance'", true},
+    // Started by full path from /, as remote-execution tools do: the check plans the run that
+    // would follow from there, which then installs.
+    {"TeamServerSampleByFullPathFromRoot", 0, "@server-team",
+     PASSED("/tmp/.qz3inst.rsp") "out_has 'Database instance'; out_lacks QZI1543E\n", true, "", "", "", "/"},
     {"SiteServerSample", 0, "@server-site", PASSED("/tmp/.qz3inst.rsp"), true},
     {"ClusteredServerSample", 0, "@server-cluster", PASSED("/tmp/.qz3inst.rsp"), true},
     {"LinkFileManagerSample", 0, "@link-file-manager", PASSED("/tmp/.qz3inst.rsp"), true},
@@ -50,6 +55,11 @@ const Case cases[] = {
      "PROD = CLIENT_RUNTIME\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
      "out_has 'QZI1542E Database instance'; out_has /usr/ZALqz3/V6.1/instance/qz3icrt; out_has qz3rte61\n"
      FAILED("/tmp/.qz3inst.rsp")},
+    // The medium's helper that the instance commands would start cannot be run: the check
+    // names it, as the run would fail there.
+    {"HelperThatCannotBeRunFails", 1, "@server-team",
+     "out_has \"QZI1543E The run would start the program $medium/install/qz3iexec\"\n" FAILED("/tmp/.qz3inst.rsp"),
+     false, "", "", ": >/tmp/e2e/noexec; mount --bind /tmp/e2e/noexec \"$medium/install/qz3iexec\"\n"},
     // ---- The inter-node service of a clustered server goes with the instance's TCP/IP
     {"ClusteredServerWithoutTcpIpHasNoInterNodeService", 0,
      "PROD = SERVER_CLUSTER\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"
@@ -106,6 +116,7 @@ TEST_P(RspCheck, Case) {
   Write(dir + "/args", c.args);
   Write(dir + "/as", c.as);
   Write(dir + "/setup", c.setup);
+  Write(dir + "/from", c.from);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   if (c.install) Write(dir + "/install", "");
   ToolResult run = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- " +

@@ -46,6 +46,10 @@ struct Case {
 #define REFUSED(id)                                                                                 \
   "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
   "out_last 'QZ3 installation refused: nothing was changed (exit status 1).'\n"
+// A run that changed nothing keeps the response file to be corrected, and says so; one that
+// changed the system removes it, which holds passwords.
+#define KEPT "response_kept\n"
+#define REMOVED "response_removed\n"
 // The last line of the terminal for the other outcomes.
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
@@ -99,7 +103,7 @@ const Case cases[] = {
      "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
      "user qz3as1 qz3asgrp /home/qz3as1; password qz3as1 Adm1.pw9\n"
      "check 'qz3fenc1 is the fenced user' grep -qx qz3fenc1 /home/qz3inst1/sqllib/fenced\n"
-     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n" COMPLETED},
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1; listening 50010 qz3inst1\n" REMOVED COMPLETED},
     // A second installer started while this one installs is refused and leaves every file of
     // the running one alone: its commands' output file, its log, its trace, its lock.
     {"SecondInstallerDuringTheRunIsRefusedAndHarmsNothing", 0, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
@@ -120,7 +124,8 @@ const Case cases[] = {
     {"FencedUserIsTheInstanceOwnerGivenByNameAlone", 0,
      "PROD = SERVER_DESKTOP\n" INSTANCE "UDF.USER_NAME = qz3inst1\n",
      INSTANCE_CHECKS
-     "log_has QZI1750W; check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
+     "log_has QZI1750W; log_has \"The owner's own account serves as the fenced user\"; log_lacks 'Choose OK'\n"
+     "check 'one account more' test \"$(($(wc -l </etc/passwd) - $(wc -l <$state/before/passwd)))\" = 1\n"
      "check 'the owner runs its own routines' grep -qx qz3inst1 /home/qz3inst1/sqllib/fenced\n"},
     {"SiteServerWithParametersAndRegistryVariables", 0,
      "PROD = SERVER_SITE\n" INSTANCE "UDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
@@ -199,7 +204,14 @@ const Case cases[] = {
     {"GroupIDGivenForTwoGroupsIsRefused", 1,
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qzg1\nQZ3.GID = 4700\n" FENCED
      "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qzg2\nADMIN.GID = 4700\n",
-     REFUSED("QZI1653E") "log_lacks groupadd; no_group qzg1 qzg2\n"},
+     REFUSED("QZI1653E") "log_has 'QZI1653E The group ID is taken'; log_lacks groupadd; no_group qzg1 qzg2\n"},
+    // An existing owner named with a group that is not its own: the message says so, and names
+    // the line of the group.
+    {"ExistingOwnerOfAnotherGroupIsToldSo", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3old1\nQZ3.GROUP_NAME = qz3iadm1\n" FENCED,
+     REFUSED("QZI1666E") "log_has 'QZI1666E The user already exists and belongs to another group.'\n"
+     "log_has '3: QZ3.GROUP_NAME = qz3iadm1'; log_lacks 'The user name is not valid'; log_lacks useradd\n",
+     "useradd -m qz3old1\n"},
     {"UserIDGivenForTwoUsersIsRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE FENCED "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.UID = 2101\n",
      REFUSED("QZI1651E") "log_lacks useradd; no_user qz3inst1 qz3as1\n"},
@@ -219,7 +231,7 @@ const Case cases[] = {
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
-     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" FAILED,
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" REMOVED FAILED,
      "", "", "--damage qz3cnvj61"},
     // An undo step that fails (erasing the first package, whose pre-uninstall script refuses)
     // leaves its package installed: the log shows the step, and the last line says that not
@@ -237,7 +249,7 @@ const Case cases[] = {
     {"FailingInstanceToolCancelsItsGroup", 3, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
      "report_line '.*' Failed; report_line '.*' Cancelled; log_has qz3icrt; log_has 'Result: failed with exit status'\n"
      "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; password qz3inst1 Inst1.pw9; user qz3fenc1 qz3fadm1 /home/qz3fenc1\n"
-     "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n" INCOMPLETE,
+     "no_service qz3c_inst1; installed qz3engn61; packages_match_log\n" REMOVED INCOMPLETE,
      "printf 'not a directory\\n' >/var/qz3\n"},
     // A creation that fails did nothing of the run's: its undo must not take away what exists.
     // Here the administration server's user appears (made by someone else) just before the
@@ -324,6 +336,29 @@ const Case cases[] = {
     {"StartedByFullPathFromRoot", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; packages_match_log; log_has 'QZ3 installation log, started'\n" COMPLETED,
      "", "", "", "", "/"},
+    // ... a team server too: the instance commands start the medium's qz3iexec by its path.
+    {"TeamServerStartedByFullPathFromRoot", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "user qz3fenc1 qz3fadm1 /home/qz3fenc1; user qz3as1 qz3asgrp /home/qz3as1\n"
+     "log_has \"$medium/install/qz3iexec qz3inst1 . sqllib/qz3profile; qz3sampl\"\n"
+     "log_has \"$medium/install/qz3iexec qz3as1 . sqllib/qz3profile; qz3admin start\"; log_lacks ./qz3iexec\n"
+     "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE; listening 50010 qz3inst1\n"
+     "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1\n" COMPLETED,
+     "", "", "", "", "/"},
+    // Started by its full path from the install directory of another medium, which holds texts
+    // of its own: the program's own medium and texts are taken, not the current directory's.
+    {"StartedByFullPathFromAnotherMedium", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; packages_match_log; log_has \"rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
+     "log_has 'QZ3 installation log, started'; log_lacks 'planted texts'; out_lacks 'planted texts'\n" COMPLETED,
+     "mkdir -p /tmp/old/install /tmp/old/qz3medium\n"
+     "printf 'L_LOG_START \"planted texts\"\\n' >/tmp/old/install/qz3inst.rcx\n",
+     "", "", "", "/tmp/old/install"},
+    // The medium's helper that the instance commands start cannot be run (here a file without
+    // the right to run in its place): refused before any change, naming it.
+    {"HelperThatCannotBeRunIsRefusedBeforeAnyChange", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
+     KEPT REFUSED("QZI1543E") "log_has \"$medium/install/qz3iexec\"; no_user qz3inst1 qz3fenc1; log_lacks 'rpm -ivh'\n",
+     ": >/tmp/noexec; mount --bind /tmp/noexec \"$medium/install/qz3iexec\"\n"},
     // The previous log is kept, never through a link planted at the old log's name.
     {"PreviousLogIsKept", 0, "PROD = CLIENT_RUNTIME\n",
      "installed qz3cliv61; check 'the previous log is kept' grep -qx 'the previous run' /tmp/qz3setup.log.old\n"
@@ -335,7 +370,7 @@ const Case cases[] = {
      "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
     // A response file that asks for nothing says so, and changes nothing.
     {"EmptyResponseFileHasNothingToInstall", 0, "# nothing yet\n",
-     "unchanged; log_has 'Nothing to install'; out_has 'Nothing to install'\n" COMPLETED},
+     "unchanged; log_has 'Nothing to install'; out_has 'Nothing to install'\n" KEPT COMPLETED},
 
     // ---- Refusals: nothing changes
     {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
@@ -360,14 +395,14 @@ const Case cases[] = {
      "rm /tmp/.qz3inst.rsp && mkfifo -m 0600 /tmp/.qz3inst.rsp && chown nobody /tmp/.qz3inst.rsp\n"},
     {"UnknownKeywordOnLine7IsRefused", 1,
      "# a client\nPROD = CLIENT_RUNTIME\n\n* comment\nCOMP = JAPANESE_CONVERSION\n  ## indented comment\nNO_SUCH_KEYWORD=1\n",
-     REFUSED("QZI1262E") "log_has '7: NO_SUCH_KEYWORD=1'\n"},
+     KEPT REFUSED("QZI1262E") "log_has '7: NO_SUCH_KEYWORD=1'\n"},
     {"LinkFileManagerOwnerIsRefused", 1, "PROD = LINK_FILE_MANAGER\nRVKT.USER_NAME = qz3lfm1\n",
      REFUSED("QZI1262E") "log_has '2: RVKT.USER_NAME = qz3lfm1'\n"},
     {"QueryGovernorUserIsRefused", 1, "PROD = GOVERNOR_AGENT\nXGV.USER_NAME = qz3gv1\n",
      REFUSED("QZI1262E") "log_has '2: XGV.USER_NAME = qz3gv1'\n"},
     {"InvalidValuesAreRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGLEVEL = 9\nQZ3.MAXAGENTS = 10\nQZ3.MAXCAGENTS = 20\n",
-     REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
+     KEPT REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
     {"UnknownComponentIsRefused", 1, "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
      REFUSED("QZI1261E") "log_has '2: COMP = NO_SUCH_COMPONENT'\n"},
     // A shell metacharacter in every kind of field that reaches a command line or an account.
@@ -413,7 +448,7 @@ const Case cases[] = {
     // The source checked first: a package file missing or a source that is not there, an
     // instance whose tools no product installs: refused before any account or package.
     {"MissingPackageFileIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
-     REFUSED("QZI1541E") "log_has qz3cnvj61-6.1.0-60.i386.rpm; log_lacks qz3cliv61-6.1.0-60.i386.rpm.\n", "", "",
+     KEPT REFUSED("QZI1541E") "log_has qz3cnvj61-6.1.0-60.i386.rpm; log_lacks qz3cliv61-6.1.0-60.i386.rpm.\n", "", "",
      "--without-package qz3cnvj61"},
     {"WrongSourcePathIsRefusedBeforeAnyChange", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /nonexistent/qz3\n",
      REFUSED("QZI1541E") "log_has 'source /nonexistent/qz3/ lacks'; log_lacks 'rpm -ivh'\n"},
@@ -429,7 +464,7 @@ const Case cases[] = {
      "log_lacks 'administer the system'; log_lacks 'password'\n",
      "useradd -N -u 2101 qz3other\n"},
     {"RefusedPortNamesItsKeywordAndLine", 1, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
-     REFUSED("QZI1702E") "log_has '9: QZ3.PORT_NUMBER = 50010'; log_lacks QZ3.SVCENAME\n",
+     KEPT REFUSED("QZI1702E") "log_has '9: QZ3.PORT_NUMBER = 50010'; log_lacks QZ3.SVCENAME\n",
      "printf 'qz3taken 50010/tcp\\n' >>/etc/services\n"},
     // Two owners of one name: both lines. The owner verified before it, without a password,
     // gets a drawn one, and the notice says that it is not shown.
@@ -437,7 +472,8 @@ const Case cases[] = {
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nUDF.USER_NAME = qz3inst1\n"
      "ADMIN.USER_NAME = qz3inst1\n",
      REFUSED("QZI1657E") "log_has '2: QZ3.USER_NAME = qz3inst1'; log_has '5: ADMIN.USER_NAME = qz3inst1'\n"
-     "log_has 'The new user gets a random password, which is not shown.'; log_lacks \"installer's default\"\n"},
+     "log_has 'The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd qz3inst1 after'\n"
+     "log_lacks \"installer's default\"\n"},
 };
 
 // Cases show in test output by their names.

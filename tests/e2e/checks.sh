@@ -156,6 +156,20 @@ unchanged() { # unchanged [WHAT...]: as before the run (rpm passwd group shadow 
   done
 }
 
+# The response file as the case gave it, kept by a run that changed nothing, and the last
+# lines before the outcome say so; or removed by one that changed the system, saying so.
+response_kept() {
+  check "the response file is kept as it was" cmp -s "$case_dir/rsp" /tmp/.qz3inst.rsp
+  check "the last lines say that the response file is kept" \
+    bash -c 'tail -n 3 "$1" | grep -qF "The response file /tmp/.qz3inst.rsp is kept"' _ "$out"
+  out_lacks 'is removed now'
+}
+response_removed() {
+  check "the response file is removed" test ! -e /tmp/.qz3inst.rsp
+  check "the last lines say that the response file is removed" \
+    bash -c 'tail -n 3 "$1" | grep -qF "The response file /tmp/.qz3inst.rsp is removed now"' _ "$out"
+}
+
 # Runs the installer once more from the medium, with the case's response file: rerun STATUS.
 # The checks after it read that run's log and terminal.
 rerun() {

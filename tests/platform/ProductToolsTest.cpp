@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+// GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
+// false alarm in the library's own code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,6 +121,23 @@ TEST(ProductCarriers, EachPackageCarriesWhatItsToolsSource) {
   }
   // The governor's tools and the instance tools are among them.
   EXPECT_GE(sourcing, 20);
+}
+
+TEST(ProductMessages, EveryIdentifierIsTheToolsOwnFormAndNamesOneMessage) {
+  // Anything shaped like a message identifier: letters, then four digits and a letter.
+  const std::regex shaped(R"(\b[A-Z][A-Z0-9]{1,4}[0-9]{4}[A-Z]\b)");
+  const std::regex own(R"(QZT[0-9]{4}[IWE])");
+  std::map<std::string, std::string> seen;  // identifier -> the tool that prints it
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QZ3_SOURCE_DIR) / "platform/product")) {
+    const std::string text = ReadFile(e.path()), tool = e.path().filename().string();
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), shaped); m != std::sregex_iterator(); ++m) {
+      const std::string id = m->str();
+      EXPECT_TRUE(std::regex_match(id, own)) << tool << " prints " << id;
+      auto [at, fresh] = seen.emplace(id, tool);
+      EXPECT_TRUE(fresh) << id << " in " << tool << ", and in " << at->second;
+    }
+  }
+  EXPECT_GE(seen.size(), 80u);
 }
 
 struct Result {
@@ -281,26 +302,26 @@ TEST_F(ProductTools, ExecLinesRunAsTheOwnerAndRecordTheirEffects) {
       {Exec("qzinst1", "pwd"), 0, "/home/qzinst1\n"},
       {Exec("qzinst1", "echo $QZ3INSTANCE"), 0, "qzinst1\n"},
       {Exec("qzinst1", "qz3 update dbm cfg using svcename qz3c_qzinst1; qz3set -i qzinst1 qz3comm=tcpip; qz3 terminate"), 0,
-       "TERMINATE command completed"},
+       "QZT1132I The connection of this shell is ended."},
       {Exec("qzinst1", "qz3 update dbm cfg using DIAGLEVEL '4' MAXAGENTS \\\"\\\"; qz3 terminate"), 0, ""},
-      {Exec("qzinst1", "qz3 update dbm cfg using NOSUCHPARAM 1"), 4, "SQL0104N"},
+      {Exec("qzinst1", "qz3 update dbm cfg using NOSUCHPARAM 1"), 4, "QZT1103E \"NOSUCHPARAM\" is not a configuration parameter"},
       {Exec("qzinst1", "qz3 update dbm cfg using fileserver 'FS1' objectname 'OBJ1' ipx_socket '879E'; qz3set -i qzinst1 qz3comm=tcpip,ipxspx; qz3 terminate"), 0, ""},
       {Exec("qzinst1", "qz3 get dbm cfg |grep IPX; qz3 terminate"), 0,
-       "IPX/SPX File server name                 (FILESERVER) = FS1\n"
-       " IPX/SPX Server object name               (OBJECTNAME) = OBJ1\n"
-       " IPX/SPX Socket number                    (IPX_SOCKET) = 879E\n"},
+       "IPX/SPX file server                      (FILESERVER) = FS1\n"
+       " IPX/SPX object name                      (OBJECTNAME) = OBJ1\n"
+       " IPX/SPX socket                           (IPX_SOCKET) = 879E\n"},
       {Exec("qzinst1", "qz3 register nwbindery user 'nwu' password \\'secret\\'; qz3 terminate"), 0, ""},
-      {Exec("qzinst1", "qz3 register nwbindery user 'nwu' password \\'secret\\'"), 4, "registered on FS1 already"},
-      {Exec("qzinst1", "qz3 connect to SAMPLE"), 4, "SQL1032N"},
-      {Exec("qzinst1", "qz3stop; qz3start"), 0, "SQL1063N"},
-      {Exec("qzinst1", "qz3start"), 1, "already active"},
-      {Exec("qzinst1", "qz3sampl"), 0, "SAMPLE"},
-      {Exec("qzinst1", "qz3sampl"), 1, "SQL1005N"},
-      {Exec("qzinst1", "qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'QZINST1'\"; qz3 terminate"), 0, "STAFF"},
-      {Exec("qzinst1", "qz3start; qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'TLV'\""), 1, "SQL0100W"},
-      {Exec("qzinst1", "qz3 \"select tabname from syscat.tables\""), 4, "SQL1024N"},
-      {Exec("qzinst1", "qz3 connect to NODB"), 4, "SQL1013N"},
-      {Exec("qzinst1", "qz3 frobnicate"), 4, "SQL0104N"},
+      {Exec("qzinst1", "qz3 register nwbindery user 'nwu' password \\'secret\\'"), 4, "QZT1112E OBJ1 is registered on FS1 already."},
+      {Exec("qzinst1", "qz3 connect to SAMPLE"), 4, "QZT1125E The instance qzinst1 is not started"},
+      {Exec("qzinst1", "qz3stop; qz3start"), 0, "QZT1200I The instance qzinst1 is started."},
+      {Exec("qzinst1", "qz3start"), 1, "QZT1201W The instance qzinst1 is already started."},
+      {Exec("qzinst1", "qz3sampl"), 0, "QZT1602I The sample database SAMPLE is created"},
+      {Exec("qzinst1", "qz3sampl"), 1, "QZT1601E The instance qzinst1 has the database SAMPLE already."},
+      {Exec("qzinst1", "qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'QZINST1'\"; qz3 terminate"), 0, "STOCK"},
+      {Exec("qzinst1", "qz3start; qz3 connect to sample; qz3 \"select tabname from syscat.tables where tabschema = 'TLV'\""), 1, "Tables selected: 0\n\nQZT1123W The statement selected no tables.\n"},
+      {Exec("qzinst1", "qz3 \"select tabname from syscat.tables\""), 4, "QZT1122E No database is connected"},
+      {Exec("qzinst1", "qz3 connect to NODB"), 4, "QZT1126E The instance qzinst1 has no database \"NODB\"."},
+      {Exec("qzinst1", "qz3 frobnicate"), 4, "QZT1100E \"frobnicate\" is not a command of the command processor."},
   };
   for (const Case& c : cases) {
     Result r = Direct(c.line);
@@ -354,11 +375,11 @@ TEST_F(ProductTools, ServersGovernorsDocumentationAndLinks) {
       {R("instance/mgsicrt") + " qzadm1", 0, ""},
       {R("instance/mgsilist"), 0, "qzadm1\n"},
       {R("instance/mgsicrt") + " qzplain", 1, "exists already"},
-      {Exec("qzadm1", "qz3admin start"), 0, "started"},
+      {Exec("qzadm1", "qz3admin start"), 0, "QZT1303I The administration server qzadm1 is started."},
       {Exec("qzadm1", "qz3 update admin cfg using fileserver 'FS1' objectname 'ADM1' ; qz3set -i qzadm1 qz3comm=tcpip,ipxspx; qz3 terminate"), 0, ""},
-      {Exec("qzadm1", "qz3 update admin cfg using MAXAGENTS 5"), 4, "SQL0104N"},
+      {Exec("qzadm1", "qz3 update admin cfg using MAXAGENTS 5"), 4, "QZT1103E \"MAXAGENTS\" is not a configuration parameter"},
       {R("instance/mgsidrop") + " qzadm1", 1, "active"},
-      {Exec("qzadm1", "qz3admin stop"), 0, "stopped"},
+      {Exec("qzadm1", "qz3admin stop"), 0, "QZT1305I The administration server qzadm1 is stopped."},
       {R("instance/mgsidrop") + " qzplain", 1, "not the administration server"},
       {R("instance/mgsidrop") + " qzadm1", 0, ""},
       {R("instance/mgsilist"), 1, ""},
@@ -384,7 +405,7 @@ TEST_F(ProductTools, ServersGovernorsDocumentationAndLinks) {
       {R("instance/qz3icrt") + " -a SERVER -u qzfenc1 qzinst1", 0, ""},
       {R("instance/xgvcrt") + " -s -p qz3c_tlv qzinst1", 0, ""},
       {R("instance/xgvlist"), 0, "qzinst1 server qz3c_tlv\n"},
-      {Exec("qzinst1", "xgvsetup -D SAMPLE -g NG1 -n 0 -t TS1 -r TS2 -l /home/qzinst1/xgv"), 1, "SQL1013N"},
+      {Exec("qzinst1", "xgvsetup -D SAMPLE -g NG1 -n 0 -t TS1 -r TS2 -l /home/qzinst1/xgv"), 1, "QZT1514E The instance qzinst1 has no database \"SAMPLE\"."},
       {Exec("qzinst1", "qz3sampl"), 0, ""},
       {Exec("qzinst1", "xgvsetup -D SAMPLE -g NG1 -n 0 -t TS1 -r TS2 -l /home/qzinst1/xgv -s 2000"), 0, ""},
       {Exec("qzinst1", "cat sqllib/xgv.cfg"), 0, "PATH=/home/qzinst1/xgv\nSIZE=2000\n"},

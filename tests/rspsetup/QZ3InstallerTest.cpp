@@ -100,8 +100,8 @@ const Refusal refusals[] = {
      "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"
      "UDF.USER_NAME=nobody\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
      "",
-     {"QZI1750W", "QZI1657E"},
-     {"Old1.pw9"},
+     {"QZI1750W", "QZI1657E", "The owner's own account serves as the fenced user"},
+     {"Old1.pw9", "Choose OK", "or Cancel"},  // the notice asks nothing: nobody is there to answer
      false,
      true,
      {"the password entered is ignored"}},
@@ -120,7 +120,7 @@ const Refusal refusals[] = {
      "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzcoli1\\nQZ3.GROUP_NAME=qzcolg1\\n"
      "QZ3.GID=4700\\nADMIN.USER_NAME=qzcola\\nADMIN.GROUP_NAME=qzcolg3\\nADMIN.GID=4700\\n' >/tmp/.qz3inst.rsp\n",
      "",
-     {"QZI1653E"},
+     {"QZI1653E The group ID is taken"},
      {"groupadd"},
      false,
      true},
@@ -138,7 +138,7 @@ const Refusal refusals[] = {
      "UDF.USER_NAME=nobody\\nUDF.PASSWORD=Udf1.pw9\\nADMIN.USER_NAME=nobody\\n' >/tmp/.qz3inst.rsp\n",
      "",
      {"QZI1750W", "QZI1657E"},
-     {"Old1.pw9", "Udf1.pw9"},
+     {"Old1.pw9", "Udf1.pw9", "Choose OK"},
      false,
      true,
      {"the password entered is ignored"}},

@@ -641,7 +641,10 @@ TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) 
   fenced.SetIBValue(974, user.c_str());
   ASSERT_EQ(C::Dispatch(Code::event(994), Window::GovernorFencedUser, fenced), 1);
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0].context, "QZI1750W");
+  // The warning, then the choice that only this dialog gives.
+  EXPECT_EQ(opened[0].context, std::string(D::LookupString("QZI1750W")) + " " + D::LookupString("L_SHARED_OWNER_CHOICE"));
+  EXPECT_NE(opened[0].context.find("The fenced user is the instance owner."), std::string::npos);
+  EXPECT_NE(opened[0].context.find("Choose OK to use the owner all the same, or Cancel"), std::string::npos);
   EXPECT_EQ(opened[1].context, "QZI1657E");
   EXPECT_TRUE(queued().empty());
 }
