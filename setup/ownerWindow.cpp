@@ -100,7 +100,7 @@ QZ3Installer::Step QZ3Installer::ownerEvent(TypeMessageCode code, QZ3IScreen& sc
       // name (a name typed here and followed by Properties is dropped with the dialog).
       if (!d.createRadio || !IsSelected(d.createRadio))
         withdraw(d);
-      else
+      else if (object.IsRegistered())
         followProtocols(d.type, object.GetOwner().GetUserName());
       SetMessage(Code::Leave);
     } else if (code == Code::event(d.help)) {
