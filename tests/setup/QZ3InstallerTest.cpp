@@ -577,6 +577,33 @@ TEST_F(Cases, ValuesProposedFromTheOwnersNameFollowItWhenItIsChanged) {
   instance.Deregister();
 }
 
+// The same for the new query-governor server instance, whose owner fills a window.
+TEST_F(Cases, TheNewGovernorInstanceTakesItsProposalsAlongWithItsOwner) {
+  if (!QZ3IProtocol::IsTCPRunning()) GTEST_SKIP() << "no TCP/IP services database here";
+  QZ3IDefinition values;
+  const TypeOwnerItems& items = Item::GovernorInstanceOwner;
+  constexpr TypePanelID service = 1029;
+  D::Enable(965);
+  QZ3IScreen screen;
+  mirror(screen, Window::GovernorInstanceOwner, 970);  // the window's own panels: its OK flushes them
+  ASSERT_EQ(C::Dispatch(Code::event(967), Window::GovernorInstanceOwner, screen), 1);  // Default
+  const std::string proposed = screen.GetIBValue(items.name);
+  ASSERT_EQ(std::string(values.GetValue(service)), "qz3c_" + proposed);
+  D::ClearMessage();
+  screen.SetIBValue(items.name, "xgvown9");
+  screen.SetIBValue(items.password, "Xgvi1.pw9");
+  screen.SetIBValue(962, "Xgvi1.pw9");
+  ASSERT_EQ(C::Dispatch(Code::event(968), Window::GovernorInstanceOwner, screen), 1);  // OK
+  for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back().panel, Window::GovernorFencedUser);
+  EXPECT_STREQ(screen.GetIBValue(items.home), "/home/xgvown9");
+  EXPECT_STREQ(values.GetValue(service), "qz3c_xgvown9");
+  QZ3IInstance& server = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_GV_SERVER_NEW);
+  EXPECT_STREQ(server.GetSecondProtocol().GetServiceName(), "QZ3_xgvown9");
+  EXPECT_STREQ(server.GetProtocol().GenerateServiceName(), "qz3c_xgvown9");
+}
+
 // A later visit: the home and service that followed the name follow it again. A name followed
 // by Properties and then cancelled is dropped: the chosen object keeps its owner's name, and the
 // proposals return to it.
