@@ -86,7 +86,7 @@ void PrintMarkdown() {
       "# Response keywords\n"
       "\n"
       "Every keyword that `qz3rspsetup` reads from \"/tmp/.qz3inst.rsp\" on Linux, in the order of the\n"
-      "keyword table (`rspsetup/kwTable.cpp`). This page is printed from that table by `build/bin/qz3kwpage`\n"
+      "keyword table (`lib/define/kwTable.cpp`). This page is printed from that table by `build/bin/qz3kwpage`\n"
       "(`build/bin/qz3kwpage > docs/keywords.md`), and a test fails when the two differ.\n"
       "\n"
       "A line reads `KEYWORD = value`. Names ignore letter case; leading and trailing blanks of the value\n"
