@@ -249,6 +249,20 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
   return label;
 }
 
+TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference) {
+  TypeVString label = responseLine(file, k.getLineNumber(), reference);
+  // What the rule accepts, when the rule refused it (not a check across keywords); a password
+  // is described, never shown.
+  if (k.getEntry() < 0) return label;
+  const TypeKeywordEntry& entry = kwTable[k.getEntry()];
+  QZ3IRule rule(file.getDirectory());
+  const char* value = k.getValue();
+  if (value && rule.CheckEntry(value, entry)) return label;
+  label += "\n";
+  label += TypeVString(ExpandString("L_RULE_ACCEPTED", TypeVString(rule.Describe(entry)))).Print();
+  return label;
+}
+
 int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
@@ -308,7 +322,8 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
-    displayMessage("QZI1261E", responseLine(file, line, reference).Print());
+    if (reference != 0) refusedItems.insert(reference);
+    displayMessage("QZI1261E", refusedLine(file, k, reference).Print());
     IncrementErrorCount();
     return;
   }

@@ -100,11 +100,31 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   EXPECT_STREQ(ipx.GetVerifyMessage(), "QZI1711E");
 }
 
-TEST_F(QZ3IProtocolTest, OnlyFourteenCharactersReachTheLibrary) {
-  p.SelectTCP();
-  EXPECT_EQ(p.VerifyTCP("abcdefghijklmnopqrst", "50200"), 1);
-  EXPECT_STREQ(p.GetServiceName(), "abcdefghijklmnopqrst");
-  EXPECT_EQ(p.IsNewTCP(), 0);  // the library saw the existing 14-character entry
+// The library keeps 14 characters of a name: a longer one would be cut in the services entry
+// and kept whole in the instance's configuration, so it is refused as the response file
+// refuses it; so is a port outside the response file's range.
+TEST_F(QZ3IProtocolTest, NamesAndPortsFollowTheResponseFilesRules) {
+  const struct {
+    const char* service;
+    const char* port;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"abcdefghijklmnopqrst", "50200", 0, "QZI1701E"}, {"abcdefghijklmno", "50200", 0, "QZI1701E"},
+      {"#svc", "50200", 0, "QZI1701E"},                 {"qz3inst", "1000", 0, "QZI1702E"},
+      {"qz3inst", "1023", 0, "QZI1702E"},               {"qz3inst", "65536", 0, "QZI1702E"},
+      {"abcdefghijklmn", "50200", 1, ""},              {"qz3inst", "1024", 1, ""},
+  };
+  for (const auto& c : cases) {
+    QZ3IProtocol q;
+    q.Register("qz3inst");
+    q.SelectTCP();
+    EXPECT_EQ(q.VerifyTCP(c.service, c.port), c.result) << c.service << " " << c.port;
+    if (!c.result) {
+      EXPECT_STREQ(q.GetVerifyMessage(), c.message) << c.service << " " << c.port;
+      EXPECT_STREQ(q.GetServiceName(), "") << c.service;  // nothing kept
+    }
+  }
 }
 
 TEST_F(QZ3IProtocolTest, NewEntryUnderNetworkNameService) {

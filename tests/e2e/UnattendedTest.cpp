@@ -367,7 +367,13 @@ const Case cases[] = {
      REFUSED("QZI1262E") "log_has '2: XGV.USER_NAME = qz3gv1'\n"},
     {"InvalidValuesAreRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGLEVEL = 9\nQZ3.MAXAGENTS = 10\nQZ3.MAXCAGENTS = 20\n",
-     REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
+     REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"
+     // What the rule accepts follows a value that it refused; values refused together do not.
+     "log_has 'Accepted: a whole number from 0 to 4.'; log_count 'Accepted:' 1\n"},
+    // A port out of range says the range, and is one problem: no empty port follows it.
+    {"PortOutOfRangeSaysTheRange", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.PORT_NUMBER = 70000\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.PORT_NUMBER = 70000'; log_has 'Accepted: a whole number from 1024 to 65535.'\n"
+     "log_lacks 'must not be empty'; log_count QZI1270E 0\n"},
     {"UnknownComponentIsRefused", 1, "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
      REFUSED("QZI1261E") "log_has '2: COMP = NO_SUCH_COMPONENT'\n"},
     // A shell metacharacter in every kind of field that reaches a command line or an account.
@@ -378,7 +384,8 @@ const Case cases[] = {
     {"MetacharacterInHomeIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.HOME_DIRECTORY = /home/$(id)\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.HOME_DIRECTORY = /home/$(id)'\n"},
     {"MetacharacterInPasswordIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.PASSWORD = pw`id`\n",
-     REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='\n"},
+     REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='; log_lacks 'pw`id`'\n"
+     "log_has 'Accepted: 1 to 14 characters, without '; log_has '$ ; & | < > or a line end.'\n"},
     {"MetacharacterInServiceNameIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SVCENAME = svc&x\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.SVCENAME = svc&x'\n"},
     {"MetacharacterInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/a>b\n",
