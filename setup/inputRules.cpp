@@ -17,9 +17,10 @@ QZ3Installer::Step QZ3Installer::ruleEvent(TypeMessageCode code, TypePanelID pan
     TypeStyle style = GetStyle(input);
     if (GetParent(input) != panelID || (style != STYLE_INPUT_BOX && style != STYLE_MASKED_INPUT_BOX)) continue;
     const TypeKeywordEntry* entry = QZ3IRule::ForItem(input);
+    if (!entry || !screen.IsIBValue(input)) continue;
     TypeVString value = screen.GetIBValue(input);
     // An empty value is the dialog's own to judge (a default, or a field that must be given).
-    if (!entry || value.IsNull()) continue;
+    if (value.IsNull()) continue;
     QZ3IRule rule;
     if (rule.CheckEntry(value.Print(), *entry)) continue;
     QZ3ITrace::Integer("refused by its rule", input);

@@ -490,15 +490,16 @@ const Case cases[] = {
      NO_LOCK COMPLETED RECORDED,
      "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
-    // that another service holds is refused, the one typed then taken.
+    // that another service holds (postgresql's, in the range the rule allows) is refused, the
+    // one typed then taken.
     {"TeamServerWithItsServiceChosen", 0,
      [](Driver& d) {
        ServerCreate(d);
        d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
        d.Press("Properties").WaitFor("Instance properties").Keep("properties").Press("Properties");
-       d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("22");
+       d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("5432");
        d.Press("   OK   ").WaitFor("QZI1702E").Keep("taken").Keys({"Enter"}).WaitFor("Inter-node port");
-       d.Focus("qz3c_qz3inst1").Replace("qz3tcp1").Focus("[22 ").Replace("50010");
+       d.Focus("qz3c_qz3inst1").Replace("qz3tcp1").Focus("[5432 ").Replace("50010");
        d.WaitFor("[50010 ").Keep("typed").Press("   OK   ").WaitFor("Instance properties").Keep("back");
        d.Press("   OK   ").WaitFor("Database instance owner");
        d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type("Inst1.pw9").Press("   OK   ");
