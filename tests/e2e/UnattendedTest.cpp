@@ -370,6 +370,14 @@ const Case cases[] = {
      REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"
      // What the rule accepts follows a value that it refused; values refused together do not.
      "log_has 'Accepted: a whole number from 0 to 4.'; log_count 'Accepted:' 1\n"},
+    // Names that useradd and groupadd refuse (':' and ',' separate the account files' fields)
+    // are refused before any change, with the field's message and the line that gave them.
+    {"AccountNamesThatUseraddRefusesAreRefusedUpFront", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3:in1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
+     REFUSED("QZI1652E") "log_has '2: QZ3.USER_NAME = qz3:in1'; log_lacks useradd; no_user qz3:in1\n"},
+    {"GroupNamesThatGroupaddRefusesAreRefusedUpFront", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3,iadm\nQZ3.PASSWORD = Inst1.pw9\n",
+     REFUSED("QZI1653E") "log_has '3: QZ3.GROUP_NAME = qz3,iadm'; log_lacks groupadd; no_user qz3inst1\n"},
     // A port out of range says the range, and is one problem: no empty port follows it.
     {"PortOutOfRangeSaysTheRange", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.PORT_NUMBER = 70000\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.PORT_NUMBER = 70000'; log_has 'Accepted: a whole number from 1024 to 65535.'\n"
