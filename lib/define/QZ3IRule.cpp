@@ -140,64 +140,108 @@ bool leadingInteger(const char*& q, long long& out) {
   return true;
 }
 
-Outcome ruleI(RuleReader& r, const char* v) {
-  double lo, hi;
-  if (!r.real(lo) || !r.expect(',') || !r.real(hi) || !r.expect(')')) return Outcome::Malformed;
-  long long n;
-  return wholeInteger(v, n) && lo <= static_cast<double>(n) && static_cast<double>(n) <= hi
-             ? Outcome::Accept
-             : Outcome::Reject;
+// One alternative of a rule, as read: its kind and what its call gives.
+struct Alternative {
+  enum class Kind { Word, Integer, Real, Pair, String, List, File, Malformed } kind = Kind::Malformed;
+  std::string_view word;            // a word, as written
+  double lo = 0, hi = 0;            // I() and F()
+  long long min = 0, max = INT_MAX;  // R() (its bounds), S() (the length), L() (the elements)
+  std::string seps;                 // R() and L()
+  CharSet chars, first;             // S()
+  std::string inner;                // L(): the rules of an element
+};
+
+// Reads the next alternative of `r` into `a`; false at the end of the rules. A call written
+// wrongly reads as Malformed, after which nothing more is read.
+bool readAlternative(RuleReader& r, Alternative& a) {
+  using Kind = Alternative::Kind;
+  a = Alternative();
+  r.skipBlank();
+  if (!*r.p) return false;
+  char f = static_cast<char>(upper(*r.p));
+  if (!(std::strchr("IFRSLP", f) && r.p[1] == '(')) {
+    const char* start = r.p;
+    while (*r.p && !isBlank(*r.p)) ++r.p;
+    a.kind = Kind::Word;
+    a.word = std::string_view(start, static_cast<size_t>(r.p - start));
+    return true;
+  }
+  r.p += 2;
+  bool read = false;
+  switch (f) {
+    case 'I':
+    case 'F':
+      read = r.real(a.lo) && r.expect(',') && r.real(a.hi) && r.expect(')');
+      a.kind = f == 'I' ? Kind::Integer : Kind::Real;
+      break;
+    case 'R':
+      read = r.integer(a.min, 10) && r.expect(',') && r.integer(a.max, 10) && r.expect(',') && r.quoted(a.seps) &&
+             r.expect(')');
+      a.kind = Kind::Pair;
+      break;
+    case 'S':
+      read = r.integer(a.min, 0);
+      if (read && r.expect(',')) {
+        read = r.integer(a.max, 0);
+        if (read && r.expect(',')) {
+          read = r.charSet(a.chars);
+          if (read && r.expect(',')) read = r.charSet(a.first);
+        }
+      }
+      read = read && r.expect(')');
+      a.kind = Kind::String;
+      break;
+    case 'L':
+      read = r.integer(a.min, 0) && r.expect(',') && r.integer(a.max, 0) && r.expect(',') && r.quoted(a.seps) &&
+             r.expect(',') && r.nested(a.inner);
+      a.kind = Kind::List;
+      break;
+    default:
+      read = r.expect(')');
+      a.kind = Kind::File;
+      break;
+  }
+  if (!read) a.kind = Kind::Malformed;
+  return true;
 }
 
-Outcome ruleF(RuleReader& r, const char* v) {
-  double lo, hi;
-  if (!r.real(lo) || !r.expect(',') || !r.real(hi) || !r.expect(')')) return Outcome::Malformed;
+Outcome judgeInteger(const Alternative& a, const char* v) {
+  long long n;
+  return wholeInteger(v, n) && a.lo <= static_cast<double>(n) && static_cast<double>(n) <= a.hi ? Outcome::Accept
+                                                                                               : Outcome::Reject;
+}
+
+Outcome judgeReal(const Alternative& a, const char* v) {
   char* end = nullptr;
   double x = std::strtod(v, &end);
   if (end == v || *end) return Outcome::Reject;
-  return lo <= x && x <= hi ? Outcome::Accept : Outcome::Reject;
+  return a.lo <= x && x <= a.hi ? Outcome::Accept : Outcome::Reject;
 }
 
-Outcome ruleR(RuleReader& r, const char* v) {
-  long long lo, hi;
-  std::string sep;
-  if (!r.integer(lo, 10) || !r.expect(',') || !r.integer(hi, 10) || !r.expect(',') ||
-      !r.quoted(sep) || !r.expect(')'))
-    return Outcome::Malformed;
+Outcome judgePair(const Alternative& a, const char* v) {
   const char* q = v;
-  long long a, b;
-  if (!leadingInteger(q, a)) return Outcome::Reject;
-  const char* afterA = q;
+  long long first, second;
+  if (!leadingInteger(q, first)) return Outcome::Reject;
+  const char* afterFirst = q;
   while (isBlank(*q)) ++q;
-  if (sep.empty()) {
-    if (q == afterA) return Outcome::Reject;
+  if (a.seps.empty()) {
+    if (q == afterFirst) return Outcome::Reject;
   } else {
-    if (!*q || sep.find(*q) == std::string::npos) return Outcome::Reject;
+    if (!*q || a.seps.find(*q) == std::string::npos) return Outcome::Reject;
     ++q;
   }
-  if (!leadingInteger(q, b)) return Outcome::Reject;
+  if (!leadingInteger(q, second)) return Outcome::Reject;
   while (isBlank(*q)) ++q;
   if (*q) return Outcome::Reject;
-  return lo <= a && a <= b && b <= hi ? Outcome::Accept : Outcome::Reject;
+  return a.min <= first && first <= second && second <= a.max ? Outcome::Accept : Outcome::Reject;
 }
 
-Outcome ruleS(RuleReader& r, const char* v) {
-  long long min, max = INT_MAX;
-  CharSet chars, first;
-  if (!r.integer(min, 0)) return Outcome::Malformed;
-  if (r.expect(',')) {
-    if (!r.integer(max, 0)) return Outcome::Malformed;
-    if (r.expect(',')) {
-      if (!r.charSet(chars)) return Outcome::Malformed;
-      if (r.expect(',') && !r.charSet(first)) return Outcome::Malformed;
-    }
-  }
-  if (!r.expect(')')) return Outcome::Malformed;
-  if (!first.given) first = chars;
+Outcome judgeString(const Alternative& a, const char* v) {
+  const CharSet& first = a.first.given ? a.first : a.chars;
   long long length = static_cast<long long>(std::strlen(v));
-  if (length < min || length > max) return Outcome::Reject;
+  if (length < a.min || length > a.max) return Outcome::Reject;
   for (const char* c = v; *c; ++c)
-    if (!(c == v ? first : chars).contains(*c)) return Outcome::Reject;
+    if (!(c == v ? first : a.chars).contains(*c)) return Outcome::Reject;
   return Outcome::Accept;
 }
 
@@ -390,73 +434,39 @@ std::string describeRules(const char* rules) {
     parts.push_back(say(words.size() == 1 ? "L_RULE_WORD" : "L_RULE_WORDS", list.c_str()));
     words.clear();
   };
+  using Kind = Alternative::Kind;
   RuleReader r(rules);
-  for (;;) {
-    r.skipBlank();
-    if (!*r.p) break;
-    char f = static_cast<char>(upper(*r.p));
-    if (!(std::strchr("IFRSLP", f) && r.p[1] == '(')) {
-      const char* start = r.p;
-      while (*r.p && !isBlank(*r.p)) ++r.p;
-      std::string_view w(start, static_cast<size_t>(r.p - start));
-      if (w == "*") return anyValue;
-      std::optional<std::string> literal = literalWord(w);
-      words.push_back(literal ? *literal : std::string(w));
+  for (Alternative a; readAlternative(r, a);) {
+    if (a.kind == Kind::Word) {
+      if (a.word == "*") return anyValue;
+      std::optional<std::string> literal = literalWord(a.word);
+      words.push_back(literal ? *literal : std::string(a.word));
       continue;
     }
     flushWords();
-    r.p += 2;
-    switch (f) {
-      case 'I':
-      case 'F': {
-        double lo, hi;
-        if (!r.real(lo) || !r.expect(',') || !r.real(hi) || !r.expect(')')) return anyValue;
-        parts.push_back(say(f == 'I' ? "L_RULE_INTEGER" : "L_RULE_REAL", number(lo).c_str(), number(hi).c_str()));
+    std::string lo = std::to_string(a.min), hi = std::to_string(a.max);
+    switch (a.kind) {
+      case Kind::Integer:
+      case Kind::Real:
+        parts.push_back(say(a.kind == Kind::Integer ? "L_RULE_INTEGER" : "L_RULE_REAL", number(a.lo).c_str(),
+                            number(a.hi).c_str()));
+        break;
+      case Kind::Pair: {
+        std::string seps = a.seps.empty() ? say("L_RULE_BLANK") : listChars(a.seps);
+        parts.push_back(say("L_RULE_PAIR", lo.c_str(), hi.c_str(), seps.c_str()));
         break;
       }
-      case 'R': {
-        long long lo, hi;
-        std::string sep;
-        if (!r.integer(lo, 10) || !r.expect(',') || !r.integer(hi, 10) || !r.expect(',') || !r.quoted(sep) ||
-            !r.expect(')'))
-          return anyValue;
-        std::string seps = sep.empty() ? say("L_RULE_BLANK") : listChars(sep);
-        parts.push_back(say("L_RULE_PAIR", std::to_string(lo).c_str(), std::to_string(hi).c_str(), seps.c_str()));
-        break;
-      }
-      case 'S': {
-        long long min, max = INT_MAX;
-        CharSet chars, first;
-        if (!r.integer(min, 0)) return anyValue;
-        if (r.expect(',')) {
-          if (!r.integer(max, 0)) return anyValue;
-          if (r.expect(',')) {
-            if (!r.charSet(chars)) return anyValue;
-            if (r.expect(',') && !r.charSet(first)) return anyValue;
-          }
-        }
-        if (!r.expect(')')) return anyValue;
-        parts.push_back(describeS(min, max, chars, first));
-        break;
-      }
-      case 'L': {
-        long long min, max;
-        std::string seps, inner;
-        if (!r.integer(min, 0) || !r.expect(',') || !r.integer(max, 0) || !r.expect(',') || !r.quoted(seps) ||
-            !r.expect(',') || !r.nested(inner))
-          return anyValue;
-        std::string each = describeRules(inner.c_str());
-        std::string lo = std::to_string(min), hi = std::to_string(max);
-        if (max >= INT_MAX)
-          parts.push_back(say("L_RULE_LIST_MIN", lo.c_str(), listChars(seps).c_str(), each.c_str()));
+      case Kind::String: parts.push_back(describeS(a.min, a.max, a.chars, a.first)); break;
+      case Kind::List: {
+        std::string each = describeRules(a.inner.c_str());
+        if (a.max >= INT_MAX)
+          parts.push_back(say("L_RULE_LIST_MIN", lo.c_str(), listChars(a.seps).c_str(), each.c_str()));
         else
-          parts.push_back(say("L_RULE_LIST", lo.c_str(), hi.c_str(), listChars(seps).c_str(), each.c_str()));
+          parts.push_back(say("L_RULE_LIST", lo.c_str(), hi.c_str(), listChars(a.seps).c_str(), each.c_str()));
         break;
       }
-      default:
-        if (!r.expect(')')) return anyValue;
-        parts.push_back(say("L_RULE_FILE"));
-        break;
+      case Kind::File: parts.push_back(say("L_RULE_FILE")); break;
+      default: return anyValue;  // malformed: it accepts any value
     }
   }
   flushWords();
@@ -478,89 +488,54 @@ void limitOf(const char* rules, QZ3IRule::TypeLimit& limit) {
     for (char c = '0'; c <= '9'; ++c) limit.chars.set(static_cast<unsigned char>(c));
     if (sign) limit.chars.set('-');
   };
+  using Kind = Alternative::Kind;
   RuleReader r(rules);
-  for (;;) {
-    r.skipBlank();
-    if (!*r.p) return;
-    char f = static_cast<char>(upper(*r.p));
-    if (!(std::strchr("IFRSLP", f) && r.p[1] == '(')) {
-      const char* start = r.p;
-      while (*r.p && !isBlank(*r.p)) ++r.p;
-      std::string_view w(start, static_cast<size_t>(r.p - start));
-      std::optional<std::string> literal = literalWord(w);
-      if (!literal) return any();
-      for (char c : *literal) {
-        limit.chars.set(static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))));
-        limit.chars.set(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))));
-      }
-      longer(static_cast<long long>(literal->size()));
-      continue;
-    }
-    r.p += 2;
-    switch (f) {
-      case 'I': {
-        double lo, hi;
-        if (!r.real(lo) || !r.expect(',') || !r.real(hi) || !r.expect(')')) return any();
-        digits(lo < 0);
-        longer(static_cast<long long>(std::max(number(lo).size(), number(hi).size())));
+  for (Alternative a; readAlternative(r, a);) {
+    switch (a.kind) {
+      case Kind::Word: {
+        std::optional<std::string> literal = literalWord(a.word);
+        if (!literal) return any();
+        for (char c : *literal) {
+          limit.chars.set(static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))));
+          limit.chars.set(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+        longer(static_cast<long long>(literal->size()));
         break;
       }
-      case 'F': {
-        double lo, hi;
-        if (!r.real(lo) || !r.expect(',') || !r.real(hi) || !r.expect(')')) return any();
+      case Kind::Integer:
+        digits(a.lo < 0);
+        longer(static_cast<long long>(std::max(number(a.lo).size(), number(a.hi).size())));
+        break;
+      case Kind::Real:
         digits(true);
         for (char c : std::string(".eE+")) limit.chars.set(static_cast<unsigned char>(c));
         longer(32);
         break;
-      }
-      case 'R': {
-        long long lo, hi;
-        std::string sep;
-        if (!r.integer(lo, 10) || !r.expect(',') || !r.integer(hi, 10) || !r.expect(',') || !r.quoted(sep) ||
-            !r.expect(')'))
-          return any();
-        digits(lo < 0);
+      case Kind::Pair:
+        digits(a.min < 0);
         limit.chars.set(' ');
-        for (char c : sep) limit.chars.set(static_cast<unsigned char>(c));
-        longer(2 * static_cast<long long>(std::to_string(hi).size()) + 8);
+        for (char c : a.seps) limit.chars.set(static_cast<unsigned char>(c));
+        longer(2 * static_cast<long long>(std::to_string(a.max).size()) + 8);
         break;
-      }
-      case 'S': {
-        long long min, max = INT_MAX;
-        CharSet chars, first;
-        if (!r.integer(min, 0)) return any();
-        if (r.expect(',')) {
-          if (!r.integer(max, 0)) return any();
-          if (r.expect(',')) {
-            if (!r.charSet(chars)) return any();
-            if (r.expect(',') && !r.charSet(first)) return any();
-          }
-        }
-        if (!r.expect(')')) return any();
-        allow(chars, limit.chars);
-        if (first.given) allow(first, limit.chars);
-        longer(max);
+      case Kind::String:
+        allow(a.chars, limit.chars);
+        if (a.first.given) allow(a.first, limit.chars);
+        longer(a.max);
         break;
-      }
-      case 'L': {
-        long long min, max;
-        std::string seps, inner;
-        if (!r.integer(min, 0) || !r.expect(',') || !r.integer(max, 0) || !r.expect(',') || !r.quoted(seps) ||
-            !r.expect(',') || !r.nested(inner))
-          return any();
+      case Kind::List: {
         QZ3IRule::TypeLimit element;
-        limitOf(inner.c_str(), element);
+        limitOf(a.inner.c_str(), element);
         limit.chars |= element.chars;
         limit.chars.set(' ');
-        for (char c : seps) limit.chars.set(static_cast<unsigned char>(c));
+        for (char c : a.seps) limit.chars.set(static_cast<unsigned char>(c));
         limit.length = INT_MAX;
         break;
       }
-      default:
-        if (!r.expect(')')) return any();
+      case Kind::File:
         allowAll(limit.chars);
         longer(1023);
         break;
+      default: return any();  // malformed: it accepts any value
     }
   }
 }
@@ -568,86 +543,69 @@ void limitOf(const char* rules, QZ3IRule::TypeLimit& limit) {
 }  // namespace
 
 int QZ3IRule::Check(const char* v, const char* rules) {
+  using Kind = Alternative::Kind;
   if (!v || !rules) return 1;
   RuleReader r(rules);
-  for (;;) {
-    r.skipBlank();
-    if (!*r.p) return 0;
-    Outcome outcome;
-    char f = static_cast<char>(upper(*r.p));
-    if (std::strchr("IFRSLP", f) && r.p[1] == '(') {
-      r.p += 2;
-      switch (f) {
-        case 'I': outcome = ruleI(r, v); break;
-        case 'F': outcome = ruleF(r, v); break;
-        case 'R': outcome = ruleR(r, v); break;
-        case 'S': outcome = ruleS(r, v); break;
-        case 'L': {
-          long long min, max;
-          std::string seps, inner;
-          if (!r.integer(min, 0) || !r.expect(',') || !r.integer(max, 0) || !r.expect(',') ||
-              !r.quoted(seps) || !r.expect(',') || !r.nested(inner)) {
-            outcome = Outcome::Malformed;
-            break;
+  for (Alternative a; readAlternative(r, a);) {
+    Outcome outcome = Outcome::Malformed;
+    switch (a.kind) {
+      case Kind::Word:
+        outcome = matchWord(a.word, v) ? Outcome::Accept : Outcome::Reject;
+        if (outcome == Outcome::Accept) word = literalWord(a.word);
+        break;
+      case Kind::Integer: outcome = judgeInteger(a, v); break;
+      case Kind::Real: outcome = judgeReal(a, v); break;
+      case Kind::Pair: outcome = judgePair(a, v); break;
+      case Kind::String: outcome = judgeString(a, v); break;
+      case Kind::List: {
+        // The words that accept the elements say nothing of the whole value.
+        std::optional<std::string> outer = word;
+        long long count = 0;
+        bool all = true;
+        std::string element;
+        auto finish = [&]() {
+          size_t b = element.find_first_not_of(" \t\n\v\f\r");
+          size_t e = element.find_last_not_of(" \t\n\v\f\r");
+          if (b != std::string::npos) {
+            ++count;
+            if (all && !Check(element.substr(b, e - b + 1).c_str(), a.inner.c_str())) all = false;
           }
-          // The words that accept the elements say nothing of the whole value.
-          std::optional<std::string> outer = word;
-          long long count = 0;
-          bool all = true;
-          std::string element;
-          auto finish = [&]() {
-            size_t b = element.find_first_not_of(" \t\n\v\f\r");
-            size_t e = element.find_last_not_of(" \t\n\v\f\r");
-            if (b != std::string::npos) {
-              ++count;
-              if (all && !Check(element.substr(b, e - b + 1).c_str(), inner.c_str())) all = false;
-            }
-            element.clear();
-          };
-          for (const char* c = v; *c; ++c) {
-            if (seps.find(*c) != std::string::npos)
-              finish();
-            else
-              element += *c;
-          }
-          finish();
-          word = outer;
-          outcome = all && count >= min && count <= max ? Outcome::Accept : Outcome::Reject;
-          break;
+          element.clear();
+        };
+        for (const char* c = v; *c; ++c) {
+          if (a.seps.find(*c) != std::string::npos)
+            finish();
+          else
+            element += *c;
         }
-        default: {  // P(): an existing readable file, relative names from the file's directory
-          if (!r.expect(')')) {
-            outcome = Outcome::Malformed;
-            break;
-          }
-          auto readable = [](const std::string& name) {
-            struct stat st {};
-            return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(name.c_str(), R_OK) == 0;
-          };
-          if (*v == '/') {
-            outcome = readable(v) ? Outcome::Accept : Outcome::Reject;
-            break;
-          }
-          std::string joined = directory.empty() ? std::string(v) : directory + v;
-          outcome = Outcome::Reject;
-          if (joined.size() < 1024 && readable(joined)) {
-            path = joined;
-            outcome = Outcome::Accept;
-          }
-          break;
-        }
+        finish();
+        word = outer;
+        outcome = all && count >= a.min && count <= a.max ? Outcome::Accept : Outcome::Reject;
+        break;
       }
-    } else {
-      const char* start = r.p;
-      while (*r.p && !isBlank(*r.p)) ++r.p;
-      std::string_view text(start, static_cast<size_t>(r.p - start));
-      outcome = matchWord(text, v) ? Outcome::Accept : Outcome::Reject;
-      if (outcome == Outcome::Accept) word = literalWord(text);
+      case Kind::File: {  // an existing readable file, relative names from the file's directory
+        auto readable = [](const std::string& name) {
+          struct stat st {};
+          return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(name.c_str(), R_OK) == 0;
+        };
+        if (*v == '/') {
+          outcome = readable(v) ? Outcome::Accept : Outcome::Reject;
+          break;
+        }
+        std::string joined = directory.empty() ? std::string(v) : directory + v;
+        outcome = Outcome::Reject;
+        if (joined.size() < 1024 && readable(joined)) {
+          path = joined;
+          outcome = Outcome::Accept;
+        }
+        break;
+      }
+      case Kind::Malformed: break;
     }
     if (outcome != Outcome::Reject) return 1;
   }
+  return 0;
 }
-
 
 int QZ3IRule::CheckEntry(const char* v, const TypeKeywordEntry& e) {
   word.reset();

@@ -60,6 +60,8 @@ TEST_F(QZ3IProtocolTest, VerifyResults) {
       {"other", "50000", 0, "QZI1702E", 1},   // port taken by another name
       {"other", "70000", 0, "QZI1702E", 1},   // out of range
       {"twice", "50100", 0, "QZI1701E", 0},   // result 9: exists, and the name also elsewhere
+      {"abcdefghijklmn", "50200", 1, "", 0},  // the longest name the rule takes (an entry already)
+      {"qz3inst", "1024", 1, "", 1},          // the lowest port it takes
   };
   for (const auto& c : cases) {
     QZ3IProtocol q;
@@ -80,8 +82,10 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   EXPECT_EQ(p.VerifyTCP("qz3inst", ""), 0);
   EXPECT_STREQ(p.GetVerifyMessage(), "Port number is required.");
   // Shell patterns too: the name goes unquoted into a line run by the owner's shell.
+  // And what the response file's rule refuses: the library keeps 14 characters of a name, so a
+  // longer one would be cut in the services entry and kept whole in the instance's configuration.
   for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb",
-                          "s*", "s?", "s[ab]", "~svc"}) {
+                          "s*", "s?", "s[ab]", "~svc", "abcdefghijklmnopqrst", "abcdefghijklmno", "#svc"}) {
     QZ3IProtocol q;
     q.Register("qz3inst");
     q.SelectTCP();
@@ -89,7 +93,7 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
     EXPECT_STREQ(q.GetVerifyMessage(), "QZI1701E") << bad;
     EXPECT_STREQ(q.GetServiceName(), "") << bad;  // refused before anything is kept
   }
-  for (const char* bad : {"50 10", "50;10", "5e3", "-1"}) {
+  for (const char* bad : {"50 10", "50;10", "5e3", "-1", "1000", "1023", "65536"}) {
     EXPECT_EQ(p.VerifyTCP("qz3inst", bad), 0) << bad;
     EXPECT_STREQ(p.GetVerifyMessage(), "QZI1702E") << bad;
   }
@@ -98,33 +102,6 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   ipx.SelectIPX();
   EXPECT_EQ(ipx.VerifyIPX("87a2", "srv;rm", "obj", 0, "", ""), 0);
   EXPECT_STREQ(ipx.GetVerifyMessage(), "QZI1711E");
-}
-
-// The library keeps 14 characters of a name: a longer one would be cut in the services entry
-// and kept whole in the instance's configuration, so it is refused as the response file
-// refuses it; so is a port outside the response file's range.
-TEST_F(QZ3IProtocolTest, NamesAndPortsFollowTheResponseFilesRules) {
-  const struct {
-    const char* service;
-    const char* port;
-    int result;
-    const char* message;
-  } cases[] = {
-      {"abcdefghijklmnopqrst", "50200", 0, "QZI1701E"}, {"abcdefghijklmno", "50200", 0, "QZI1701E"},
-      {"#svc", "50200", 0, "QZI1701E"},                 {"qz3inst", "1000", 0, "QZI1702E"},
-      {"qz3inst", "1023", 0, "QZI1702E"},               {"qz3inst", "65536", 0, "QZI1702E"},
-      {"abcdefghijklmn", "50200", 1, ""},              {"qz3inst", "1024", 1, ""},
-  };
-  for (const auto& c : cases) {
-    QZ3IProtocol q;
-    q.Register("qz3inst");
-    q.SelectTCP();
-    EXPECT_EQ(q.VerifyTCP(c.service, c.port), c.result) << c.service << " " << c.port;
-    if (!c.result) {
-      EXPECT_STREQ(q.GetVerifyMessage(), c.message) << c.service << " " << c.port;
-      EXPECT_STREQ(q.GetServiceName(), "") << c.service;  // nothing kept
-    }
-  }
 }
 
 TEST_F(QZ3IProtocolTest, NewEntryUnderNetworkNameService) {
