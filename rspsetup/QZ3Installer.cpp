@@ -249,17 +249,21 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
   return label;
 }
 
-TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference) {
+TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference,
+                                      int asWords) {
   TypeVString label = responseLine(file, k.getLineNumber(), reference);
   // What the rule accepts, when the rule refused it (not a check across keywords); a password
-  // is described, never shown.
+  // is described, never shown. A value passed as words takes no blank or pattern either.
   if (k.getEntry() < 0) return label;
   const TypeKeywordEntry& entry = kwTable[k.getEntry()];
   QZ3IRule rule(file.getDirectory());
   const char* value = k.getValue();
-  if (value && rule.CheckEntry(value, entry)) return label;
+  int passed = value && rule.CheckEntry(value, entry);
+  if (passed && !asWords) return label;
+  TypeVString accepted = rule.Describe(entry);
+  if (asWords) accepted = ExpandString("L_RULE_AS_WORDS", accepted);
   label += "\n";
-  label += TypeVString(ExpandString("L_RULE_ACCEPTED", TypeVString(rule.Describe(entry)))).Print();
+  label += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
   return label;
 }
 
@@ -323,7 +327,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
     if (reference != 0) refusedItems.insert(reference);
-    displayMessage("QZI1261E", refusedLine(file, k, reference).Print());
+    displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
     IncrementErrorCount();
     return;
   }

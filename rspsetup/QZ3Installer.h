@@ -100,8 +100,9 @@ class QZ3Installer : public QZ3IControl {
   void applyKeyword(const ResponseFile& file, const keyword& k);
   // "line: text" of a response-file line for a notice, a password's value as asterisks.
   TypeVString responseLine(const ResponseFile& file, int line, TypePanelID reference);
-  // The line of a keyword whose value was refused, and what its rule accepts.
-  TypeVString refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference);
+  // The line of a keyword whose value was refused, and what its rule accepts (`asWords`: a
+  // value passed to a command as words, which takes no blank or pattern).
+  TypeVString refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference, int asWords);
   // Selects a check or radio item, or clears it.
   void setItem(TypePanelID item, int on);
   // An item that a verification reads, and the message keys of the refusals its value can cause

@@ -404,7 +404,8 @@ const Case cases[] = {
      REFUSED("QZI1261E") "log_has \"2: QZ3OPTIONS = -a 'b'\"\n"},
     // Values that go unquoted into a command line split at blanks: a blank would add arguments.
     {"BlankInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
-     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
+     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"
+     "log_has 'or a line end, and no blank or any of * ? [ ] ~.'\n"},
     // A log that cannot be written: its error and its name reach the terminal, and nothing changes.
     {"LogThatCannotBeWrittenIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
      REFUSED("QZI1502E") "out_has /tmp/qz3setup.log; out_last 'QZ3 installation refused: nothing was changed (exit "
