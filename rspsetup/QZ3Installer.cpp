@@ -249,6 +249,24 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
   return label;
 }
 
+TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference,
+                                      int asWords) {
+  TypeVString label = responseLine(file, k.getLineNumber(), reference);
+  // What the rule accepts, when the rule refused it (not a check across keywords); a password
+  // is described, never shown. A value passed as words takes no blank or pattern either.
+  if (k.getEntry() < 0) return label;
+  const TypeKeywordEntry& entry = kwTable[k.getEntry()];
+  QZ3IRule rule(file.getDirectory());
+  const char* value = k.getValue();
+  int passed = value && rule.CheckEntry(value, entry);
+  if (passed && !asWords) return label;
+  TypeVString accepted = rule.Describe(entry);
+  if (asWords) accepted = ExpandString("L_RULE_AS_WORDS", accepted);
+  label += "\n";
+  label += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
+  return label;
+}
+
 int QZ3Installer::prepareSystem() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
   InitializeSystem();
@@ -308,7 +326,8 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
     SetResponseStatus(code, -2);
-    displayMessage("QZI1261E", responseLine(file, line, reference).Print());
+    if (reference != 0) refusedItems.insert(reference);
+    displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
     IncrementErrorCount();
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/QZ3IShell.h"
@@ -100,6 +101,9 @@ class QZ3Installer : public QZ3IControl {
   void applyKeyword(const ResponseFile& file, const keyword& k);
   // "line: text" of a response-file line for a notice, a password's value as asterisks.
   TypeVString responseLine(const ResponseFile& file, int line, TypePanelID reference);
+  // The line of a keyword whose value was refused, and what its rule accepts (`asWords`: a
+  // value passed to a command as words, which takes no blank or pattern).
+  TypeVString refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference, int asWords);
   // Selects a check or radio item, or clears it.
   void setItem(TypePanelID item, int on);
   // An item that a verification reads, and the message keys of the refusals its value can cause
@@ -143,6 +147,9 @@ class QZ3Installer : public QZ3IControl {
     std::string text;
   };
   std::map<TypePanelID, Source> valueSource;
+  // The items whose values the response file gave and the rules refused: a verification that
+  // reads one of them (and finds it empty) reports nothing more, the refusal has been counted.
+  std::set<TypePanelID> refusedItems;
 
   int started = 0;  // the first task has been taken: the system may have changed
   int stopped = 0;  // a failure or an error ended the run before its last task

@@ -14,6 +14,11 @@
 
 void QZ3Installer::verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns) {
   if (!passed) {
+    for (const Concern& c : concerns)
+      if (c.item != 0 && refusedItems.count(c.item)) {
+        QZ3ITrace::Integer("after the refused value of item", c.item);
+        return;
+      }
     IncrementErrorCount();
     displayMessage("L_ERROR", refusal(message, concerns).Print());
   } else if (notice && message && *message && GetErrorCount() == 0) {

@@ -1,29 +1,14 @@
 // One line of a response file: its keyword's table entry, its trimmed value and the value's
-// test against the entry's rules.
+// test against the entry's rules (define/QZ3IRule.h, which the full-screen installer's dialogs
+// share).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "define/QZ3IRule.h"
+
 class ResponseFile;
-
-// One entry of the keyword table: a base name, the forms it may be written in, and its rules.
-struct TypeKeywordEntry {
-  const char* name;
-  int multiple;              // may appear several times in a file
-  const char* rules;         // the value must satisfy one alternative; null: any value
-  const char* excludeRules;  // the value must satisfy none; null: nothing excluded
-  std::uint16_t plain;       // written without a prefix
-  std::uint16_t qz3Prefix;   // "QZ3." (database instance)
-  std::uint16_t adminPrefix; // "ADMIN." (administration server)
-  std::uint16_t rvktPrefix;  // "RVKT." (link-file manager)
-  std::uint16_t ctlsrvPrefix;// "CTLSRV." (control server)
-  std::uint16_t platform;    // platform bits; Linux is 128
-};
-
-extern const TypeKeywordEntry kwTable[];
-extern const int kwTableSize;
 
 class keyword {
  public:
@@ -52,11 +37,14 @@ class keyword {
   int getEntry() const { return entry; }
   int allowMultiple() const { return entry >= 0 ? kwTable[entry].multiple : 0; }
 
-  // 1 when `value` satisfies one of the alternatives of `rules` (or the rules are malformed).
+  // 1 when `value` satisfies one of the alternatives of `rules` (or the rules are malformed);
+  // a P() rule that finds a relative name makes the value its full path.
   int checkRules(const char* value, const char* rules);
   // Reads the quoted string at `text` (which starts with a quote) into `out`; answers the
   // characters read after the opening quote, closing quote included, or -1 when unterminated.
-  static int getQuotedString(const char* text, std::optional<std::string>& out);
+  static int getQuotedString(const char* text, std::optional<std::string>& out) {
+    return QZ3IRule::GetQuotedString(text, out);
+  }
   static int IsValueOk(const char* prefix, const char* name, const char* value);
 
  private:
@@ -66,5 +54,4 @@ class keyword {
   int lineNumber = -1;
   const ResponseFile* file = nullptr;
   int entry = -1;
-  std::optional<std::string> matchedWord;  // the word of the rules that accepted the value, if any
 };

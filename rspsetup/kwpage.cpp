@@ -86,15 +86,16 @@ void PrintMarkdown() {
       "# Response keywords\n"
       "\n"
       "Every keyword that `qz3rspsetup` reads from \"/tmp/.qz3inst.rsp\" on Linux, in the order of the\n"
-      "keyword table (`rspsetup/kwTable.cpp`). This page is printed from that table by `build/bin/qz3kwpage`\n"
+      "keyword table (`lib/define/kwTable.cpp`). This page is printed from that table by `build/bin/qz3kwpage`\n"
       "(`build/bin/qz3kwpage > docs/keywords.md`), and a test fails when the two differ.\n"
       "\n"
       "A line reads `KEYWORD = value`. Names ignore letter case; leading and trailing blanks of the value\n"
       "go; a line whose first character is `#` or `*` is a comment, and `##` or `**` starts a comment\n"
       "anywhere in a line. A later line of the same keyword replaces an earlier one, except for the\n"
       "keywords marked several. A keyword written in a form that is not listed is unrecognised\n"
-      "(\"QZI1262E\"); a value that breaks the rule is invalid (\"QZI1261E\"). Either ends the run\n"
-      "before anything changes.\n"
+      "(\"QZI1262E\"); a value that breaks the rule is invalid (\"QZI1261E\", followed by what the rule\n"
+      "accepts, as \"Accepted: a whole number from 1024 to 65535.\"). Either ends the run before anything\n"
+      "changes. qz3setup's dialogs hold what is typed into them to the rules of the keywords that record it.\n"
       "\n"
       "A value is accepted when it satisfies one of the rule's alternatives and none of the excluded\n"
       "ones, and when it holds no quote, double quote, backquote, backslash, dollar sign, semicolon,\n"
@@ -191,7 +192,8 @@ several.
 A line longer than 1023 bytes is read as several lines.
 .PP
 A keyword written in a form that is not listed is unrecognised ("QZI1262E"); a value that
-breaks its rule is invalid ("QZI1261E"); so is a COMP value that names no component.
+breaks its rule is invalid ("QZI1261E", followed by what the rule accepts); so is a COMP
+value that names no component.
 Any of them ends the run before anything changes, and every such line is reported with its
 number.
 .PP

@@ -78,6 +78,7 @@ void QZ3Installer::handleEvent(TypePanelID panelID) {
 QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
   Step step = loopEvent(code, panelID, screen);
   if (step == Step::Unhandled) step = startEvent(code, screen);
+  if (step == Step::Unhandled) step = ruleEvent(code, panelID, screen);
   if (step == Step::Unhandled) step = dialogEvent(code, screen);
   if (step == Step::Unhandled) step = menuEvent(code);
   if (step == Step::Unhandled) step = installEvent(code, screen);

@@ -135,6 +135,10 @@ class QZ3Installer : public QZ3IControl {
   Step loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
   Step startEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step dialogEvent(TypeMessageCode code, QZ3IScreen& screen);
+  // A dialog's OK: every value typed into its input boxes passes the rule of the keyword that
+  // records it, or an error names the first field that does not and what it accepts, and the
+  // dialog stays open (Stay); otherwise OK goes on to its own case (Unhandled).
+  Step ruleEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
   Step menuEvent(TypeMessageCode code);
   Step installEvent(TypeMessageCode code, QZ3IScreen& screen);
   Step componentEvent(TypeMessageCode code, QZ3IScreen& screen);

@@ -13,6 +13,7 @@
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
+#include "define/QZ3IRule.h"
 #include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
@@ -53,8 +54,11 @@ const char* listingTool(TypeInstance type) {
 }
 
 // A user or group name that would change an account command: one holding a refused character,
-// or one that passes for an option ("useradd -g GROUP -m -D").
-int isUnsafeName(const char* text) { return QZ3IInstance::IsUnsafe(text) || (text && text[0] == '-') ? 1 : 0; }
+// or one that passes for an option ("useradd -g GROUP -m -D"); or one that useradd and groupadd
+// refuse (':' and ',' separate the fields of the account files), which would fail late in a run.
+int isUnsafeName(const char* text) {
+  return QZ3IInstance::IsUnsafe(text) || (text && *text && !QZ3IRule::IsAccountName(text)) ? 1 : 0;
+}
 
 // A whole decimal number greater than 99, as user and group IDs must be.
 int isOwnerID(const char* text) {

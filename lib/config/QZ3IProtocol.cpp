@@ -10,6 +10,7 @@
 
 #include "base/QZ3ISystem.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IRule.h"
 #include "protocfg.h"
 
 int QZ3IProtocol::isTCPRunning = 1;
@@ -203,6 +204,20 @@ int QZ3IProtocol::VerifyTCP(const char* service, const char* port) {
     return 0;
   }
   if (std::strspn(port, "0123456789") != std::strlen(port)) {
+    message = "QZI1702E";
+    return 0;
+  }
+  // What the response file's rules refuse is refused from a dialog too: a longer name would be
+  // cut in the services entry and kept whole in the instance's configuration.
+  auto follows = [](const char* value, const char* keyword) {
+    const TypeKeywordEntry* entry = QZ3IRule::LocateEntry(keyword);
+    return !*value || !entry || QZ3IRule().CheckEntry(value, *entry);
+  };
+  if (!follows(service, "QZ3.SVCENAME")) {
+    message = "QZI1701E";
+    return 0;
+  }
+  if (!follows(port, "QZ3.PORT_NUMBER")) {
     message = "QZI1702E";
     return 0;
   }

@@ -80,6 +80,8 @@ class QZ3IScreen : public QZ3IDefinition {
   int GetCBValue(TypePanelID panel);
   void SetCBValue(TypePanelID panel, int value);
   char* GetIBValue(TypePanelID panel);
+  // 1 when the screen holds a value of input box `panel` (it has been drawn or set).
+  int IsIBValue(TypePanelID panel) { return locateInputSpool(panel) != nullptr; }
   void SetIBValue(TypePanelID panel, const char* text);
   TypePanelID GetRBValue(TypePanelID panel);
   void SetRBValue(TypePanelID panel);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3IRule.h"
 #include "screen/screenKinds.h"
 
 using namespace screenKinds;
@@ -197,6 +198,10 @@ void QZ3IScreen::HandleEvent() {
       case mcAppend:
         if (enabled) {
           TypeVString text = GetIBValue(b);
+          // Only what can make a valid value of the keyword that records the box, up to its
+          // longest: the rest of the rule is the dialog's OK to hold.
+          const TypeKeywordEntry* rule = QZ3IRule::ForItem(b);
+          if (rule && !QZ3IRule::GetLimit(*rule).Takes(text.Print(), key)) break;
           text += static_cast<char>(key);
           SetIBValue(b, text.Print());
           activate(b);

@@ -172,6 +172,12 @@ TEST_F(InstanceTest, NewOwnerChecks) {
       {"qz3tnew", "", 1, "qz3tgrp", "0", 1, 0, "QZI1663E"},        // in use, but too small first
       {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1665E"},       // nine characters
       {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1664E"},           // an existing group's other ID
+      // Names that useradd and groupadd refuse, refused before the run begins.
+      {"qz3t:new", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},
+      {"qz3t,new", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},
+      {"+qz3tnew", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},
+      {"qz3tnew", "", 1, "qz3t:grp", "", 1, 0, "QZI1665E"},
+      {"qz3tnew", "", 1, "qz3t,grp", "", 1, 0, "QZI1665E"},
       {"qz3tnew", "", 1, "root", "0", 1, 1, defaultNotice},
       {"qz3tnew", "", 1, "qz3tgrp", "", 1, 1, defaultNotice},
   };

@@ -60,6 +60,8 @@ TEST_F(QZ3IProtocolTest, VerifyResults) {
       {"other", "50000", 0, "QZI1702E", 1},   // port taken by another name
       {"other", "70000", 0, "QZI1702E", 1},   // out of range
       {"twice", "50100", 0, "QZI1701E", 0},   // result 9: exists, and the name also elsewhere
+      {"abcdefghijklmn", "50200", 1, "", 0},  // the longest name the rule takes (an entry already)
+      {"qz3inst", "1024", 1, "", 1},          // the lowest port it takes
   };
   for (const auto& c : cases) {
     QZ3IProtocol q;
@@ -80,8 +82,10 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   EXPECT_EQ(p.VerifyTCP("qz3inst", ""), 0);
   EXPECT_STREQ(p.GetVerifyMessage(), "Port number is required.");
   // Shell patterns too: the name goes unquoted into a line run by the owner's shell.
+  // And what the response file's rule refuses: the library keeps 14 characters of a name, so a
+  // longer one would be cut in the services entry and kept whole in the instance's configuration.
   for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb",
-                          "s*", "s?", "s[ab]", "~svc"}) {
+                          "s*", "s?", "s[ab]", "~svc", "abcdefghijklmnopqrst", "abcdefghijklmno", "#svc"}) {
     QZ3IProtocol q;
     q.Register("qz3inst");
     q.SelectTCP();
@@ -89,7 +93,7 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
     EXPECT_STREQ(q.GetVerifyMessage(), "QZI1701E") << bad;
     EXPECT_STREQ(q.GetServiceName(), "") << bad;  // refused before anything is kept
   }
-  for (const char* bad : {"50 10", "50;10", "5e3", "-1"}) {
+  for (const char* bad : {"50 10", "50;10", "5e3", "-1", "1000", "1023", "65536"}) {
     EXPECT_EQ(p.VerifyTCP("qz3inst", bad), 0) << bad;
     EXPECT_STREQ(p.GetVerifyMessage(), "QZI1702E") << bad;
   }
@@ -98,13 +102,6 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   ipx.SelectIPX();
   EXPECT_EQ(ipx.VerifyIPX("87a2", "srv;rm", "obj", 0, "", ""), 0);
   EXPECT_STREQ(ipx.GetVerifyMessage(), "QZI1711E");
-}
-
-TEST_F(QZ3IProtocolTest, OnlyFourteenCharactersReachTheLibrary) {
-  p.SelectTCP();
-  EXPECT_EQ(p.VerifyTCP("abcdefghijklmnopqrst", "50200"), 1);
-  EXPECT_STREQ(p.GetServiceName(), "abcdefghijklmnopqrst");
-  EXPECT_EQ(p.IsNewTCP(), 0);  // the library saw the existing 14-character entry
 }
 
 TEST_F(QZ3IProtocolTest, NewEntryUnderNetworkNameService) {

@@ -356,6 +356,11 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
       {"L_RUN_SIGNALLED", "s"},
       {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},
+      {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
+      {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},
+      {"L_RULE_ONLY", "ss"}, {"L_RULE_WITHOUT", "ss"}, {"L_RULE_FIRST", "ss"}, {"L_RULE_FIRST_NOT", "ss"},
+      {"L_RULE_LIST", "ssss"}, {"L_RULE_LIST_MIN", "sss"}, {"L_RULE_WORD", "s"}, {"L_RULE_WORDS", "s"},
+      {"L_RULE_OR", "ss"}, {"L_RULE_EXCEPT", "ss"}, {"L_RULE_LAST", "ss"}, {"L_RULE_AS_WORDS", "s"},
   };
   auto check = [&](const std::string& key, const std::string& text) {
     auto e = expected.find(key);

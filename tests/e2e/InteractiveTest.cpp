@@ -534,15 +534,16 @@ const Case cases[] = {
      NO_LOCK COMPLETED RECORDED,
      "", "", "", 80, "", false, TEAM_PASSWORDS "ADMIN.PASSWORD=Adm1.pw9\n"},
     // The instance's TCP/IP service chosen through its properties and TCP/IP dialogs: a port
-    // that another service holds is refused, the one typed then taken.
+    // that another service holds (postgresql's, in the range the rule allows) is refused, the
+    // one typed then taken.
     {"TeamServerWithItsServiceChosen", 0,
      [](Driver& d) {
        ServerCreate(d);
        d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
        d.Press("Properties").WaitFor("Instance properties").Keep("properties").Press("Properties");
-       d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("22");
+       d.WaitFor("Inter-node port").WaitFor("qz3c_qz3inst1").Keep("tcpip").Focus("50000").Replace("5432");
        d.Press("   OK   ").WaitFor("QZI1702E").Keep("taken").Keys({"Enter"}).WaitFor("Inter-node port");
-       d.Focus("qz3c_qz3inst1").Replace("qz3tcp1").Focus("[22 ").Replace("50010");
+       d.Focus("qz3c_qz3inst1").Replace("qz3tcp1").Focus("[5432 ").Replace("50010");
        d.WaitFor("[50010 ").Keep("typed").Press("   OK   ").WaitFor("Instance properties").Keep("back");
        d.Press("   OK   ").WaitFor("Database instance owner");
        d.Focus("/home/qz3inst1").Keys({"Tab"}).Type("Inst1.pw9").Keys({"Tab"}).Type("Inst1.pw9").Press("   OK   ");
@@ -566,6 +567,32 @@ const Case cases[] = {
      "log_has 'Result: cancelled by the user.'\n"
      "log_lacks qz3inst1; no_service qzsvc77; unchanged services\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow-tool qz3set"},
+    // What the response file refuses, the dialogs refuse: a user name takes no ':' or ',' (the
+    // account files' separators) and no name that useradd refuses; the service name no more
+    // than 14 characters (the services entry and the instance then name the same service); the
+    // port nothing outside 1024 to 65535, at OK, which names the field and the range and keeps
+    // the dialog open with its values. The run then completes with the values taken.
+    {"DialogsRefuseWhatTheResponseFileRefuses", 0,
+     [](Driver& d) {
+       ServerCreate(d);
+       d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("/home/qz3inst1");
+       d.Focus("User name [").Replace("qz3:in,").WaitFor("[qz3in ").Keep("separators");
+       d.Replace("+qz3in").Focus("Password [").Type("Inst1.pw9").Focus("Verify password [").Type("Inst1.pw9");
+       d.Press("   OK   ").WaitFor("QZI1652E").Keep("useradd-name").Keys({"Enter"}).WaitFor("Database instance owner");
+       d.Focus("[+qz3in ").Replace("qz3inst1").WaitFor("[qz3inst1 ");
+       d.Press("Properties").WaitFor("Instance properties").Press("Properties").WaitFor("Inter-node port");
+       d.Focus("qz3c_qz3inst1").Replace("qz3svcname20charsxyz").WaitFor("[qz3svcname20ch ").Keep("fourteen");
+       d.Focus("[50000 ").Replace("1000").Press("   OK   ");
+       d.WaitFor("The value of the field 'Port number' is not accepted").WaitFor("from 1024 to 65535").Keep("port");
+       d.Keys({"Enter"}).WaitFor("Inter-node port").WaitFor("[qz3svcname20ch ").WaitFor("[1000 ").Keep("kept");
+       d.Focus("[1000 ").Replace("50010").Press("   OK   ").WaitFor("Instance properties").Press("   OK   ");
+       d.WaitFor("Database instance owner").Press("   OK   ");
+       FencedUser(d);
+       WithoutAdminRunAndClose(d);
+     },
+     TWIN_INSTANCE "service qz3svcname20ch 50010; listening 50010 qz3inst1\n"
+     "check 'no longer service name anywhere' bash -c '! grep -rqs qz3svcname20ch[a-z] /etc/services /home/qz3inst1/sqllib'\n"
+     "log_lacks Inst1.pw9\n"},
     // The fenced user equal to the instance owner, confirmed: the one account serves both and
     // is created once; the fenced user's password typed is not applied to it.
     {"FencedUserSharedWithTheOwner", 0,

@@ -51,6 +51,18 @@ const Case cases[] = {
      "out_has QZI1702E; out_has QZI1657E; out_has 'Problems found: 6.'; out_lacks 'To be installed:'\n"
      FAILED("/tmp/.qz3inst.rsp"),
      false, "", "", "echo 'qz3taken 50010/tcp' >>/etc/services\n"},
+    // A value refused by its rule says what the rule accepts (a password without showing it),
+    // and is one problem: the checks that would read it find nothing more to say. A user name
+    // that useradd refuses is refused as one.
+    {"RefusedValuesSayWhatIsAcceptedAndStandAlone", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1$pw9\n"
+     "QZ3.SVCENAME = qz3c_servicename20\nQZ3.PORT_NUMBER = 70000\n"
+     "ADMIN.USER_NAME = qz3a:s1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     "out_has '4: QZ3.PASSWORD = ********'; out_has 'Accepted: 1 to 14 characters, without '; out_lacks 'Inst1$pw9'\n"
+     "out_has '5: QZ3.SVCENAME = qz3c_servicename20'; out_has 'Accepted: the word BLANK; or 1 to 14 characters'\n"
+     "out_has '6: QZ3.PORT_NUMBER = 70000'; out_has 'Accepted: a whole number from 1024 to 65535.'\n"
+     "out_lacks 'must not be empty'; out_has QZI1652E; out_has '7: ADMIN.USER_NAME = qz3a:s1'\n"
+     "out_has 'Problems found: 4.'\n" FAILED("/tmp/.qz3inst.rsp")},
     {"InstanceWithoutItsProduct", 1,
      "PROD = CLIENT_RUNTIME\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
      "out_has 'QZI1542E Database instance'; out_has /usr/ZALqz3/V6.1/instance/qz3icrt; out_has qz3rte61\n"

@@ -402,7 +402,21 @@ const Case cases[] = {
      REFUSED("QZI1262E") "log_has '2: XGV.USER_NAME = qz3gv1'\n"},
     {"InvalidValuesAreRefused", 1,
      "PROD = SERVER_TEAM\n" INSTANCE "QZ3.DIAGLEVEL = 9\nQZ3.MAXAGENTS = 10\nQZ3.MAXCAGENTS = 20\n",
-     KEPT REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"},
+     KEPT REFUSED("QZI1261E") "log_has '10: QZ3.DIAGLEVEL = 9'; log_has '11: QZ3.MAXAGENTS = 10'; log_has '12: QZ3.MAXCAGENTS = 20'\n"
+     // What the rule accepts follows a value that it refused; values refused together do not.
+     "log_has 'Accepted: a whole number from 0 to 4.'; log_count 'Accepted:' 1\n"},
+    // Names that useradd and groupadd refuse (':' and ',' separate the account files' fields)
+    // are refused before any change, with the field's message and the line that gave them.
+    {"AccountNamesThatUseraddRefusesAreRefusedUpFront", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3:in1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n",
+     KEPT REFUSED("QZI1652E") "log_has '2: QZ3.USER_NAME = qz3:in1'; log_lacks useradd; no_user qz3:in1\n"},
+    {"GroupNamesThatGroupaddRefusesAreRefusedUpFront", 1,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3,iadm\nQZ3.PASSWORD = Inst1.pw9\n",
+     KEPT REFUSED("QZI1665E") "log_has '3: QZ3.GROUP_NAME = qz3,iadm'; log_lacks groupadd; no_user qz3inst1\n"},
+    // A port out of range says the range, and is one problem: no empty port follows it.
+    {"PortOutOfRangeSaysTheRange", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.PORT_NUMBER = 70000\n",
+     REFUSED("QZI1261E") "log_has '10: QZ3.PORT_NUMBER = 70000'; log_has 'Accepted: a whole number from 1024 to 65535.'\n"
+     "log_lacks 'must not be empty'; log_count QZI1270E 0\n"},
     {"UnknownComponentIsRefused", 1, "PROD = CLIENT_RUNTIME\nCOMP = NO_SUCH_COMPONENT\n",
      REFUSED("QZI1261E") "log_has '2: COMP = NO_SUCH_COMPONENT'\n"},
     // A shell metacharacter in every kind of field that reaches a command line or an account.
@@ -413,7 +427,8 @@ const Case cases[] = {
     {"MetacharacterInHomeIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.HOME_DIRECTORY = /home/$(id)\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.HOME_DIRECTORY = /home/$(id)'\n"},
     {"MetacharacterInPasswordIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "UDF.USER_NAME = qz3fenc1\nUDF.PASSWORD = pw`id`\n",
-     REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='\n"},
+     REFUSED("QZI1261E") "log_has '11: UDF.PASSWORD ='; log_lacks 'pw`id`'\n"
+     "log_has 'Accepted: 1 to 14 characters, without '; log_has '$ ; & | < > or a line end.'\n"},
     {"MetacharacterInServiceNameIsRefused", 1, "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SVCENAME = svc&x\n",
      REFUSED("QZI1261E") "log_has '10: QZ3.SVCENAME = svc&x'\n"},
     {"MetacharacterInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/a>b\n",
@@ -424,7 +439,8 @@ const Case cases[] = {
      REFUSED("QZI1261E") "log_has \"2: QZ3OPTIONS = -a 'b'\"\n"},
     // Values that go unquoted into a command line split at blanks: a blank would add arguments.
     {"BlankInSourcePathIsRefused", 1, "PROD = CLIENT_RUNTIME\nINSTALL_SOURCE_PATH = /media/cd --force\n",
-     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"},
+     REFUSED("QZI1261E") "log_has '2: INSTALL_SOURCE_PATH = /media/cd --force'; log_lacks 'rpm -ivh'\n"
+     "log_has 'or a line end, and no blank or any of * ? [ ] ~.'\n"},
     // A log that cannot be written: its error and its name reach the terminal, and nothing changes.
     {"LogThatCannotBeWrittenIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
      REFUSED("QZI1502E") "out_has /tmp/qz3setup.log; out_last 'QZ3 installation refused: nothing was changed (exit "

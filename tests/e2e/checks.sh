@@ -125,7 +125,16 @@ no_service() { check "/etc/services lacks $1" bash -c '! grep -qE "^$1[[:space:]
 
 instance() { check "the instance $1 is registered" grep -qx "$1" /var/qz3/v61/profiles.reg; }
 # No file below DIR (an undo may leave the directories that no package owns).
-no_files_under() { check "no file below $1" bash -c '[ -z "$(find "$1" ! -type d 2>/dev/null | head -1)" ]' _ "$1"; }
+# A failure names the first files left, and shows the package commands of the log and the trace.
+no_files_under() {
+  local left
+  left=$(find "$1" ! -type d 2>/dev/null | head -5)
+  if [ -z "$left" ]; then pass; else
+    fail "no file below $1 (left: ${left//$'\n'/ })"
+    sed -n '/rpm /,+6p' "$log" 2>/dev/null | head -60 >&2
+    [ ! -f "$trace" ] || grep -E 'rpm|kill|signal|SIGTERM' "$trace" | tail -40 >&2
+  fi
+}
 no_instance() { check "no instance is registered" bash -c '! [ -s /var/qz3/v61/profiles.reg ]'; }
 # A NAME=VALUE line of an owner's file under sqllib, or of the global registry.
 setting() { # setting FILE NAME VALUE

@@ -1,7 +1,7 @@
 // Fuzzes the value rules: the input is a rule string, a line end and a value; the rule language
 // (ranges, lengths, character sets, lists, quoted strings, words with wildcards) must answer 0 or
-// 1 for any of them, in the "C" locale and in a multi-byte one. The rule strings of the keyword
-// table are the seeds.
+// 1 for any of them, in the "C" locale and in a multi-byte one, and say any rule in words. The
+// rule strings of the keyword table are the seeds.
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keyword k;
     const int answer = k.checkRules(value.c_str(), rules.c_str());
     if (answer != 0 && answer != 1) std::abort();
+    // What the rule accepts in words, and what an input box may take, for any rule.
+    const TypeKeywordEntry entry{"FUZZ", 0, rules.c_str(), rules.c_str(), 1, 0, 0, 0, 0, 128};
+    QZ3IRule rule;
+    if (!rule.Describe(entry)) std::abort();
+    (void)QZ3IRule::GetLimit(entry).Takes(value.c_str(), value.empty() ? 'a' : static_cast<unsigned char>(value[0]));
   }
   std::setlocale(LC_CTYPE, "C");
   if (!rules.empty() && rules[0] == '\'') {

@@ -41,6 +41,11 @@ class QZ3InstallerCases {
     QZ3Installer probe(0);
     probe.layoutInstallWindow();
   }
+  // 1 when the OK event `code` of `window` stays there, its values refused by their rules.
+  static int RuleStays(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
+    QZ3Installer probe(0);
+    return probe.ruleEvent(code, window, screen) == QZ3Installer::Step::Stay;
+  }
 };
 
 namespace {
@@ -763,3 +768,53 @@ TEST_F(Cases, EveryWindowThatTakesKeysHasItsHelp) {
   EXPECT_GE(usingHelp.size(), 40u);
   EXPECT_FALSE(holdsAKey(usingHelp));
 }
+
+// A dialog's OK holds each typed value against the rule of the keyword that records it: a
+// refused one is named in an error with what its rule accepts (a password never shown), and the
+// dialog stays open; values that pass, and empty ones (the dialog's own to judge), go on to OK.
+TEST_F(Cases, DialogOKHoldsTypedValuesAgainstTheirKeywordsRules) {
+  const struct {
+    TypePanelID window, ok, input;
+    const char* value;
+    bool stays;
+    const char* says;
+  } cases[] = {
+      {Window::InstanceTcpIp, 811, Item::InstancePort, "1000", true,
+       "The value of the field 'Port number' is not accepted. Accepted: a whole number from 1024 to 65535."},
+      {Window::InstanceTcpIp, 811, Item::InstancePort, "70000", true, "'Port number'"},
+      {Window::InstanceTcpIp, 811, Item::InstanceService, "qz3 svc", true, "'Service name'"},
+      {Window::InstanceTcpIp, 811, Item::InstancePort, "50010", false, ""},
+      {Window::InstanceTcpIp, 811, Item::InstancePort, "", false, ""},
+      {Window::LinkFileManagerTcpIp, 833, 829, "80", true, "from 1024 to 65535"},
+      {Window::GovernorInstanceTcpIp, 1037, 1031, "1023", true, "from 1024 to 65535"},
+      {Window::InstanceOwner, 655, Item::InstanceOwner.password, "Inst1$pw9", true,
+       "The value of the field 'Password' is not accepted. Accepted: 1 to 14 characters, without"},
+      {Window::InstanceOwner, 655, 649, "abcdefghijklmnopq", true, "'Verify password'"},
+      {Window::InstanceOwner, 655, Item::InstanceOwner.home, "/home/a;b", true, "'Home directory'"},
+      {Window::InstanceOwner, 655, Item::InstanceOwner.uid, "12", true, "from 100 to 65535"},
+      {Window::InstanceOwner, 656, Item::InstanceOwner.uid, "12", false, ""},  // Cancel: nothing held
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.input) + " = " + c.value);
+    opened.clear();
+    // The layout makes the window the parent of its panels.
+    D::panelProperty[c.ok].parent = c.window;
+    D::panelProperty[c.input].parent = c.window;
+    QZ3IScreen screen;
+    screen.SetIBValue(c.input, c.value);
+    EXPECT_EQ(C::RuleStays(Code::event(c.ok), c.window, screen), c.stays);
+    D::panelProperty[c.ok].parent = 0;
+    D::panelProperty[c.input].parent = 0;
+    if (!c.stays) {
+      EXPECT_TRUE(opened.empty());
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].panel, Window::Notice);
+    EXPECT_EQ(opened[0].label, "L_ERROR");
+    EXPECT_NE(opened[0].context.find(c.says), std::string::npos) << opened[0].context;
+    EXPECT_EQ(opened[0].context.find(c.value), std::string::npos) << "the value is not shown";
+    EXPECT_TRUE(queued().empty());
+  }
+}
+

@@ -128,8 +128,10 @@ TEST_F(Terminal, FocusGoesAroundTheRingOverDisabledPanels) {
   EXPECT_TRUE(Has(pane->Capture(), "Service name :"));
 }
 
-// The user-name box takes letters, digits and ".,:;=+-&@#$*" only; Backspace takes the last
-// character back; the user-ID box takes digits; the password boxes show an asterisk a character.
+// The user-name box takes letters, digits and those of ".,:;=+-&@#$*" that its keyword's rule
+// can take (no ':' or ',', which separate the account files' fields; none special to a shell);
+// Backspace takes the last character back; the user-ID box takes digits; the password boxes show
+// an asterisk a character, and take no character that a password may not hold.
 TEST_F(Terminal, InputBoxesTakeTheirCharactersAndMaskPasswords) {
   auto pane = Viewer({"1", "632"});
   ASSERT_TRUE(pane->WaitFor("Database instance owner"));
@@ -143,12 +145,12 @@ TEST_F(Terminal, InputBoxesTakeTheirCharactersAndMaskPasswords) {
   ASSERT_TRUE(pane->WaitFor("User ID [123 "));
   ASSERT_TRUE(pane->FocusOn("Verify password"));
   pane->Type("Pw;Kv#");
-  ASSERT_TRUE(pane->WaitFor("Verify password [****** "));
+  ASSERT_TRUE(pane->WaitFor("Verify password [***** "));
   ASSERT_TRUE(pane->FocusOn(" Password"));
   pane->Type("Pw;Kv#");
-  ASSERT_TRUE(pane->WaitFor(" Password [****** "));
-  pane->Keys({"BSpace"});
   ASSERT_TRUE(pane->WaitFor(" Password [***** "));
+  pane->Keys({"BSpace"});
+  ASSERT_TRUE(pane->WaitFor(" Password [**** "));
   std::string screen = pane->Capture();
   for (const char* part : {"Pw", ";K", "v#"}) EXPECT_FALSE(Has(screen, part)) << part;
   // Closing ends the viewer; the trace it leaves holds no key of the passwords.
@@ -161,6 +163,30 @@ TEST_F(Terminal, InputBoxesTakeTheirCharactersAndMaskPasswords) {
   EXPECT_TRUE(Has(traced, "keyCode = (str) '*'"));
   for (int key : {'P', 'w', ';', 'K', 'v', '#'})
     EXPECT_FALSE(Has(traced, "keyCode = (int) '" + std::to_string(key) + "'")) << "key " << key << " traced";
+}
+
+// Each input box takes no more characters than its keyword's rule allows and only characters
+// that can be valid: 14 of a service name, 5 digits of a port, no ':' or ',' in a user name.
+TEST_F(Terminal, InputBoxesTakeWhatTheirKeywordsRuleAllows) {
+  auto pane = Viewer({"1", "802"});
+  ASSERT_TRUE(pane->WaitFor("Inter-node port"));
+  ASSERT_TRUE(pane->FocusOn("Service name"));
+  pane->Type("qz3svcname20charsxyz");
+  ASSERT_TRUE(pane->WaitFor("Service name [qz3svcname20ch "));
+  ASSERT_TRUE(pane->FocusOn("Port number"));
+  pane->Type("5001099");
+  ASSERT_TRUE(pane->WaitFor("Port number [50010 "));
+  pane->Keys({"F3"});
+  pane->Keys({"F3"});
+  EXPECT_EQ(pane->ExitStatus(), 0);
+  auto owner = Viewer({"1", "632"});
+  ASSERT_TRUE(owner->WaitFor("Database instance owner"));
+  ASSERT_TRUE(owner->FocusOn("User name"));
+  owner->Type("q:z,3.i");
+  ASSERT_TRUE(owner->WaitFor("User name [qz3.i "));
+  owner->Keys({"F3"});
+  owner->Keys({"F3"});
+  EXPECT_EQ(owner->ExitStatus(), 0);
 }
 
 // In the instance-properties dialog space ticks and clears a check box, and the radio group of

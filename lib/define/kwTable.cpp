@@ -2,7 +2,7 @@
 // name, may appear several times, rules, excluded rules, the forms it may be written in
 // (plain, "QZ3.", "ADMIN.", "RVKT.", "CTLSRV."), platforms. Entries that serve other
 // platforms only are not carried.
-#include "rspsetup/keyword.h"
+#include "define/QZ3IRule.h"
 
 // The character sets that rules spell out, each between single quotes.
 #define NAMECHARS "'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@#$_'"
