@@ -609,6 +609,30 @@ TEST_F(Cases, TheNewGovernorInstanceTakesItsProposalsAlongWithItsOwner) {
   EXPECT_STREQ(server.GetProtocol().GenerateServiceName(), "qz3c_xgvown9");
 }
 
+// The link-file manager's service is fixed, not made from its owner's name: it stays when the
+// owner is renamed, while the home follows and the entry is registered under the new name.
+TEST_F(Cases, TheLinkFileManagersFixedServiceStaysWhenItsOwnerIsRenamed) {
+  QZ3IDefinition values;
+  QZ3IInstance& object = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_LINK_FILE_MANAGER);
+  QZ3IScreen screen;
+  mirror(screen);
+  ASSERT_EQ(C::Dispatch(Code::event(738), Window::LinkFileManagerOwner, screen), 1);  // Default
+  ASSERT_STREQ(screen.GetIBValue(729), "/home/rvkt");
+  D::ClearMessage();
+  screen.SetIBValue(717, "rvkt9");
+  screen.SetIBValue(731, "Rvkt1.pw9");
+  screen.SetIBValue(733, "Rvkt1.pw9");
+  ASSERT_EQ(C::Dispatch(Code::event(739), Window::LinkFileManagerOwner, screen), 1);  // OK
+  for (const Opened& o : opened) EXPECT_NE(o.label, "L_ERROR") << o.context;
+  EXPECT_STREQ(screen.GetIBValue(729), "/home/rvkt9");
+  EXPECT_STREQ(object.GetOwner().GetHomeDirectory(), "/home/rvkt9");
+  if (QZ3IProtocol::IsTCPRunning()) {
+    EXPECT_STREQ(values.GetValue(Item::LinkFileManagerService), "rvktd");
+    EXPECT_STREQ(object.GetProtocol().GetServiceName(), "rvktd");
+    EXPECT_STREQ(object.GetProtocol().GenerateServiceName(), "qz3c_rvkt9");
+  }
+}
+
 // A later visit: the home and service that followed the name follow it again. A name followed
 // by Properties and then cancelled is dropped: the chosen object keeps its owner's name, and the
 // proposals return to it.
