@@ -44,6 +44,7 @@ const TypeInstanceObject& QZ3IControl::objectRow(const QZ3IInstance& o) {
 
 int QZ3IControl::totalErrors = 0;
 int QZ3IControl::undoFailures = 0;
+int QZ3IControl::keptAtEnd = 0;
 TypeTaskID QZ3IControl::endedTask = 0;
 int QZ3IControl::isCDROMRunning = 0;
 TypeVString QZ3IControl::mediumPath;
@@ -246,6 +247,7 @@ void QZ3IControl::UnlockSystem() {
 void QZ3IControl::ResetErrorCount() {
   totalErrors = 0;
   undoFailures = 0;
+  keptAtEnd = 0;
   endedTask = 0;
   QZ3ITrace::Integer("totalErrors", totalErrors);
 }

@@ -127,6 +127,9 @@ class QZ3IControl : public QZ3IDefinition {
   // The last line of a run: its outcome in words and where its log is (or that none was
   // written), with the line end. Expanded before the shut-down empties the string table.
   char* LastLine(int status, int logged);
+  // The tasks that are done and stay so (at least as many as when the log ended): the failure
+  // rule marked them neither to be undone nor cancelled, as a failure undoes only its own group.
+  static int KeptTasks();
   // Opens the log of a run, the previous one kept as oldLogFile, and writes its first lines: the
   // installer's version and the host, and a lock taken over. 1 when it is open; otherwise the
   // error that SpoolOn posted is pending.
@@ -245,6 +248,7 @@ class QZ3IControl : public QZ3IDefinition {
 
   static int totalErrors;
   static int undoFailures;      // see GetUndoFailures
+  static int keptAtEnd;         // the tasks done and kept when the log ended, see KeptTasks
   static TypeTaskID endedTask;  // see UndoEndedTask; 0 for none
   static int isCDROMRunning;
   static TypeVString mediumPath;  // see GetMediumPath

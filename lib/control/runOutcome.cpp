@@ -9,17 +9,20 @@
 #include "base/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "control/QZ3IControl.h"
+#include "define/QZ3ITask.h"
 
 namespace {
 
 // The outcome's words, by exit status; a failed or incomplete run whose clean-up could not undo
-// every step says so.
+// every step says so, and a failed run that keeps what the failure rule did not undo (the
+// packages of a run stopped in its instance's group) does not claim that it undid everything.
 const char* outcomeWords(int status, int undoLeft) {
   static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
   if (status < QZ3IControl::exitCompleted || status > QZ3IControl::exitIncomplete)
     status = QZ3IControl::exitFailed;
   if (undoLeft && status == QZ3IControl::exitFailed) return "L_EXIT_FAILED_UNDO_LEFT";
   if (undoLeft && status == QZ3IControl::exitIncomplete) return "L_EXIT_INCOMPLETE_UNDO_LEFT";
+  if (status == QZ3IControl::exitFailed && QZ3IControl::KeptTasks() > 0) return "L_EXIT_FAILED_KEPT";
   return words[status];
 }
 
@@ -36,6 +39,15 @@ int QZ3IControl::RunOutcome(int started, int stopped) {
   int status = !started ? exitRefused : stopped ? exitFailed : GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
   QZ3ITrace::Integer("exitStatus", status);
   return status;
+}
+
+int QZ3IControl::KeptTasks() {
+  int kept = 0;
+  for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task))
+    if (GetTaskStatus(task) == TaskStatus::Done) ++kept;
+  // The interactive installer rescans before its last line, which resets the statuses: the
+  // count that the end of the log saw holds.
+  return kept > keptAtEnd ? kept : keptAtEnd;
 }
 
 char* QZ3IControl::LastLine(int status, int logged) {
@@ -76,6 +88,7 @@ void QZ3IControl::EndLog(int status) {
   if (!Log.IsOpen()) return;
   // The terminal gets the outcome from the program's own last line.
   Log.EchoOff();
+  keptAtEnd = KeptTasks();
   TypeVString words = ExpandString(outcomeWords(status, undoFailures > 0));
   Log.Log(TypeVString(ExpandString("L_LOG_END", words, TypeVString(system.GetNLDate()))).Print());
   Log.SpoolOff();

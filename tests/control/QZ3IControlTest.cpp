@@ -499,6 +499,13 @@ TEST(QZ3IControlCleanup, AFailedUndoStaysToBeUndoneAndIsNamedAtTheEnd) {
   QZ3IControl::ResetErrorCount();
   EXPECT_EQ(QZ3IControl::GetUndoFailures(), 0);
   EXPECT_EQ(std::string(control.LastLine(QZ3IControl::exitFailed, 0)), "L_EXIT_FAILED L_EXIT_NO_LOG\n");
+  // A failed run that keeps what another group did (a package, when the instance's group
+  // failed) says so instead of claiming that it undid everything; a run that went on does not.
+  QZ3IDefinition::SetTaskStatus(Task::FirstPackage, TaskStatus::Done);
+  EXPECT_EQ(QZ3IControl::KeptTasks(), 1);
+  EXPECT_EQ(std::string(control.LastLine(QZ3IControl::exitFailed, 0)), "L_EXIT_FAILED_KEPT L_EXIT_NO_LOG\n");
+  EXPECT_EQ(std::string(control.LastLine(QZ3IControl::exitIncomplete, 0)), "L_EXIT_INCOMPLETE L_EXIT_NO_LOG\n");
+  QZ3IDefinition::ResetTaskProperty();
 
   // The task ended from outside may not have begun its work: its undo failing is not counted.
   QZ3IControl::UndoEndedTask(1041);

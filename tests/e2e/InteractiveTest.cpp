@@ -190,6 +190,11 @@ struct Case {
 // The installed packages and the logged rpm commands, kept in the case's directory.
 #define PACKAGES_RUN "rpm -qa | sort >\"$case_dir/packages\"; grep -oE '/bin/rpm .*' \"$log\" >>\"$case_dir/packages\"\n"
 #define FAILED "out_last 'QZ3 installation failed: what it had done was undone (exit status 2). The log is /tmp/qz3setup.log.'\n"
+// A failed run whose failure undid its own group alone: the packages and accounts stay.
+#define FAILED_KEPT                                                                                              \
+  "out_last 'QZ3 installation failed: the part that failed was undone, what the other parts did stays; the status " \
+  "report names both (exit status 2). The log is /tmp/qz3setup.log.'\n"                                          \
+  "log_line '^QZ3 installation failed: the part that failed was undone, .* Ended '\n"
 
 // A medium of the query governor alone: no client package, no other product's mark.
 #define GOVERNOR_MEDIUM \
@@ -565,7 +570,7 @@ const Case cases[] = {
      "log_has '/usr/ZALqz3/V6.1/instance/qz3icrt -a SERVER -u dbfenc7 dbown7'\n"
      "log_has 'qz3 update dbm cfg using svcename qzsvc77; qz3set -i dbown7'\n"
      "log_has 'Result: cancelled by the user.'\n"
-     "log_lacks qz3inst1; no_service qzsvc77; unchanged services\n" NOTHING_LEFT NO_LOCK FAILED,
+     "log_lacks qz3inst1; no_service qzsvc77; unchanged services\n" NOTHING_LEFT NO_LOCK FAILED_KEPT,
      "", "", "--slow-tool qz3set"},
     // What the response file refuses, the dialogs refuse: a user name takes no ':' or ',' (the
     // account files' separators) and no name that useradd refuses; the service name no more
