@@ -70,11 +70,19 @@ class TmuxPane {
                                         Quote(results + "/trace") + " 2>/dev/null; echo $s >" +
                                         Quote(results + "/status.new") + "; mv " + Quote(results + "/status.new") +
                                         " " + Quote(results + "/status") + "; exit $s");
-    if (opts.privateTmp)
-      line = "exec unshare --mount --propagation private sh -c " +
-             Quote("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; exec " + line);
-    else
+    if (opts.privateTmp) {
+      // A result directory under /tmp (a checkout cloned there) lies in a tree that the fresh
+      // /tmp would hide: that tree is bound back at its own path, as tools/sandbox does.
+      std::string held;
+      if (results.rfind("/tmp/", 0) == 0) held = results.substr(0, results.find('/', 5));
+      std::string fresh = "mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; ";
+      if (!held.empty())
+        fresh = "cd " + Quote(held) + " && " + fresh + "mkdir -p " + Quote(held) + " && mount --no-canonicalize --bind . " +
+                Quote(held) + " && cd / || exit 125; ";
+      line = "exec unshare --mount --propagation private sh -c " + Quote(fresh + "exec " + line);
+    } else {
       line = "exec " + line;
+    }
     std::vector<std::string> start = {"start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
                                       "set", "-g", "status", "off", ";", "set", "-g", "remain-on-exit", "on", ";",
                                       "new-session", "-d", "-s", "pane", "-x", std::to_string(opts.columns),

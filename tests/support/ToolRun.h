@@ -36,12 +36,27 @@ inline std::string Quoted(const std::string& text) {
 // The path of a tool of the source tree, quoted for the shell.
 inline std::string ToolPath(const std::string& name) { return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'"; }
 
-// A fresh, empty directory for one test below the tests' working directory (never under /tmp,
-// which a sandbox hides, nor under a tree that a sandbox overlays).
+// A fresh, empty directory for one test below the tests' working directory (the build tree,
+// which may lie in a tree that a sandbox overlays: what a sandbox writes there stays in it).
 inline std::string FreshDirectory(const std::string& name) {
   char cwd[4096];
   std::string path = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name + "." + std::to_string(getpid());
-  RunTool("rm -rf '" + path + "' && mkdir -p '" + path + "'");
+  RunTool("rm -rf " + Quoted(path) + " && mkdir -p " + Quoted(path));
+  return path;
+}
+
+// A fresh, empty directory for one test that no sandbox overlays or hides, for what must be seen
+// outside a sandbox (kept layers): below the tests' working directory when that lies outside the
+// trees of tools/sandbox and /tmp, else below /run (chosen here, as a checkout may lie anywhere).
+inline std::string ScratchDirectory(const std::string& name) {
+  char cwd[4096];
+  std::string base = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  for (const char* tree : {"/etc", "/home", "/root", "/usr", "/opt", "/var", "/tmp", "/proc"}) {
+    const std::string top = std::string(tree) + "/";
+    if ((base + "/").rfind(top, 0) == 0) base = "/run/qz3tests";
+  }
+  const std::string path = base + "/" + name + "." + std::to_string(getpid());
+  RunTool("rm -rf " + Quoted(path) + " && mkdir -p -m 0700 " + Quoted(path));
   return path;
 }
 

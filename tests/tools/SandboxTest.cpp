@@ -102,7 +102,7 @@ TEST_F(Sandbox, EndsWhatItLeavesBehind) {
 }
 
 TEST_F(Sandbox, KeepsTheUpperLayers) {
-  const std::string base = FreshDirectory("sandbox-keep");
+  const std::string base = ScratchDirectory("sandbox-keep");
   const std::string keep = base + "/layers";
   ToolResult run = InSandbox("echo kept > /etc/qz3kept && rm /etc/hostname && mkdir /opt/qz3dir", "--keep '" + keep + "'");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -122,7 +122,7 @@ TEST_F(Sandbox, KeepsTheUpperLayers) {
 }
 
 TEST_F(Sandbox, RefusesClearly) {
-  const std::string full = FreshDirectory("sandbox-full");
+  const std::string full = ScratchDirectory("sandbox-full");
   RunTool("touch '" + full + "/something'");
   struct Case {
     std::string line;
