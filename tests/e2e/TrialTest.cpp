@@ -99,6 +99,7 @@ class Trial : public testing::Test {
   void TearDown() override {
     if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
     if (!homes.empty()) RunTool("rmdir " + Quoted(homes));
+    if (!scratch.empty()) RunTool("rm -rf " + Quoted(scratch));
   }
   // Runs "qz3rspcheck --trial ARGS" from the medium, prefixed by RUNNER.
   ToolResult RunTrial(const std::string& args, const std::string& runner = "") {
@@ -107,7 +108,8 @@ class Trial : public testing::Test {
   }
   std::string medium;
   std::string dir;
-  std::string homes;  // the directory that a case mounts its own file system on
+  std::string homes;    // the directory that a case mounts its own file system on
+  std::string scratch;  // what must be seen outside a sandbox: kept layers
 };
 
 // The values of the PASSWORD keywords of the response file RSP.
@@ -146,7 +148,8 @@ TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
 
   // The same file installed for real in a fresh sandbox whose upper layers are kept: what it
   // made is what the layers hold beyond this machine.
-  const std::string layers = dir + "/layers";
+  scratch = ScratchDirectory("trial-team");
+  const std::string layers = scratch + "/layers";
   const std::string real = "set -u; d=" + Quoted(dir) + "\n" + R"sh(
 rpm -qa 2>/dev/null | LC_ALL=C sort >"$d/rpm.before"
 ps -eo pid= | LC_ALL=C sort >"$d/pids.before"
@@ -335,8 +338,8 @@ TEST_P(TrialCase, Case) {
   dir = FreshDirectory(std::string("trial-") + c.name);
   // Outside every tree that a sandbox copies and every place a checkout may lie; short enough
   // for a home directory.
-  homes = "/run/qz3homes." + std::to_string(getpid());
-  ASSERT_EQ(RunTool("rm -rf " + homes + " && mkdir -m 0700 " + homes).status, 0);
+  homes = "/run/qz3homes.XXXXXX";
+  ASSERT_NE(mkdtemp(homes.data()), nullptr) << homes;
   Write(dir + "/rsp", Replaced(c.rsp, "@HOMES", homes));
   ASSERT_EQ(RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp").status, 0);
   const std::string fileState = "stat -c '%s %a %u %Y' /tmp/.qz3inst.rsp && sha256sum </tmp/.qz3inst.rsp";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct ToolResult {
@@ -48,16 +49,16 @@ inline std::string FreshDirectory(const std::string& name) {
 // A fresh, empty directory for one test that no sandbox overlays or hides, for what must be seen
 // outside a sandbox (kept layers): below the tests' working directory when that lies outside the
 // trees of tools/sandbox and /tmp, else below /run (chosen here, as a checkout may lie anywhere).
+// Its name is unique also among tests of other sandboxes, whose process IDs may be the same.
 inline std::string ScratchDirectory(const std::string& name) {
   char cwd[4096];
   std::string base = getcwd(cwd, sizeof cwd) ? cwd : "/";
   for (const char* tree : {"/etc", "/home", "/root", "/usr", "/opt", "/var", "/tmp", "/proc"}) {
-    const std::string top = std::string(tree) + "/";
-    if ((base + "/").rfind(top, 0) == 0) base = "/run/qz3tests";
+    if ((base + "/").rfind(std::string(tree) + "/", 0) == 0) base = "/run/qz3tests";
   }
-  const std::string path = base + "/" + name + "." + std::to_string(getpid());
-  RunTool("rm -rf " + Quoted(path) + " && mkdir -p -m 0700 " + Quoted(path));
-  return path;
+  RunTool("mkdir -p " + Quoted(base));
+  std::string path = base + "/" + name + ".XXXXXX";
+  return mkdtemp(path.data()) ? path : base + "/" + name + ".failed";
 }
 
 // The medium that the end-to-end cases share, at MEDIUM: made once from the build in BUILD,
