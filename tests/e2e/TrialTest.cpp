@@ -99,7 +99,6 @@ class Trial : public testing::Test {
   void TearDown() override {
     if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
     if (!homes.empty()) RunTool("rmdir " + Quoted(homes));
-    if (!scratch.empty()) RunTool("rm -rf " + Quoted(scratch));
   }
   // Runs "qz3rspcheck --trial ARGS" from the medium, prefixed by RUNNER.
   ToolResult RunTrial(const std::string& args, const std::string& runner = "") {
@@ -108,8 +107,7 @@ class Trial : public testing::Test {
   }
   std::string medium;
   std::string dir;
-  std::string homes;    // the directory that a case mounts its own file system on
-  std::string scratch;  // what must be seen outside a sandbox: kept layers
+  std::string homes;  // the directory that a case mounts its own file system on
 };
 
 // The values of the PASSWORD keywords of the response file RSP.
@@ -126,7 +124,8 @@ std::vector<std::string> Passwords(const std::string& rsp) {
 }
 
 TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
-  dir = FreshDirectory("trial-team");
+  // Seen outside the sandbox below, which writes the real run's results there.
+  dir = ScratchDirectory("trial-team");
   const std::string rsp = dir + "/server-team.rsp";
   ASSERT_EQ(
       RunTool("install -m 0600 " + Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " " + Quoted(rsp)).status,
@@ -148,8 +147,7 @@ TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
 
   // The same file installed for real in a fresh sandbox whose upper layers are kept: what it
   // made is what the layers hold beyond this machine.
-  scratch = ScratchDirectory("trial-team");
-  const std::string layers = scratch + "/layers";
+  const std::string layers = dir + "/layers";
   const std::string real = "set -u; d=" + Quoted(dir) + "\n" + R"sh(
 rpm -qa 2>/dev/null | LC_ALL=C sort >"$d/rpm.before"
 ps -eo pid= | LC_ALL=C sort >"$d/pids.before"
