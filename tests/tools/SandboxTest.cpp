@@ -101,6 +101,7 @@ TEST_F(Sandbox, EndsWhatItLeavesBehind) {
   EXPECT_EQ(RunTool("pgrep -f '^sleep 471[12]$'").status, 1) << "a process outlived its sandbox";
 }
 
+// The layers are kept where no sandbox overlays, wherever the checkout lies.
 TEST_F(Sandbox, KeepsTheUpperLayers) {
   const std::string base = ScratchDirectory("sandbox-keep");
   const std::string keep = base + "/layers";
