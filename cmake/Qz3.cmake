@@ -70,8 +70,9 @@ function(qz3_test source)
   # script that ctest reads after the discovery's.
   if(T_LABELS OR T_PLACE_CASES)
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    set(all ${folder} ${T_LABELS})
     file(WRITE ${script} "foreach(t IN LISTS ${target}_TESTS)\n"
-                         "  set(labels \"${folder};${T_LABELS}\")\n"
+                         "  set(labels \"${all}\")\n"
                          "  if(NOT \"${T_PLACE_CASES}\" STREQUAL \"\" AND t MATCHES \"${T_PLACE_CASES}\")\n"
                          "    list(APPEND labels place)\n"
                          "  endif()\n"
