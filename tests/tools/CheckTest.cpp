@@ -66,6 +66,7 @@ const Case cases[] = {
     {"OptSrc", "/opt/src/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     {"SrvBuild", "/srv/build/qz3", "/srv mode=0755", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     {"VarTmp", "/var/tmp/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
+    {"VarLib", "/var/lib/qz3dev/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     {"Tmp", "/tmp/qz3clone/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     // A stage that fails leaves the others to run; the summary says which failed.
     {"BrokenBuildRunsEveryStage", "/opt/src/qz3", "", "echo 'message(FATAL_ERROR \"broken\")' >>CMakeLists.txt",
@@ -74,7 +75,9 @@ const Case cases[] = {
     {"NoexecIsRefused", "/srv/build/qz3", "/srv mode=0755,noexec", "", "sh tools/check --quick", 2, {},
      "lies on a file system mounted noexec, where nothing built can run: clone into a folder on one that allows it"},
     {"FullCheckInASandboxIsRefused", "/opt/src/qz3", "", "", "tools/check", 2, {},
-     "lies in a sandbox already, where the check's sandboxes would nest too deep"},
+     "check: runs in a sandbox already, where its own sandboxes would nest too deep: run tools/check on the machine"},
+    {"BlankInThePathIsRefused", "/opt/my src/qz3", "", "", "tools/check --quick", 2, {},
+     "check: '/opt/my src/qz3' holds a blank, which rpmbuild (making the medium's packages) cannot take: clone into"},
     {"UnknownOptionIsAUsageError", "/opt/src/qz3", "", "", "tools/check --fast", 2, {}, "usage: check [--quick] [--jobs N]"},
 };
 
