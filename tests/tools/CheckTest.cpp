@@ -78,6 +78,8 @@ const Case cases[] = {
      "check: runs in a sandbox already, where its own sandboxes would nest too deep: run tools/check on the machine"},
     {"BlankInThePathIsRefused", "/opt/my src/qz3", "", "", "tools/check --quick", 2, {},
      "check: '/opt/my src/qz3' holds a blank, which rpmbuild (making the medium's packages) cannot take: clone into"},
+    {"QuoteInThePathIsRefused", "/opt/o'neil/qz3", "", "", "tools/check --quick", 2, {},
+     "check: /opt/o'neil/qz3 holds a quote or a backslash, which the build's string constants and the tests' shell"},
     {"ColonInThePathIsRefused", "/opt/a:b/qz3", "", "", "tools/check --quick", 2, {},
      "check: '/opt/a:b/qz3' holds a ':', which PATH (through which the tests start the medium's programs) cannot"},
     {"UnknownOptionIsAUsageError", "/opt/src/qz3", "", "", "tools/check --fast", 2, {}, "usage: check [--quick] [--jobs N]"},
