@@ -27,11 +27,12 @@ endfunction()
 
 set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup)
 
-# qz3_test(SOURCE [CORE] [LIBS ...] [LABELS ...] [PROPERTIES ...]): one GoogleTest program per test
-# source, its cases registered with CTest one by one (with the extra CTest properties given).
-# It links the whole stack, or with CORE qz3core alone.
+# qz3_test(SOURCE [CORE] [LIBS ...] [LABELS ...] [PLACE_CASES REGEX] [PROPERTIES ...]): one
+# GoogleTest program per test source, its cases registered with CTest one by one (with the extra
+# CTest properties given; label place also on the cases that REGEX matches). It links the whole
+# stack, or with CORE qz3core alone.
 function(qz3_test source)
-  cmake_parse_arguments(T "CORE" "" "LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "CORE" "PLACE_CASES" "LIBS;LABELS;PROPERTIES" ${ARGN})
   get_filename_component(stem ${source} NAME_WE)
   get_filename_component(dir ${source} DIRECTORY)
   get_filename_component(folder ${dir} NAME)
@@ -47,17 +48,38 @@ function(qz3_test source)
   # The helpers that the tests share, as "support/NAME.h".
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(labels ${folder} ${T_LABELS})
+  set(labels ${folder})
   # The tests of these folders change accounts, /etc and the rpm database of the one sandbox
   # that all tests share, or check that they stay unchanged: ctest runs them one at a time.
   # (The end-to-end cases run in a sandbox of their own, after these.)
+  # The check's own runs from fresh clones (label clones) each have a sandbox of their own.
   set(lock "")
-  if(folder IN_LIST QZ3_SYSTEM_TEST_FOLDERS)
+  if(folder IN_LIST QZ3_SYSTEM_TEST_FOLDERS AND NOT "clones" IN_LIST T_LABELS)
     set(lock RESOURCE_LOCK system)
+  endif()
+  # Tests whose outcome depends on where the checkout lies (label place): tools/check --quick
+  # builds them alone (target qz3place).
+  if("place" IN_LIST T_LABELS OR T_PLACE_CASES)
+    set_property(GLOBAL APPEND PROPERTY QZ3_PLACE_TESTS ${target})
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${labels}" TIMEOUT 600 ${lock} ${T_PROPERTIES})
+  # Discovery passes its properties on as a flat list, which holds one label only: the others
+  # (and place for the cases that PLACE_CASES matches) are set on the discovered cases by a
+  # script that ctest reads after the discovery's.
+  if(T_LABELS OR T_PLACE_CASES)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    set(all ${folder} ${T_LABELS})
+    file(WRITE ${script} "foreach(t IN LISTS ${target}_TESTS)\n"
+                         "  set(labels \"${all}\")\n"
+                         "  if(NOT \"${T_PLACE_CASES}\" STREQUAL \"\" AND t MATCHES \"${T_PLACE_CASES}\")\n"
+                         "    list(APPEND labels place)\n"
+                         "  endif()\n"
+                         "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"\${labels}\")\n"
+                         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # qz3_program(TARGET): the installers find libprotocfg.so.1 beside their own executable, then

@@ -1003,7 +1003,8 @@ TEST_P(Interactive, Case) {
   } else {
     medium = SharedMedium(E2E_MEDIUM, "qz3setup", QZ3_BUILD_DIR);
   }
-  const std::string dir = FreshDirectory(std::string("screen-") + c.name);
+  // The case's directories are written in sandboxes and read here: where no sandbox overlays.
+  const std::string dir = ScratchDirectory(std::string("screen-") + c.name);
   made.push_back(dir);
   Write(dir + "/checks", c.checks);
   Write(dir + "/setup", c.setup);
@@ -1092,7 +1093,7 @@ TEST_P(Interactive, Case) {
       }
   }
   if (c.rsp && checked == 0) {
-    const std::string same = FreshDirectory(std::string("rsp-") + c.name);
+    const std::string same = ScratchDirectory(std::string("rsp-") + c.name);
     made.push_back(same);
     Write(same + "/rsp", c.rsp);
     Write(same + "/status", "0\n");
@@ -1110,7 +1111,7 @@ TEST_P(Interactive, Case) {
   // the file passes qz3rspcheck there.
   const std::string recorded = Read(dir + "/recorded.rsp");
   ASSERT_FALSE(recorded.empty());
-  const std::string again = FreshDirectory(std::string("replay-") + c.name);
+  const std::string again = ScratchDirectory(std::string("replay-") + c.name);
   made.push_back(again);
   Write(again + "/rsp", FillPasswords(recorded, c.replay));
   Write(again + "/status", "0\n");

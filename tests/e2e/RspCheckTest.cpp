@@ -109,15 +109,18 @@ class RspCheck : public testing::TestWithParam<Case> {
   }
   void TearDown() override {
     if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
+    if (!layers.empty()) RunTool("rm -rf " + Quoted(layers.substr(0, layers.rfind('/'))));
   }
   std::string dir;
+  std::string layers;  // the run's kept layers
 };
 
 TEST_P(RspCheck, Case) {
   const Case& c = GetParam();
   const std::string medium = SharedMedium(E2E_MEDIUM, "qz3rspcheck", buildDir);
   dir = FreshDirectory(std::string("check-") + c.name);
-  const std::string layers = dir + "/layers";
+  // Kept where no sandbox overlays, wherever the checkout lies.
+  layers = ScratchDirectory(std::string("check-") + c.name) + "/layers";
   std::string rsp = c.rsp;
   if (rsp[0] == '@') {
     std::ifstream in(std::string(QZ3_SOURCE_DIR "/samples/") + (c.rsp + 1) + ".rsp");

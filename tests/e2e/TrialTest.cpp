@@ -98,6 +98,7 @@ class Trial : public testing::Test {
   }
   void TearDown() override {
     if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
+    if (!homes.empty()) RunTool("rmdir " + Quoted(homes));
   }
   // Runs "qz3rspcheck --trial ARGS" from the medium, prefixed by RUNNER.
   ToolResult RunTrial(const std::string& args, const std::string& runner = "") {
@@ -106,6 +107,7 @@ class Trial : public testing::Test {
   }
   std::string medium;
   std::string dir;
+  std::string homes;  // the directory that a case mounts its own file system on
 };
 
 // The values of the PASSWORD keywords of the response file RSP.
@@ -122,7 +124,8 @@ std::vector<std::string> Passwords(const std::string& rsp) {
 }
 
 TEST_F(Trial, TeamServerListsWhatTheRealRunMakesAndLeavesTheMachineAsItWas) {
-  dir = FreshDirectory("trial-team");
+  // Seen outside the sandbox below, which writes the real run's results there.
+  dir = ScratchDirectory("trial-team");
   const std::string rsp = dir + "/server-team.rsp";
   ASSERT_EQ(
       RunTool("install -m 0600 " + Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " " + Quoted(rsp)).status,
@@ -304,15 +307,16 @@ const Case cases[] = {
      "",
      {"/home/qz3as1/sqllib/********", "Exit status of the installation: 0 (completed)"},
      false},
-    // A home directory outside the copied trees, on a file system of its own (a tmpfs on /srv in
-    // a mount namespace of the case), cannot be made in the copy: the run fails instead of
-    // writing to the machine.
+    // A home directory outside the copied trees, on a file system of its own (a tmpfs, in a mount
+    // namespace of the case, over a directory of the case's own: @HOMES, never a tree that may
+    // hold the checkout), cannot be made in the copy: the run fails instead of writing to the
+    // machine.
     {"HomeOutsideTheCopyFailsTheRun",
      1,
-     TEAM FENCED "QZ3.HOME_DIRECTORY = /srv/qz3homes/qz3inst1\n",
+     TEAM FENCED "QZ3.HOME_DIRECTORY = @HOMES/homes/qz3inst1\n",
      "@FILE",
-     "unshare --mount --propagation private -- sh -c 'mount -t tmpfs qz3homes /srv && mkdir /srv/qz3homes && "
-     "\"$@\"; s=$?; echo \"written outside the copy: $(find /srv/qz3homes -mindepth 1 | wc -l)\"; exit $s' sh",
+     "unshare --mount --propagation private -- sh -c 'mount -t tmpfs qz3homes @HOMES && mkdir @HOMES/homes && "
+     "\"$@\"; s=$?; echo \"written outside the copy: $(find @HOMES/homes -mindepth 1 | wc -l)\"; exit $s' sh",
      {"Exit status of the installation: 3 (completed, but tasks failed)", "written outside the copy: 0"},
      false},
 };
@@ -330,13 +334,17 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 TEST_P(TrialCase, Case) {
   const Case& c = GetParam();
   dir = FreshDirectory(std::string("trial-") + c.name);
-  Write(dir + "/rsp", c.rsp);
+  // Outside every tree that a sandbox copies and every place a checkout may lie; short enough
+  // for a home directory.
+  homes = "/run/qz3homes.XXXXXX";
+  ASSERT_NE(mkdtemp(homes.data()), nullptr) << homes;
+  Write(dir + "/rsp", Replaced(c.rsp, "@HOMES", homes));
   ASSERT_EQ(RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp").status, 0);
   const std::string fileState = "stat -c '%s %a %u %Y' /tmp/.qz3inst.rsp && sha256sum </tmp/.qz3inst.rsp";
   const std::string fileBefore = RunTool(fileState).output;
   const std::string before = MachineState();
 
-  ToolResult trial = RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), c.runner);
+  ToolResult trial = RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), Replaced(c.runner, "@HOMES", homes));
   EXPECT_EQ(trial.status, c.status) << trial.output;
   for (const char* text : c.says)
     EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;

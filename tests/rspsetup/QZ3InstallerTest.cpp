@@ -174,11 +174,15 @@ std::string RunRefused(const Refusal& r) {
   std::string script = std::string(R"SH(
     set -u
     cd ')SH") + QZ3_BIN_DIR + R"SH('
+    # The work tree and the build, which may lie under /home and change as other tests run,
+    # are not the system's.
     digest() {
       sha256sum /etc/passwd /etc/shadow /etc/group /etc/services
       rpm -qa 2>/dev/null | sort
-      ls -lR /usr/ZALqz3 /var/qz3 /home 2>&1
+      find /usr/ZALqz3 /var/qz3 /home \( -path "$source" -o -path "$build" \) -prune -o \
+        -printf '%p %M %n %u %g %s %TY-%Tm-%Td %TH:%TM %l\n' 2>&1 | sort
     }
+    source=')SH" + QZ3_SOURCE_DIR + R"SH(' build=$(dirname "$PWD")
     before=$(digest)
     )SH" + r.setup + r.runner + R"SH(./qz3rspsetup >/tmp/terminal.out 2>&1; echo "status $?"
     [ "$before" = "$(digest)" ] && echo "system unchanged" || echo "system changed"

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,11 +71,33 @@ class TmuxPane {
                                         Quote(results + "/trace") + " 2>/dev/null; echo $s >" +
                                         Quote(results + "/status.new") + "; mv " + Quote(results + "/status.new") +
                                         " " + Quote(results + "/status") + "; exit $s");
-    if (opts.privateTmp)
+    if (opts.privateTmp) {
+      // The trees under /tmp that the result directory and the command's paths lie in (a
+      // checkout cloned there) would be hidden by the fresh /tmp: each is held open first and
+      // bound back at its own path, as tools/sandbox does with its current directory.
+      std::vector<std::string> held;
+      std::vector<std::string> paths = command;
+      paths.push_back(results);
+      for (const std::string& path : paths) {
+        if (path.rfind("/tmp/", 0) != 0) continue;
+        const std::string tree = path.substr(0, path.find('/', 5));
+        struct stat st {};
+        if (tree.size() > 5 && ::stat(tree.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            std::find(held.begin(), held.end(), tree) == held.end())
+          held.push_back(tree);
+      }
+      std::string open, bind;
+      for (size_t i = 0; i < held.size(); ++i) {
+        const std::string fd = std::to_string(i + 3);
+        open += "exec " + fd + "<" + Quote(held[i]) + " || exit 125; ";
+        bind += "mkdir -p " + Quote(held[i]) + " && mount --no-canonicalize --bind /proc/self/fd/" + fd + " " +
+                Quote(held[i]) + " && exec " + fd + "<&- || exit 125; ";
+      }
       line = "exec unshare --mount --propagation private sh -c " +
-             Quote("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; exec " + line);
-    else
+             Quote(open + "mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 125; " + bind + "exec " + line);
+    } else {
       line = "exec " + line;
+    }
     std::vector<std::string> start = {"start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
                                       "set", "-g", "status", "off", ";", "set", "-g", "remain-on-exit", "on", ";",
                                       "new-session", "-d", "-s", "pane", "-x", std::to_string(opts.columns),

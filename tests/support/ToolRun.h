@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct ToolResult {
@@ -36,13 +37,28 @@ inline std::string Quoted(const std::string& text) {
 // The path of a tool of the source tree, quoted for the shell.
 inline std::string ToolPath(const std::string& name) { return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'"; }
 
-// A fresh, empty directory for one test below the tests' working directory (never under /tmp,
-// which a sandbox hides, nor under a tree that a sandbox overlays).
+// A fresh, empty directory for one test below the tests' working directory (the build tree,
+// which may lie in a tree that a sandbox overlays: what a sandbox writes there stays in it).
 inline std::string FreshDirectory(const std::string& name) {
   char cwd[4096];
   std::string path = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name + "." + std::to_string(getpid());
-  RunTool("rm -rf '" + path + "' && mkdir -p '" + path + "'");
+  RunTool("rm -rf " + Quoted(path) + " && mkdir -p " + Quoted(path));
   return path;
+}
+
+// A fresh, empty directory for one test that no sandbox overlays or hides, for what must be seen
+// outside a sandbox (kept layers): below the tests' working directory when that lies outside the
+// trees of tools/sandbox and /tmp, else below /run (chosen here, as a checkout may lie anywhere).
+// Its name is unique also among tests of other sandboxes, whose process IDs may be the same.
+inline std::string ScratchDirectory(const std::string& name) {
+  char cwd[4096];
+  std::string base = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  for (const char* tree : {"/etc", "/home", "/root", "/usr", "/opt", "/var", "/tmp", "/proc"}) {
+    if ((base + "/").rfind(std::string(tree) + "/", 0) == 0) base = "/run/qz3tests";
+  }
+  RunTool("mkdir -p " + Quoted(base));
+  std::string path = base + "/" + name + ".XXXXXX";
+  return mkdtemp(path.data()) ? path : base + "/" + name + ".failed";
 }
 
 // The medium that the end-to-end cases share, at MEDIUM: made once from the build in BUILD,

@@ -101,8 +101,9 @@ TEST_F(Sandbox, EndsWhatItLeavesBehind) {
   EXPECT_EQ(RunTool("pgrep -f '^sleep 471[12]$'").status, 1) << "a process outlived its sandbox";
 }
 
+// The layers are kept where no sandbox overlays, wherever the checkout lies.
 TEST_F(Sandbox, KeepsTheUpperLayers) {
-  const std::string base = FreshDirectory("sandbox-keep");
+  const std::string base = ScratchDirectory("sandbox-keep");
   const std::string keep = base + "/layers";
   ToolResult run = InSandbox("echo kept > /etc/qz3kept && rm /etc/hostname && mkdir /opt/qz3dir", "--keep '" + keep + "'");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -122,7 +123,7 @@ TEST_F(Sandbox, KeepsTheUpperLayers) {
 }
 
 TEST_F(Sandbox, RefusesClearly) {
-  const std::string full = FreshDirectory("sandbox-full");
+  const std::string full = ScratchDirectory("sandbox-full");
   RunTool("touch '" + full + "/something'");
   struct Case {
     std::string line;
