@@ -25,7 +25,9 @@ function(qz3_library name)
   endif()
 endfunction()
 
-set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup)
+# The test folders whose tests change the shared sandbox's accounts, /etc or rpm database, or read
+# what others change (setup's dialogs propose the first free user ID, which a parallel test may take).
+set(QZ3_SYSTEM_TEST_FOLDERS config control platform tools rspsetup setup)
 
 # qz3_test(SOURCE [CORE] [LIBS ...] [LABELS ...] [PLACE_CASES REGEX] [PROPERTIES ...]): one
 # GoogleTest program per test source, its cases registered with CTest one by one (with the extra
