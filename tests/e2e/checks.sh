@@ -128,11 +128,11 @@ instance() { check "the instance $1 is registered" grep -qx "$1" /var/qz3/v61/pr
 # A failure names the first files left, and shows the package commands of the log and the trace.
 no_files_under() {
   local left
-  left=$(find "$1" ! -type d 2>/dev/null | head -5)
+  # No such tree (nothing was ever unpacked) is none left; the case's shell stops at no error here.
+  left=$( (find "$1" ! -type d 2>/dev/null || :) | head -5)
   if [ -z "$left" ]; then pass; else
     fail "no file below $1 (left: ${left//$'\n'/ })"
-    sed -n '/rpm /,+6p' "$log" 2>/dev/null | head -60 >&2
-    [ ! -f "$trace" ] || grep -E 'rpm|kill|signal|SIGTERM' "$trace" | tail -40 >&2
+    { sed -n '/rpm /,+6p' "$log" | head -60; grep -E 'rpm|kill|signal|SIGTERM' "$trace" | tail -40; } >&2 2>/dev/null || :
   fi
 }
 no_instance() { check "no instance is registered" bash -c '! [ -s /var/qz3/v61/profiles.reg ]'; }
