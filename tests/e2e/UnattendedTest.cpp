@@ -313,12 +313,14 @@ const Case cases[] = {
      "pkill -x tee\n",
      "", true},
     // Started through nohup, as an administrator does who logs out while it runs: a hang-up
-    // during the packages is ignored, and the run completes.
+    // during the packages is ignored, and the run completes. The hang-up comes while rpm unpacks
+    // a large file, so that the run is still there to get it.
     {"HangUpIgnoredUnderNohup", 0, "PROD = SERVER_TEAM\n" INSTANCE FENCED,
      INSTANCE_CHECKS COMPLETED "log_lacks 'asked to end by'\n",
-     "", "", "",
-     "for i in $(seq 3000); do grep -qsF 'rpm -ivh' \"$log\" && break; sleep 0.01; done\n"
-     "grep -qsF 'rpm -ivh' \"$log\" || { echo 'the installation never reached its packages'; exit 1; }\n"
+     "", "", "--large qz3cliv61",
+     "unpacking() { [ -n \"$(find /usr/ZALqz3 -name 'qz3cliv61.large;*' 2>/dev/null)\" ]; }\n"
+     "for i in $(seq 6000); do unpacking && break; sleep 0.01; done\n"
+     "unpacking || { echo 'rpm never unpacked the large file'; exit 1; }\n"
      "kill -HUP \"$(pgrep -x qz3rspsetup)\"\n",
      "", false, "nohup"},
     // An installer killed outright leaves its lock file: the next run takes it over and installs.
