@@ -159,7 +159,7 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& sc
         // locked (its scan runs through the shell, whose output file is the lock holder's: a
         // refused installer must not touch it), then shown again.
         initScreen();
-        screen.Redraw(Window::Main);
+        screen.RedrawPanel(Window::Main);
         SetMessage(Code::ScanSystem);
       }
       return Step::Stay;

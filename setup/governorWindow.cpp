@@ -35,7 +35,7 @@ constexpr std::array radios{Item::GovernorAgent, Item::GovernorServer, Item::Gov
 
 void showInput(QZ3IScreen& screen, TypePanelID input, const char* text) {
   screen.SetIBValue(input, text);
-  screen.Redraw(input);
+  screen.RedrawPanel(input);
 }
 
 }  // namespace

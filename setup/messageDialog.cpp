@@ -74,7 +74,7 @@ QZ3Installer::Step QZ3Installer::dialogEvent(TypeMessageCode code, QZ3IScreen& s
     }
   }
   switch (code) {
-    case Code::step(Window::Wait, 1): screen.Redraw(Item::WaitText); return Step::Stay;
+    case Code::step(Window::Wait, 1): screen.RedrawPanel(Item::WaitText); return Step::Stay;
     case Code::event(Item::QuestionOK):
     case Code::event(Item::YesButton): SetMessage(Code::Affirmative); return Step::Leave;
     case Code::event(Item::QuestionCancel):

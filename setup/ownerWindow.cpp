@@ -55,7 +55,7 @@ void showUseID(QZ3IScreen& screen, TypePanelID check, TypePanelID input, int use
   if (use) {
     screen.Select(check);
     screen.SetIBValue(input, "");
-    screen.Redraw(input);
+    screen.RedrawPanel(input);
     screen.Disable(input);
   } else {
     screen.Deselect(check);
@@ -130,7 +130,7 @@ void QZ3Installer::ownerDefault(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   noteProposal(d.items.home, owner.GetHomeDirectory());
   for (TypePanelID input : {d.items.password, d.again}) {
     screen.SetIBValue(input, owner.GetPassword());
-    screen.Redraw(input);
+    screen.RedrawPanel(input);
   }
   showUseID(screen, d.items.uidMayBeEmpty, d.items.uid, owner.IsUseUID());
   showUseID(screen, d.items.gidMayBeGenerated, d.items.gid, owner.IsUseGID());
@@ -144,7 +144,7 @@ void QZ3Installer::fillOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
                              std::pair{items.group, owner.GetGroupName()}, std::pair{items.gid, owner.GetGID()},
                              std::pair{items.home, owner.GetHomeDirectory()}}) {
     screen.SetIBValue(input, text);
-    screen.Redraw(input);
+    screen.RedrawPanel(input);
   }
 }
 
@@ -212,7 +212,7 @@ void QZ3Installer::followHome(const TypeOwnerDialog& d, QZ3IScreen& screen, cons
   TypeVString proposed = I::ProposedHome(name);
   noteProposal(d.items.home, proposed.Print());
   screen.SetIBValue(d.items.home, proposed.Print());
-  screen.Redraw(d.items.home);
+  screen.RedrawPanel(d.items.home);
 }
 
 void QZ3Installer::followProtocols(TypeInstance type, const char* name) {

@@ -22,7 +22,7 @@ void enable(TypePanelID item, int on) {
 
 void showInput(QZ3IScreen& screen, TypePanelID input, const char* text) {
   screen.SetIBValue(input, text);
-  screen.Redraw(input);
+  screen.RedrawPanel(input);
 }
 
 }  // namespace

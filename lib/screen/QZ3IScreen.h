@@ -102,11 +102,11 @@ class QZ3IScreen : public QZ3IDefinition {
   void populate();
   void print(const char* text);
   void clearEOL();
-  void scrol1(TypePanelID panel, int delta);
+  void scrollText(TypePanelID panel, int delta);
   void wipe(TypePanelID panel);
   void repaint(TypePanelID panel);
   void redraw();
-  void Redraw(TypePanelID panel);
+  void RedrawPanel(TypePanelID panel);
   void activate(TypePanelID panel);
   void deactivate(TypePanelID panel);
   void floatCursor();
@@ -122,7 +122,7 @@ class QZ3IScreen : public QZ3IDefinition {
   void Initialize(TypePanelID panel);
   void HandleEvent();
   int getKey();
-  void setBlocking(int);
+  void setReadTimeout();
   void saveScreen();
   void loadScreen();
 

@@ -105,7 +105,7 @@ void QZ3IScreen::populate() {
     print(text.c_str());
   } else if (s == STYLE_TEXT_BOX) {
     if (!locateScrollSpool(q)) SetTBValue(q, GetValue(q));
-    scrol1(q, 0);
+    scrollText(q, 0);
   }
 }
 
@@ -176,7 +176,7 @@ void QZ3IScreen::clearEOL() {
 
 // The text box from its first shown line on; the first line stays where the last page is
 // still in view, and "(more)" marks the ends that are out of view.
-void QZ3IScreen::scrol1(TypePanelID panel, int delta) {
+void QZ3IScreen::scrollText(TypePanelID panel, int delta) {
   int innerLeft = GetIXLMargin(panel), innerTop = GetIYTMargin(panel), innerBottom = GetIYBMargin(panel);
   int innerRight = GetIXRMargin(panel), innerWidth = GetIWidth(panel), height = GetIHeight(panel);
   int top = GetOYTMargin(panel), bottom = GetOYBMargin(panel);
@@ -255,7 +255,7 @@ void QZ3IScreen::redraw() {
   wrefresh(stdscr);
 }
 
-void QZ3IScreen::Redraw(TypePanelID panel) {
+void QZ3IScreen::RedrawPanel(TypePanelID panel) {
   TypePanelID before = focus;
   TypeStyle s = GetStyle(panel);
   if (isWindowStyle(s)) {

@@ -58,7 +58,7 @@ void QZ3IScreen::leaveTerminal() {
 }
 
 void QZ3IScreen::Initialize(TypePanelID panel) {
-  QZ3ITrace::Entry("QZ3IScreen::Initalize()");
+  QZ3ITrace::Entry("QZ3IScreen::Initialize()");
   QZ3ITrace::Integer("panelID", panel);
   currentPanelID = panel;
   setFocus(GetNext(panel));
@@ -115,7 +115,7 @@ TypePanelID QZ3IScreen::enabledAlong(TypePanelID from, bool down) {
 
 void QZ3IScreen::HandleEvent() {
   if (PeekMessage()) return;
-  setBlocking(1);
+  setReadTimeout();
   if (focus != 0) activate(focus);
   redraw();
   for (;;) {
@@ -160,7 +160,7 @@ void QZ3IScreen::HandleEvent() {
                     : code == mcBottom   ? scrollAll
                     : code == mcPageUp   ? 1 - page
                                          : page - 1;
-        scrol1(b, delta);
+        scrollText(b, delta);
         redraw();
         break;
       }
@@ -241,7 +241,7 @@ int QZ3IScreen::getKey() {
   return key;
 }
 
-void QZ3IScreen::setBlocking(int) {
+void QZ3IScreen::setReadTimeout() {
   if (terminal) wtimeout(stdscr, readTimeout);
 }
 

@@ -168,7 +168,7 @@ TEST_F(QZ3IScreenTest, MissingValuesAreInternalErrors) {
   S screen;
   EXPECT_EXIT(screen.GetCBValue(18), ::testing::ExitedWithCode(-1009 & 0xff), "");
   EXPECT_EXIT(screen.GetIBValue(12), ::testing::ExitedWithCode(-1008 & 0xff), "");
-  EXPECT_EXIT(screen.scrol1(1329, 1), ::testing::ExitedWithCode(-1006 & 0xff), "");
+  EXPECT_EXIT(screen.scrollText(1329, 1), ::testing::ExitedWithCode(-1006 & 0xff), "");
   EXPECT_EXIT(screen.loadScreen(), ::testing::ExitedWithCode(-1005 & 0xff), "");
   EXPECT_EXIT(screen.align(5), ::testing::ExitedWithCode(-1011 & 0xff), "");
 }
@@ -416,7 +416,7 @@ TEST_F(QZ3IScreenTest, TextBoxesScrollWithTheirMarkers) {
   // One byte, one cell: a tab shows as a blank and cannot push the line over the frame.
   S::TypeScrollSpool* box = screen.locateScrollSpool(1329);
   box->lines[1] = "a\tb";
-  screen.scrol1(1329, 0);
+  screen.scrollText(1329, 0);
   EXPECT_EQ(Row(S::GetIYTMargin(1329), S::GetIXLMargin(1329), 4), "a b ");
   // End keeps the last page in view, without the lower marker.
   Type(std::string("\033OF") + f3);

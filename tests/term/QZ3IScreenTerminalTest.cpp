@@ -159,7 +159,7 @@ TEST_F(Terminal, InputBoxesTakeTheirCharactersAndMaskPasswords) {
   EXPECT_EQ(pane->ExitStatus(), 0);
   std::ifstream trace(pane->ResultDir() + "/trace");
   std::string traced((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initalize()")) << "the viewer traced";
+  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initialize()")) << "the viewer traced";
   EXPECT_TRUE(Has(traced, "keyCode = (str) '*'"));
   for (int key : {'P', 'w', ';', 'K', 'v', '#'})
     EXPECT_FALSE(Has(traced, "keyCode = (int) '" + std::to_string(key) + "'")) << "key " << key << " traced";
@@ -304,7 +304,7 @@ TEST_F(Terminal, NarrowTerminalEndsWithThePendingError) {
   EXPECT_FALSE(Has(screen, "QZ3 Installer")) << "the message stands on the plain screen:\n" << screen;
   std::ifstream trace(pane->ResultDir() + "/trace");
   std::string traced((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initalize()")) << "the window was opened first";
+  EXPECT_TRUE(Has(traced, "QZ3IScreen::Initialize()")) << "the window was opened first";
 }
 
 // An idle key loop reads about seven times a second (each read a pause and a wait of the read
