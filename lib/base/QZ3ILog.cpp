@@ -5,9 +5,9 @@
 
 #include "base/QZ3ITrace.h"
 
-void QZ3ILog::SpoolOn(const char* file) {
+void QZ3ILog::SpoolOn(const char* path) {
   QZ3ITrace::Scope scope("QZ3ILog::SpoolOn()");
-  spoolName = file ? file : "";
+  spoolName = path ? path : "";
   QZ3ITrace::String("file", spoolName.Print());
   // Emptied, and only when it is a plain file of ours: never through a name planted in /tmp.
   if (!OpenOwn(spoolName.Print())) SetMessage(-3, spoolName);

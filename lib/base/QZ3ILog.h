@@ -9,7 +9,7 @@ class QZ3ILog : public QZ3IIO {
  public:
   QZ3ILog() = default;
 
-  void SpoolOn(const char* file);
+  void SpoolOn(const char* path);
   void SpoolOff();
   void EchoOn();
   void EchoOff();

@@ -32,7 +32,7 @@ class QZ3ITrace {
   // Writes the entry line now and the exit line when the scope ends, on every path out.
   class Scope {
    public:
-    explicit Scope(const char* name) : name(name) { Entry(name); }
+    explicit Scope(const char* function) : name(function) { Entry(function); }
     ~Scope() { Exit(name); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -13,7 +13,7 @@
 class TypeDescriptor {
  public:
   TypeDescriptor() = default;
-  explicit TypeDescriptor(int fd) : fd(fd) {}
+  explicit TypeDescriptor(int descriptor) : fd(descriptor) {}
   TypeDescriptor(TypeDescriptor&& other) noexcept : fd(other.release()) {}
   TypeDescriptor& operator=(TypeDescriptor&& other) noexcept {
     reset(other.release());

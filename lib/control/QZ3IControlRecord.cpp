@@ -97,10 +97,10 @@ TypeVString QZ3IControl::RecordResponses() {
       }
       // What the run installed that no keyword names comes only with a product.
       std::string unnamed;
-      for (TypePackageCode code = GetPackageNext(0); code; code = GetPackageNext(code)) {
-        TypeTaskID task = GetPackageTask(code);
-        if (task && !named.count(code) && installed(task))
-          unnamed += std::string(" ") + GetPackageName(code);
+      for (TypePackageCode package = GetPackageNext(0); package; package = GetPackageNext(package)) {
+        TypeTaskID task = GetPackageTask(package);
+        if (task && !named.count(package) && installed(task))
+          unnamed += std::string(" ") + GetPackageName(package);
       }
       if (!unnamed.empty())
         text += "# No COMP keyword names these installed packages; qz3rspsetup installs them only as\n"

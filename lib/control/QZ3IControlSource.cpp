@@ -50,14 +50,14 @@ int QZ3IControl::VerifyPackageFiles() {
 int QZ3IControl::VerifyHelperPrograms() {
   QZ3ITrace::Scope trace("QZ3IControl::VerifyHelperPrograms()");
   sourceMessage = "";
-  const std::string release = std::string(QZ3IInstance::GetReleaseDirectory()) + "/";
+  const std::string releaseTree = std::string(QZ3IInstance::GetReleaseDirectory()) + "/";
   std::string named = " ";  // each program once, however many tasks start it
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
     if (GetTaskStatus(task) != TaskStatus::Run || IsHidden(task)) continue;
     const std::vector<std::string>& words = GetCommandArguments(task);
     if (words.empty() || words.front().empty() || words.front()[0] != '/') continue;
     const std::string& program = words.front();
-    if (program.rfind(release, 0) == 0 || runnable(program)) continue;
+    if (program.rfind(releaseTree, 0) == 0 || runnable(program)) continue;
     if (named.find(" " + program + " ") != std::string::npos) continue;
     named += program + " ";
     QZ3ITrace::String("cannot start", program.c_str());

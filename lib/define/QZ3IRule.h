@@ -52,7 +52,7 @@ class QZ3IRule : public QZ3IDefinition {
 
   // Relative file names of a P() rule are looked for in `directory` (ending in "/"; empty:
   // the current directory).
-  explicit QZ3IRule(std::string directory = std::string()) : directory(std::move(directory)) {}
+  explicit QZ3IRule(std::string where = std::string()) : directory(std::move(where)) {}
 
   // 1 when `value` satisfies one alternative of `rules`; also when either is none or an
   // alternative is malformed (a fault in the table never blocks an installation).

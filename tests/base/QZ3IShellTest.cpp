@@ -390,8 +390,8 @@ TEST_F(ShellTest, AKilledChildEndsByASignal) {
 // own (as su runs the tool, here through the Korn shell as the account commands run), ends
 // with it.
 TEST_F(ShellTest, KillEndsTheCommandsGroupAndWhatLeftIt) {
-  TempDir dir;
-  const std::string pids = dir.Path("pids");
+  TempDir scratch;
+  const std::string pids = scratch.Path("pids");
   struct Case {
     std::vector<std::string> arguments;
     bool needsRoot;
@@ -425,11 +425,11 @@ TEST_F(ShellTest, KillEndsTheCommandsGroupAndWhatLeftIt) {
 // own, get SIGTERM and end as they see fit (rpm finishes the package it unpacks), here each
 // leaving a mark as it goes.
 TEST_F(ShellTest, KillAsksEveryProcessToEndBeforeItKills) {
-  TempDir dir;
-  const std::string ready = dir.Path("ready");
-  const std::string marks = dir.Path("marks");
+  TempDir scratch;
+  const std::string ready = scratch.Path("ready");
+  const std::string marks = scratch.Path("marks");
   // Leaves a mark on SIGTERM; the shell runs the trap once its short sleep, also asked, ends.
-  const std::string trapper = dir.Write("trapper", "trap 'echo $1 >>" + marks + "; exit 0' TERM\necho >>" + ready +
+  const std::string trapper = scratch.Write("trapper", "trap 'echo $1 >>" + marks + "; exit 0' TERM\necho >>" + ready +
                                                        "\nwhile :; do sleep 0.05; done\n");
   struct Case {
     std::vector<std::string> arguments;
@@ -468,8 +468,8 @@ TEST_F(ShellTest, KillAsksEveryProcessToEndBeforeItKills) {
 // A process that ignores SIGTERM is killed once the grace has passed, the child or a process
 // that left its group; the command reads as ended by a signal.
 TEST_F(ShellTest, WhatIgnoresTerminationIsKilledAfterTheGrace) {
-  TempDir dir;
-  const std::string pids = dir.Path("pids");
+  TempDir scratch;
+  const std::string pids = scratch.Path("pids");
   const std::string deaf = "trap '' TERM; echo $$ >>" + pids + "; while :; do sleep 0.05; done";
   const std::vector<std::string> cases[] = {
       {"ksh", "-c", deaf},

@@ -33,7 +33,7 @@ using std::chrono::seconds;
 class Driver {
  public:
   // DIR: the case's directory, where its setup may note values that the keys type.
-  Driver(TmuxPane& pane, std::string dir) : pane(pane), dir(std::move(dir)) {}
+  Driver(TmuxPane& on, std::string caseDir) : pane(on), dir(std::move(caseDir)) {}
 
   bool Ok() const { return ok; }
   Driver& WaitFor(const std::string& text, seconds limit = seconds(20)) {
@@ -1129,6 +1129,6 @@ TEST_P(Interactive, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Interactive, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

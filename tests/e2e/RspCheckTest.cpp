@@ -142,6 +142,6 @@ TEST_P(RspCheck, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RspCheck, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

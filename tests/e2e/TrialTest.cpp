@@ -368,6 +368,6 @@ TEST_P(TrialCase, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TrialCase, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -545,6 +545,6 @@ TEST_P(Unattended, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Unattended, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Stacks, DialogRestore,
                          ::testing::Values(Stack{"OwnerOverMainMenu", {"1"}, "632", "Database instance owner"},
                                            Stack{"PropertiesOverOwner", {"1", "632"}, "744", "Instance properties"},
                                            Stack{"TcpipOverProducts", {"17"}, "815", "Service name"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // On a terminal of 79 columns the viewer ends, and once full-screen mode is left the pending
 // error stands on the terminal behind "Internal error: ".
@@ -372,4 +372,4 @@ TEST_P(IdleLoop, ReadsAtItsPaceWithoutSpinning) {
 INSTANTIATE_TEST_SUITE_P(Modes, IdleLoop,
                          ::testing::Values(Idle{"Waiting", {"1"}, 2, 5.0, 9.0},
                                            Idle{"CommandRunning", {"-r", "1"}, 1, 15.0, 30.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

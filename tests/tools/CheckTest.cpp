@@ -137,6 +137,6 @@ TEST_P(Check, FromAFreshCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, Check, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -65,7 +65,7 @@ double unattended(const std::string& medium, const std::string& work) {
 // Drives one pane and adds up the time the program had a screen up that waited for a key.
 class Timed {
  public:
-  explicit Timed(TmuxPane& pane) : pane(pane) {}
+  explicit Timed(TmuxPane& on) : pane(on) {}
   bool ok = true;
   double waitingMs = 0;  // from a screen that waits for a key being seen to the key
 
