@@ -22,7 +22,7 @@ bool cpuAsked() {
 void reportOwnCpu() {
   rusage self{};
   if (!cpuAsked() || ::getrusage(RUSAGE_SELF, &self) != 0) return;
-  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
   using Meter = QZ3ICpuMeter;
   std::fprintf(stderr,
                "qz3rspsetup: own CPU %.1f ms (user %.1f ms, system %.1f ms; hashing %.1f ms for %d "

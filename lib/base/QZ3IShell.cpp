@@ -152,7 +152,7 @@ int spawnScript(pid_t* pid, const std::vector<std::string>& words, const posix_s
     for (;;) {
       size_t colon = directories.find(':', from);
       std::string directory = directories.substr(from, colon == std::string::npos ? colon : colon - from);
-      std::string candidate = directory.empty() ? file : directory + "/" + file;  // empty: here
+      std::string candidate = directory.empty() ? file : directory.append("/").append(file);  // empty: here
       struct stat st {};
       if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
         file = candidate;
@@ -165,6 +165,7 @@ int spawnScript(pid_t* pid, const std::vector<std::string>& words, const posix_s
   std::vector<std::string> line{"/bin/sh", file};
   line.insert(line.end(), words.begin() + 1, words.end());
   std::vector<char*> argv;
+  argv.reserve(line.size() + 1);
   for (std::string& a : line) argv.push_back(a.data());
   argv.push_back(nullptr);
   return ::posix_spawn(pid, "/bin/sh", &actions, &attributes, argv.data(), environ);
@@ -382,6 +383,7 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     }
   }
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& a : words) argv.push_back(a.data());
   argv.push_back(nullptr);
 

@@ -167,11 +167,9 @@ char* QZ3IProtocol::generateIPX(TypeVString& member, int field) {
                                               : cdipx->ipx.objectName;
     member = text;
   };
+  // Taken at once, or when a second generation answers 256.
   int crc = pcfGenerate(cdipx, cfipx);
-  if (crc == 0)
-    take();
-  else if (pcfGenerate(cdipx, cfipx) == 256)
-    take();
+  if (crc == 0 || pcfGenerate(cdipx, cfipx) == 256) take();
   QZ3ITrace::Integer("crc", crc);
   return member.Print();
 }

@@ -18,7 +18,8 @@ constexpr const char* resourceSearchList = ".:./locale/%s:/usr/ZALqz3/V6.1/insta
 // Put in front of NLSPATH while the catalogue opens.
 constexpr const char* catalogSearchPath = "./%N:./locale/%L/%N:/usr/ZALqz3/V6.1/install/locale/%L/%N:";
 constexpr const char* defaultCatalog = "qz3inst.cat";
-const nl_catd noCatalog = reinterpret_cast<nl_catd>(-1);
+// catopen's answer for "none": its own pointer-typed -1.
+const nl_catd noCatalog = reinterpret_cast<nl_catd>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // The value of environment variable `name`, or `fallback` when it is unset or empty.
 const char* environment(const char* name, const char* fallback) {
