@@ -13,7 +13,6 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
