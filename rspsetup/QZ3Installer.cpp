@@ -13,7 +13,6 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
-#include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
@@ -396,69 +395,22 @@ void QZ3Installer::finishLog() {
 void QZ3Installer::executeCommand() {
   QZ3ITrace::Scope scope("QZ3Installer::executeCommand()");
   started = 1;
-  TypeTaskID task = GetTaskNext();
-  QZ3ITrace::Integer("taskID", task);
-  if (task == 0) {
-    finishLog();
-    return;
+  QZ3ITaskRunner::Step step = QZ3ITaskRunner::RunNext(*this);
+  if (step == QZ3ITaskRunner::Step::Next) return;
+  if (step != QZ3ITaskRunner::Step::Completed) {
+    stopped = 1;
+    if (IsInterrupted()) signalled = 1;
   }
-  if (IsHidden(task)) {
-    QZ3ITrace::Integer("Hidden", task);
-    SetTaskStatus(task, TaskStatus::Undone);
-    SetMessage(nextTask);
-    return;
-  }
-  // Asked to end before this task began: it is not run, and ends the run as one ended by the
-  // user would.
-  int notRun = IsInterrupted();
-  TypeMessageCode outcome = Outcome::Succeeded;
-  if (notRun) {
-    outcome = Outcome::Killed;
-  } else if (*GetCommand(task)) {
-    MarkSystemChanged();
-    QZ3ITrace::String("cmd", GetMaskedCommand(task));
-    command.Prepare(GetCommand(task), GetCommandArguments(task));
-    command.SetEndOnInterrupt(1);
-    outcome = product.ExecuteLoggedCommand(command, 2, Log);
-  } else {
-    TypeMetaCode meta = GetMeta(task);
-    QZ3ITrace::Integer("mtc", meta);
-    if (meta != 0 && meta != noMeta) MarkSystemChanged();
-    if (meta != 0 && meta != noMeta && Meta(meta) == metaFailed) outcome = Outcome::Failed;
-  }
-  // Asked to end while an operation of the installer ran (a meta operation, which is not
-  // cut off half-way): the task counts as ended by the user, and what it did is undone.
-  if (IsInterrupted()) outcome = Outcome::Killed;
+  finishLog();
+}
+
+TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
+  command.Prepare(GetCommand(task), GetCommandArguments(task));
+  command.SetEndOnInterrupt(1);
+  return product.ExecuteLoggedCommand(command, 2, Log);
+}
+
+int QZ3Installer::IsEnding() {
   if (IsInterrupted() && !windingUp) windUp();
-  QZ3ITrace::Integer("mc", outcome);
-  // A user-level error during the task (an output file that cannot be read) fails it and ends
-  // the run, which undoes what the failure rule marks.
-  int interrupted = reportUserError();
-  if (outcome == Outcome::Succeeded && !interrupted) {
-    SetTaskStatus(task, TaskStatus::Done);
-    SetMessage(nextTask);
-    return;
-  }
-  IncrementErrorCount();
-  int proceed = CanProceedFailedTask(task);
-  // A command that did its work before the error (a log that could not take its output), or
-  // that was ended from outside and may have done it whole or in part, is undone with the rest
-  // of what the failure rule marks; a plain failure did nothing to undo.
-  if (outcome == Outcome::Succeeded) SetTaskStatus(task, TaskStatus::Undo);
-  if (outcome == Outcome::Killed) UndoEndedTask(task);
-  if (notRun) SetTaskStatus(task, TaskStatus::Cancelled);  // nothing of it to undo
-  if (IsInterrupted()) signalled = 1;
-  if (outcome == Outcome::Killed || interrupted) {
-    // Ended from outside: whatever was still to run is cancelled, and the run ends.
-    if (proceed)
-      for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext())
-        SetTaskStatus(later, TaskStatus::Cancelled);
-    stopped = 1;
-    finishLog();
-  } else if (proceed) {
-    SetMessage(nextTask);
-  } else {
-    stopped = 1;
-    finishLog();
-  }
+  return IsInterrupted() ? 1 : 0;
 }

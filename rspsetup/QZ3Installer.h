@@ -9,13 +9,14 @@
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "control/QZ3ITaskRunner.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 
 class ResponseFile;
 class keyword;
 
-class QZ3Installer : public QZ3IControl {
+class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
  public:
   // Builds the controller, posts 1 and runs the message loop until the run is over.
   QZ3Installer();
@@ -88,7 +89,14 @@ class QZ3Installer : public QZ3IControl {
   // The check's notes on what it could not read, printed before its last line.
   void noteUnchecked();
   void prepareTasks();
+  // One task of the run (QZ3ITaskRunner), its command in the foreground.
   void executeCommand();
+  // The run's face: the command waited for, which a hang-up or SIGTERM ends.
+  TypeMessageCode RunCommand(TypeTaskID task) override;
+  int RunMeta(TypeMetaCode meta) override { return Meta(meta); }
+  int IsEnding() override;
+  // The error goes to the terminal and the log.
+  int TakeError() override { return reportUserError(); }
   // Writes one notice to the log: the heading of `title`, then `label` as a key's text or,
   // when it is no key, literally; it is never used as a format.
   void displayMessage(const char* title, const char* label);

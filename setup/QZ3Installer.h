@@ -7,11 +7,12 @@
 
 #include "base/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "control/QZ3ITaskRunner.h"
 #include "define/QZ3IItem.h"
 
 class QZ3IScreen;
 
-class QZ3Installer : public QZ3IControl {
+class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
  public:
   // A window or dialog: queues its opening code and runs its loop.
   explicit QZ3Installer(TypePanelID panelID);
@@ -159,10 +160,14 @@ class QZ3Installer : public QZ3IControl {
   void prepareSystem();
   void layoutInstallWindow();
   void checkLibraryLinks();
-  // One task of the run, under the progress dialog.
+  // One task of the run (QZ3ITaskRunner), its command under the progress dialog.
   void executeCommand();
-  TypeMessageCode runTask(TypeTaskID task, const char* title);
-  void taskEnded(TypeTaskID task, TypeMessageCode outcome);
+  // The run's face: the command under the progress dialog, which Cancel or a hang-up ends.
+  TypeMessageCode RunCommand(TypeTaskID task) override;
+  int RunMeta(TypeMetaCode meta) override { return Meta(meta); }
+  int IsEnding() override;
+  // The error stays pending: the queued shut-down ends the program after the run's end.
+  int TakeError() override { return userErrorPending(); }
   // Confirmed: the values committed, the log started, every task's command prepared.
   void startRun();
   // The status written to the log, the log ended, the exit status and last line of the run.

@@ -163,86 +163,46 @@ void QZ3Installer::endRun(const TypeVString& status) {
 void QZ3Installer::executeCommand() {
   QZ3ITrace::Scope scope("QZ3Installer::executeCommand()");
   runStarted = 1;
-  TypeTaskID task = GetTaskNext();
-  QZ3ITrace::Integer("taskID", task);
-  if (task == 0) {
-    finishRun("L_NOTICE", GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error);
-    return;
+  switch (QZ3ITaskRunner::RunNext(*this)) {
+    case QZ3ITaskRunner::Step::Next: return;
+    case QZ3ITaskRunner::Step::Completed:
+      finishRun("L_NOTICE", GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error);
+      return;
+    case QZ3ITaskRunner::Step::Failed:
+      runStopped = 1;
+      finishRun("L_ERROR", Outcome::Failed);
+      return;
+    case QZ3ITaskRunner::Step::Ended:
+      runStopped = 1;
+      finishRun("L_NOTICE", Outcome::Killed);
+      return;
+    case QZ3ITaskRunner::Step::Error: {
+      // What the failure rule marks is undone before the queued shut-down.
+      runStopped = 1;
+      TypeVString status = PrepareStatus();
+      endRun(status);
+      UngetMessage(Code::CleanUp);
+      return;
+    }
   }
-  TypeMessageCode outcome = Outcome::Succeeded;
-  if (windingUp) {
-    // The terminal has gone or the program is to end: this task and the later ones are
-    // cancelled, and what the failure rule marks is undone.
-    outcome = Outcome::Killed;
-  } else if (IsHidden(task)) {
-    QZ3ITrace::Integer("Hidden", task);
-    outcome = Outcome::Hidden;
-  } else if (*GetCommand(task)) {
-    MarkSystemChanged();
-    outcome = runTask(task, progressTitle(task, GetTaskStatus(task)));
-  } else {
-    TypeMetaCode meta = GetMeta(task);
-    QZ3ITrace::Integer("mtc", meta);
-    if (meta != 0) MarkSystemChanged();
-    if (meta != 0 && Meta(meta) == 16) outcome = Outcome::Failed;
-  }
-  QZ3ITrace::Integer("mc", outcome);
-  taskEnded(task, outcome);
 }
 
-TypeMessageCode QZ3Installer::runTask(TypeTaskID task, const char* heading) {
-  QZ3ITrace::String("cmd", GetMaskedCommand(task));
+TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   command.Prepare(GetCommand(task), GetCommandArguments(task));
   product.LogCommandStart(command, Log);
   TypeVString label = GetTaskLabel(task);
   QZ3ITimer timer;
   timer.TimerOn();
-  QZ3Installer(Window::Progress, heading, label.Print());
+  QZ3Installer(Window::Progress, progressTitle(task, GetTaskStatus(task)), label.Print());
   TypeVString elapsed = timer.TimerOff();
   return product.LogCommandEnd(command, Log, elapsed.Print());
 }
 
-void QZ3Installer::taskEnded(TypeTaskID task, TypeMessageCode outcome) {
-  if (userErrorPending()) {
-    // An error during the task (an output file that cannot be read) fails it and ends the
-    // run: what the failure rule marks is undone before the queued shut-down.
-    IncrementErrorCount();
-    CanProceedFailedTask(task);
-    runStopped = 1;
-    TypeVString status = PrepareStatus();
-    endRun(status);
-    UngetMessage(Code::CleanUp);
-    return;
-  }
-  switch (outcome) {
-    case Outcome::Succeeded:
-      SetTaskStatus(task, TaskStatus::Done);
-      SetMessage(Code::NextTask);
-      return;
-    case Outcome::Hidden:
-      SetTaskStatus(task, TaskStatus::Undone);
-      SetMessage(Code::NextTask);
-      return;
-    case Outcome::Failed:
-      IncrementErrorCount();
-      if (CanProceedFailedTask(task)) {
-        SetMessage(Code::NextTask);
-        return;
-      }
-      runStopped = 1;
-      finishRun("L_ERROR", Outcome::Failed);
-      return;
-    default:
-      IncrementErrorCount();
-      if (CanProceedFailedTask(task))
-        for (TypeTaskID later = GetTaskNext(); later != 0; later = GetTaskNext()) SetTaskStatus(later, TaskStatus::Cancelled);
-      // Ended from outside, the command may have done its work whole or in part: undone with
-      // the rest.
-      UndoEndedTask(task);
-      runStopped = 1;
-      finishRun("L_NOTICE", Outcome::Killed);
-      return;
-  }
+int QZ3Installer::IsEnding() {
+  // The terminal has gone or the program is to end: the task not begun is cancelled with the
+  // later ones, and what the failure rule marks is undone.
+  if (IsInterrupted() && !windingUp) windUp();
+  return windingUp;
 }
 
 void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {

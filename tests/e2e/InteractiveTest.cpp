@@ -494,7 +494,9 @@ const Case cases[] = {
        d.WaitFor("Installation status").Keep("status").WaitFor("Failed").Press("   OK   ");
        CloseFirst(d);
      },
-     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed\n" NO_LOCK FAILED, "", "", "--damage qz3jdbc61"},
+     // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
+     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n" NO_LOCK FAILED, "", "",
+     "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.
     {"FailedUndo", 2,

@@ -233,6 +233,12 @@ const Case cases[] = {
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" REMOVED FAILED,
      "", "", "--damage qz3cnvj61"},
+    // The run of InteractiveTest's DamagedPackage: the same selection and fault, the same
+    // statuses through either installer.
+    {"DamagedJdbcPackageAsInTheInteractiveRun", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAVA_SUPPORT\n",
+     "damaged_jdbc_report; not_installed qz3cliv61 qz3cucs61 qz3jdbc61; log_has 'Result: failed with exit status'\n"
+     REMOVED FAILED,
+     "", "", "--damage qz3jdbc61"},
     // An undo step that fails (erasing the first package, whose pre-uninstall script refuses)
     // leaves its package installed: the log shows the step, and the last line says that not
     // everything could be undone.

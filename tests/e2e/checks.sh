@@ -68,6 +68,16 @@ report_count() { # report_count REGEX N
   [ "$n" = "$2" ] && pass || fail "the status report has $n lines matching /$1/, not $2"
 }
 
+# The status lines (two columns, the value ending at column 66) of the client's run (the
+# run-time client with Java support) whose JDBC package file is damaged, the same through
+# either installer: the packages installed before it to be undone, it failed, nothing else.
+damaged_jdbc_report() {
+  local got want
+  want=$'Client application enabler To be undone\nUnicode conversion support To be undone\nJDBC support Failed'
+  got=$(status_report | awk 'length($0) == 66 && /[^ ]  +[^ ]/' | tr -s ' ' | sed 's/^ //' || :)
+  [ "$got" = "$want" ] && pass || fail "the status lines are not those of the damaged JDBC package: $(echo "$got" | tr '\n' ';')"
+}
+
 # ---- Packages ----
 
 installed() { local p; for p in "$@"; do check "$p is installed" rpm -q "$p-6.1.0-60"; done; }
