@@ -379,10 +379,10 @@ char* QZ3IDefinition::GetPackageName(TypePackageCode code) {
   QZ3ITrace::Scope scope("QZ3IDefinition::GetPackageName()");
   QZ3ITrace::Integer("package", code);
   const char* format = packageProperty[locatePackage(code)].nameFormat;
-  std::string release = productRelease;
-  std::size_t dot = release.find('.');
-  std::string major = release.substr(1, dot - 1);
-  std::string minor = dot == std::string::npos ? "" : release.substr(dot + 1);
+  std::string version = productRelease;
+  std::size_t dot = version.find('.');
+  std::string major = version.substr(1, dot - 1);
+  std::string minor = dot == std::string::npos ? "" : version.substr(dot + 1);
   if (*format)
     packageName.Format(format, major, minor);
   else

@@ -160,7 +160,8 @@ TEST(TypeVString, SelfAliasingIsHarmless) {
   TypeVString s("abc");
   s = s.Print();
   EXPECT_STREQ(s.Print(), "abc");
-  s = s;
+  const TypeVString& same = s;  // assigned to itself through another name
+  s = same;
   EXPECT_STREQ(s.Print(), "abc");
   s += s;
   EXPECT_STREQ(s.Print(), "abcabc");

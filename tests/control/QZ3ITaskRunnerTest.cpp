@@ -164,7 +164,7 @@ TEST_P(TaskRunner, RunsOneTask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, TaskRunner, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST_F(TaskRunner, NoTaskLeftCompletesTheRun) {
   FakeFace face;

@@ -12,7 +12,9 @@
 #include <map>
 // GCC 12 warns of an uninitialised std::function inside <regex> when the sanitizers are on: a
 // false alarm in the library's own code.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <set>
 #include <sstream>
