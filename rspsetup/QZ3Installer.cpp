@@ -357,7 +357,7 @@ void QZ3Installer::prepareTasks() {
   QZ3ITrace::Scope scope("QZ3Installer::prepareTasks()");
   PrepareSettingStatuses();
 
-  TypeVString release = QZ3IInstance::GetReleaseDirectory();
+  TypeVString releaseTree = QZ3IInstance::GetReleaseDirectory();
   TypeVString installer = QZ3IInstance::GetInstallerDirectory();
   for (const SettingRange& r : settingRanges) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
@@ -375,8 +375,8 @@ void QZ3Installer::prepareTasks() {
             SetCommand(task, installer, owner, name, quoted);
             break;
           }
-          case SettingKind::Registry: SetCommand(task, release, owner, name, value); break;
-          case SettingKind::Global: SetCommand(task, release, name, value); break;
+          case SettingKind::Registry: SetCommand(task, releaseTree, owner, name, value); break;
+          case SettingKind::Global: SetCommand(task, releaseTree, name, value); break;
         }
         QZ3ITrace::String("command", GetMaskedCommand(task));
       }

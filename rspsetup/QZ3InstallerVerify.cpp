@@ -12,7 +12,7 @@
 #include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"
 
-void QZ3Installer::verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns) {
+void QZ3Installer::verified(int passed, const char* key, int notice, std::initializer_list<Concern> concerns) {
   if (!passed) {
     for (const Concern& c : concerns)
       if (c.item != 0 && refusedItems.count(c.item)) {
@@ -20,21 +20,21 @@ void QZ3Installer::verified(int passed, const char* message, int notice, std::in
         return;
       }
     IncrementErrorCount();
-    displayMessage("L_ERROR", refusal(message, concerns).Print());
-  } else if (notice && message && *message && GetErrorCount() == 0) {
-    displayMessage("L_NOTICE", message);
+    displayMessage("L_ERROR", refusal(key, concerns).Print());
+  } else if (notice && key && *key && GetErrorCount() == 0) {
+    displayMessage("L_NOTICE", key);
   }
 }
 
-TypeVString QZ3Installer::refusal(const char* message, std::initializer_list<Concern> concerns) {
-  message = message ? message : "";
-  TypeVString text = LookupString(message);
+TypeVString QZ3Installer::refusal(const char* key, std::initializer_list<Concern> concerns) {
+  key = key ? key : "";
+  TypeVString text = LookupString(key);
   // A refusal by message key names the lines of the values it is about, in file order; one
   // in words (an empty field) has no line to name.
   std::vector<const Source*> lines;
   for (const Concern& c : concerns) {
     auto given = valueSource.find(c.item);
-    if (!*message || std::strchr(message, ' ') || !std::strstr(c.keys, message) || given == valueSource.end())
+    if (!*key || std::strchr(key, ' ') || !std::strstr(c.keys, key) || given == valueSource.end())
       continue;
     int line = given->second.line;
     if (std::none_of(lines.begin(), lines.end(), [line](const Source* s) { return s->line == line; }))
@@ -72,22 +72,22 @@ int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner)
   return passed;
 }
 
-int QZ3Installer::verifyTCP(QZ3IProtocol& protocol, const char* service, const char* port, TypePanelID serviceItem,
+int QZ3Installer::verifyTCP(QZ3IProtocol& checked, const char* service, const char* port, TypePanelID serviceItem,
                             TypePanelID portItem) {
-  int passed = protocol.VerifyTCP(service, port);
-  tcpVerified(passed, protocol, serviceItem, portItem);
+  int passed = checked.VerifyTCP(service, port);
+  tcpVerified(passed, checked, serviceItem, portItem);
   return passed;
 }
 
-int QZ3Installer::verifyIPX(QZ3IProtocol& protocol, const TypeIpxItems& items) {
+int QZ3Installer::verifyIPX(QZ3IProtocol& checked, const TypeIpxItems& items) {
   const TypeIpxValues ipx = GetIpxValues(items);
-  int passed = protocol.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
-  ipxVerified(passed, protocol, items);
+  int passed = checked.VerifyIPX(ipx.socket, ipx.server, ipx.object, ipx.registerIPX, ipx.user, ipx.password);
+  ipxVerified(passed, checked, items);
   return passed;
 }
 
-void QZ3Installer::ipxVerified(int passed, QZ3IProtocol& protocol, const TypeIpxItems& items) {
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
+void QZ3Installer::ipxVerified(int passed, QZ3IProtocol& checked, const TypeIpxItems& items) {
+  verified(passed, TypeVString(checked.GetVerifyMessage()).Print(), 0,
            {{items.socket, "QZI1711E QZI1715E"},
             {items.server, "QZI1711E"},
             {items.object, "QZI1711E"},
@@ -95,8 +95,8 @@ void QZ3Installer::ipxVerified(int passed, QZ3IProtocol& protocol, const TypeIpx
             {items.password, "QZI1711E"}});
 }
 
-void QZ3Installer::tcpVerified(int passed, QZ3IProtocol& protocol, TypePanelID serviceItem, TypePanelID portItem) {
-  verified(passed, TypeVString(protocol.GetVerifyMessage()).Print(), 0,
+void QZ3Installer::tcpVerified(int passed, QZ3IProtocol& checked, TypePanelID serviceItem, TypePanelID portItem) {
+  verified(passed, TypeVString(checked.GetVerifyMessage()).Print(), 0,
            {{serviceItem, "QZI1701E QZI1722E"}, {portItem, "QZI1702E"}});
 }
 
@@ -167,16 +167,16 @@ void QZ3Installer::verifyDatabaseInstance(const TypeVString& owner) {
     int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
     // Every refusal is reported; the inter-node service is named after the owner.
     Instance.VerifyProtocols(service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr,
-                             [&](QZ3IInstance::ProtocolCheck check, QZ3IProtocol& protocol) {
+                             [&](QZ3IInstance::ProtocolCheck check, QZ3IProtocol& checked) {
                                switch (check) {
                                  case QZ3IInstance::ProtocolCheck::Service:
-                                   tcpVerified(0, protocol, Item::InstanceService, Item::InstancePort);
+                                   tcpVerified(0, checked, Item::InstanceService, Item::InstancePort);
                                    break;
                                  case QZ3IInstance::ProtocolCheck::Ipx:
-                                   ipxVerified(0, protocol, Item::InstanceIpx);
+                                   ipxVerified(0, checked, Item::InstanceIpx);
                                    break;
                                  case QZ3IInstance::ProtocolCheck::NodeService:
-                                   tcpVerified(0, protocol, Item::InstanceOwner.name, nodePortItem);
+                                   tcpVerified(0, checked, Item::InstanceOwner.name, nodePortItem);
                                    break;
                                }
                                return 1;
