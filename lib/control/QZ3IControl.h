@@ -204,7 +204,6 @@ class QZ3IControl : public QZ3IDefinition {
   QZ3IReport report;
   TypeVString sourceMessage;
 
- protected:
   // The nine instance objects in the order of their types.
   static QZ3IInstance* const instances[QZ3IInstance::instanceObjectRows];
 

@@ -61,6 +61,6 @@ class QZ3ICatalog : public QZ3IIO {
   static void readResourceFile(QZ3IIO& resource);
   void copyCatalogTexts();
 
-  nl_catd catalog = reinterpret_cast<nl_catd>(-1);
+  nl_catd catalog = reinterpret_cast<nl_catd>(-1);  // catopen's "none" NOLINT(performance-no-int-to-ptr)
   TypeVString expansion;
 };
