@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/QZ3ITypes.h"
+#include "define/QZ3IItem.h"
 
 namespace Code {
 
@@ -35,9 +36,23 @@ constexpr TypeMessageCode SummaryEmpty = 13515000, PrepareLog = 13545000, CloseR
 // The help of the run's windows, which have no Help button: their help key's step.
 constexpr TypeMessageCode MediaHelp = 115009, SummaryHelp = 13515009, StatusHelp = 13545009, LogHelp = 13585009;
 
-// The code of step `n` of window `panel`, and of an event on panel item `panel`.
-constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * 10000 + 5000 + n; }
-constexpr TypeMessageCode event(TypePanelID panel) { return 5000 + panel; }
+// The code of step `n` of window `panel`, and of an event on panel item `panel`. The events
+// lie below the steps of the first window.
+constexpr TypeMessageCode eventBase = 5000, stepsPerWindow = 10000;
+constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * stepsPerWindow + eventBase + n; }
+constexpr TypeMessageCode event(TypePanelID panel) { return eventBase + panel; }
+// The panel item whose event `code` is; 0 when the code is no item's event.
+constexpr TypePanelID eventPanel(TypeMessageCode code) {
+  return code > eventBase && code < eventBase + stepsPerWindow ? code - eventBase : 0;
+}
+
+// The create window's steps: an owner dialog's OK has chosen its object, or the object is
+// withdrawn as by the do-not-create radio.
+constexpr TypeMessageCode InstanceChosen = step(Window::Create, 0), InstanceWithdrawn = step(Window::Create, 1);
+constexpr TypeMessageCode AdminServerChosen = step(Window::Create, 2),
+                          AdminServerWithdrawn = step(Window::Create, 3);
+constexpr TypeMessageCode LinkFileManagerChosen = step(Window::Create, 4),
+                          LinkFileManagerWithdrawn = step(Window::Create, 5);
 
 // Texts named by code: the two start-up refusals.
 constexpr TypeMessageCode NotSuperUser = 1001;

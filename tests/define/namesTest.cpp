@@ -161,6 +161,17 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(InstallCancel, button, "L_CANCEL", ""),
       ITEM(InstallHelp, button, "L_HELP", ""),
       ITEM(InstallText, label, "MI_L_L", ""),
+      ITEM(InstallHintText, label, "MI_L_S", ""),
+      ITEM(ClientCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerDesktopCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(GatewaySingleCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerTeamCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerSiteCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(GatewayMultiCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerClusterCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(LinkFileManagerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(DevKitCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(DocumentsCustomize, button, "L_CUSTOMIZE", ""),
       ITEM(JdbcText, label, "P_JDBC", ""),
       ITEM(ClientSelect, button, "L_SELECT", ""),
       ITEM(DocumentationOK, button, "L_OK", ""),
@@ -168,6 +179,46 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(CreateCancel, button, "L_CANCEL", ""),
       ITEM(CreateHelp, button, "L_HELP", ""),
       ITEM(InstanceProperties, button, "L_PROPERTIES", ""),
+      ITEM(CreateHeadText, label, "MS_L", ""),
+      ITEM(InstanceRowText, label, "MS_L_I_D", ""),
+      ITEM(CreateInstanceText, label, "MS_L_I", ""),
+      ITEM(CreateInstanceCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoInstance, radio, "MS_I", ""),
+      ITEM(CreateNoInstanceText, label, "MS_L_I_N", ""),
+      ITEM(AdminServerRowText, label, "MS_L_T_D", ""),
+      ITEM(CreateAdminServerText, label, "MS_L_T", ""),
+      ITEM(CreateAdminServerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoAdminServer, radio, "MS_T", ""),
+      ITEM(CreateNoAdminServerText, label, "MS_L_T_N", ""),
+      ITEM(LinkFileManagerRowText, label, "MS_L_D_D", ""),
+      ITEM(CreateLinkFileManagerText, label, "MS_L_D", ""),
+      ITEM(CreateLinkFileManagerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoLinkFileManager, radio, "MS_D", ""),
+      ITEM(CreateNoLinkFileManagerText, label, "MS_L_D_N", ""),
+      ITEM(GovernorChoiceOK, button, "L_OK", ""),
+      ITEM(GovernorChoiceCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorChoiceHelp, button, "L_HELP", ""),
+      ITEM(GovernorAgentNewOK, button, "L_OK", ""),
+      ITEM(GovernorAgentNewCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorAgentNewHelp, button, "L_HELP", ""),
+      ITEM(GovernorAgentDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorAgentOK, button, "L_OK", ""),
+      ITEM(GovernorAgentCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorAgentHelp, button, "L_HELP", ""),
+      ITEM(GovernorNewInstanceText, label, "GVS_L_NEW", ""),
+      ITEM(GovernorServerOK, button, "L_OK", ""),
+      ITEM(GovernorServerCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorServerHelp, button, "L_HELP", ""),
+      ITEM(GovernorExistingOK, button, "L_OK", ""),
+      ITEM(GovernorExistingCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorExistingHelp, button, "L_HELP", ""),
+      ITEM(SchemaCleanYes, button, "L_YES", ""),
+      ITEM(SchemaCleanNo, button, "L_NO", ""),
+      ITEM(SchemaCleanHelp, button, "L_HELP", ""),
+      ITEM(GovernorServiceDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorServiceOK, button, "L_OK", ""),
+      ITEM(GovernorServiceCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorServiceHelp, button, "L_HELP", ""),
       ITEM(HelpText, textBox, "", ""),
       ITEM(HelpOnHelpButton, button, "L_HELP", ""),
       ITEM(HelpOnHelpText, textBox, "HELP_HELP_T", ""),
@@ -190,6 +241,34 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(LogText, textBox, "LOG_T", ""),
   };
   for (const ItemCase& c : cases) expectItem(c);
+  // Buttons that share a label are told apart by the window they close, the texts of a row by
+  // the control they stand beside.
+  const struct {
+    const char* name;
+    TypePanelID first, second;
+    int TypePanelProperty::*link;
+  } links[] = {
+      {"CreateInstanceText", Item::CreateInstance, Item::CreateInstanceText, &TypePanelProperty::associate},
+      {"CreateNoInstanceText", Item::CreateNoInstance, Item::CreateNoInstanceText, &TypePanelProperty::associate},
+      {"CreateAdminServerText", Item::CreateAdminServer, Item::CreateAdminServerText, &TypePanelProperty::associate},
+      {"CreateNoAdminServerText", Item::CreateNoAdminServer, Item::CreateNoAdminServerText,
+       &TypePanelProperty::associate},
+      {"CreateLinkFileManagerText", Item::CreateLinkFileManager, Item::CreateLinkFileManagerText,
+       &TypePanelProperty::associate},
+      {"CreateNoLinkFileManagerText", Item::CreateNoLinkFileManager, Item::CreateNoLinkFileManagerText,
+       &TypePanelProperty::associate},
+      {"GovernorNewInstanceText", Item::GovernorOnNewInstance, Item::GovernorNewInstanceText,
+       &TypePanelProperty::associate},
+      {"GovernorChoiceHelp", Item::GovernorChoiceHelp, Item::GovernorAgent, &TypePanelProperty::circulateDown},
+      {"GovernorAgentNewHelp", Item::GovernorAgentNewHelp, Item::GovernorAgentSetUp,
+       &TypePanelProperty::circulateDown},
+      {"GovernorAgentHelp", Item::GovernorAgentHelp, Item::GovernorAgentUser, &TypePanelProperty::circulateDown},
+      {"GovernorServerHelp", Item::GovernorServerHelp, Item::GovernorOnExistingInstance,
+       &TypePanelProperty::circulateDown},
+      {"GovernorExistingHelp", Item::GovernorExistingHelp, Item::GovernorUser, &TypePanelProperty::circulateDown},
+      {"GovernorServiceHelp", Item::GovernorServiceHelp, Item::GovernorService, &TypePanelProperty::circulateDown},
+  };
+  for (const auto& l : links) EXPECT_EQ(D::panelProperty[l.first].*l.link, l.second) << l.name;
 }
 
 TEST(Names, WindowsStandForTheirRows) {
@@ -206,6 +285,16 @@ TEST(Names, WindowsStandForTheirRows) {
       {"MediaDirectory", Window::MediaDirectory, dialog, "MD_D", Item::SourcePath},
       {"Install", Window::Install, window, "MI_W", Item::ProductClient},
       {"ClientDialog", Window::ClientDialog, dialog, "MIC_D", Item::Jdbc},
+      {"ServerDesktopDialog", Window::ServerDesktopDialog, dialog, "MI_DSK_D", 79},
+      {"GatewaySingleDialog", Window::GatewaySingleDialog, dialog, "MI_GSG_D", 117},
+      {"ServerTeamDialog", Window::ServerTeamDialog, dialog, "MIW_D", 151},
+      {"ServerSiteDialog", Window::ServerSiteDialog, dialog, "MIE_D", 198},
+      {"GatewayMultiDialog", Window::GatewayMultiDialog, dialog, "MIU_D", 249},
+      {"ServerClusterDialog", Window::ServerClusterDialog, dialog, "MIP_D", 294},
+      {"LinkFileManagerDialog", Window::LinkFileManagerDialog, dialog, "MIL_D", 345},
+      {"DevKitDialog", Window::DevKitDialog, dialog, "MIK_D", 424},
+      {"MessagesDialog", Window::MessagesDialog, dialog, "MIM_D", 451},
+      {"DocumentationDialog", Window::DocumentationDialog, dialog, "MID_D", Item::EnglishLibrary},
       {"Create", Window::Create, window, "MS_W", 610},
       {"InstanceOwner", Window::InstanceOwner, dialog, "MSP_I_D", Item::InstanceOwner.name},
       {"AdminOwner", Window::AdminOwner, dialog, "MSP_T_D", Item::AdminOwner.name},
@@ -478,6 +567,20 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   EXPECT_EQ(Code::Affirmative, 1338 * 10000 + 5001);  // a reply of the OK/Cancel dialog
   EXPECT_EQ(Code::NextTask, Code::step(Window::Progress, 4));
   EXPECT_EQ(Code::Affirmative, Code::step(Window::Question, 1));
+  // The create window's steps: an owner dialog's OK chose its object (even), or the object is
+  // withdrawn (odd).
+  const struct {
+    const char* name;
+    TypeMessageCode code, row;
+  } steps[] = {
+      {"InstanceChosen", Code::InstanceChosen, 6095000},
+      {"InstanceWithdrawn", Code::InstanceWithdrawn, 6095001},
+      {"AdminServerChosen", Code::AdminServerChosen, 6095002},
+      {"AdminServerWithdrawn", Code::AdminServerWithdrawn, 6095003},
+      {"LinkFileManagerChosen", Code::LinkFileManagerChosen, 6095004},
+      {"LinkFileManagerWithdrawn", Code::LinkFileManagerWithdrawn, 6095005},
+  };
+  for (const auto& s : steps) EXPECT_EQ(s.code, s.row) << s.name;
   // A window's own code is its opening row in the event table.
   EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::MainOpen);
   EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::event(Window::Main));
@@ -487,4 +590,23 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   D::SetPlatform(Platform::Linux);
   EXPECT_STREQ(D::commandTable[D::locateCommand(101)].format, "/bin/rpm -ivh %s%s-6.1.0-60.i386.rpm");
   D::SetPlatform(Platform::All);
+}
+
+TEST(Names, AnEventTellsItsPanel) {
+  // Every panel's event gives the panel back; a step, a loop code or a start-up stage is no
+  // panel's event.
+  for (TypePanelID p = 1; p < D::panelRows; ++p) EXPECT_EQ(Code::eventPanel(Code::event(p)), p) << p;
+  const TypeMessageCode others[] = {0,
+                                    Code::Draw,
+                                    Code::eventBase,
+                                    Code::CheckCaller,
+                                    Code::FirstInstall,
+                                    Code::step(Window::Main, 0),
+                                    Code::step(Window::Install, 0),
+                                    Code::InstanceChosen,
+                                    Code::NextTask,
+                                    Code::Affirmative,
+                                    Code::NotHandled};
+  for (TypeMessageCode c : others) EXPECT_EQ(Code::eventPanel(c), 0) << c;
+  EXPECT_LT(Code::event(D::panelRows - 1), Code::step(Window::Main, 0));
 }
