@@ -95,11 +95,18 @@ constexpr TypePanelID InstanceNodePort = 807;
 constexpr TypeIpxItems InstanceIpx{838, 840, 842, 844, 846, 848};
 
 // Administration server and link-file manager protocols.
+constexpr TypePanelID AdminUsesTcpIp = 779, AdminService = 819, AdminPort = 821;
 constexpr TypePanelID AdminUsesIpxSpx = 783;
 constexpr TypeIpxItems AdminIpx{857, 859, 861, 863, 865, 867};
 constexpr TypePanelID LinkFileManagerUsesTcpIp = 793;
 constexpr TypePanelID LinkFileManagerService = 827;
 constexpr TypePanelID LinkFileManagerPort = 1275;
+constexpr TypePanelID LinkFileManagerDialogPort = 829;  // the port as its TCP/IP dialog holds it
+
+// The new query-governor server instance's properties and its services as its TCP/IP dialog
+// holds them.
+constexpr TypePanelID GovernorInstanceUsesTcpIp = 1017, GovernorInstanceAutoStart = 1021;
+constexpr TypePanelID GovernorInstanceService = 1029, GovernorInstancePort = 1031, GovernorInstanceNodePort = 1033;
 
 // Query governor: agent or server, on an existing or a new instance, and the server's fields.
 constexpr TypePanelID GovernorAgent = 876;

@@ -112,6 +112,15 @@ TEST(Names, ItemsStandForTheirRows) {
       ITEM(LinkFileManagerUsesTcpIp, check, "MSPPT_I_D", ""),
       ITEM(LinkFileManagerService, input, "MSPPT_I_L_SERVICE", "RVKT.SVCENAME"),
       ITEM(LinkFileManagerPort, input, "RVKT_RVKT_PORT", "RVKT.RVKT_PORT"),
+      ITEM(LinkFileManagerDialogPort, input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(AdminUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(AdminService, -input, "MSPPT_I_L_SERVICE", ""),
+      ITEM(AdminPort, -input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(GovernorInstanceUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(GovernorInstanceAutoStart, check, "MSPP_I_L_AUTO", ""),
+      ITEM(GovernorInstanceService, input, "MSPPT_I_L_SERVICE", ""),
+      ITEM(GovernorInstancePort, input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(GovernorInstanceNodePort, input, "MSPPT_I_L_PORTNUM_FCM", ""),
       ITEM(GovernorAgent, radio, "XGV_L_AGENT", ""),
       ITEM(GovernorServer, radio, "XGV_L_SERVER", ""),
       ITEM(GovernorAgentSetUp, radio, "GVA_C_L_AGENT", ""),
@@ -466,7 +475,7 @@ TEST(Names, TasksStandForTheirRows) {
       TASK(LinkFileManagerService, "", Item::LinkFileManagerService),
       TASK(WorkloadService, "", 0),
       TASK(GovernorInstanceService, "", 1030),
-      TASK(GovernorInstanceNodeService, "", 1033),
+      TASK(GovernorInstanceNodeService, "", Item::GovernorInstanceNodePort),
       TASK(CreateInstance, "L_SUMMARY_INSTANCE", Item::CreateInstance),
       TASK(InstanceTcpIp, "L_SUMMARY_DBM_TCP", Item::InstanceUsesTcpIp),
       TASK(InstanceIpxSpx, "L_SUMMARY_DBM_IPX", Item::InstanceUsesIpxSpx),
@@ -486,8 +495,8 @@ TEST(Names, TasksStandForTheirRows) {
       TASK(SetUpGovernorServer, "L_SUMMARY_GVS_USE_SETUP", Item::GovernorOnExistingInstance),
       TASK(CreateGovernorInstance, "L_SUMMARY_GVS_NEW_T", Item::GovernorOnNewInstance),
       TASK(GovernorInstanceTcpIp, "L_SUMMARY_DBM_TCP", 1019),
-      TASK(GovernorInstanceAutoStart, "L_SUMMARY_GVS_NEW_AUTO", 1021),
-      TASK(StartGovernorInstance, "L_SUMMARY_GVS_NEW_START", 1021),
+      TASK(GovernorInstanceAutoStart, "L_SUMMARY_GVS_NEW_AUTO", Item::GovernorInstanceAutoStart),
+      TASK(StartGovernorInstance, "L_SUMMARY_GVS_NEW_START", Item::GovernorInstanceAutoStart),
       TASK(CreateGovernorServerOnNewInstance, "L_SUMMARY_GVS_T", Item::GovernorOnNewInstance),
   };
   for (const TaskCase& c : cases) {
@@ -508,6 +517,26 @@ TEST(Names, PackageAndDocumentationRangesEndWhereTheTablesSay) {
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp)].label, "L_SUMMARY_DOCWHEN");
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp - 1)].label, "L_SUMMARY_DOCHTNL");
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::LastDocumentation)].label, "L_SUMMARY_DOCWHSV");
+}
+
+TEST(Names, TheConfigurationRangeRunsFromTheFirstAccountToTheSettings) {
+  EXPECT_EQ(Task::FirstConfiguration, 1000);
+  EXPECT_EQ(Task::LastConfiguration, 1999);
+  const struct {
+    TypeTaskID task;
+    bool configuration;
+  } cases[] = {
+      {Task::FirstPackage, false},          {Task::UnicodeConversion, false}, {Task::FirstConfiguration - 1, false},
+      {Task::InstanceUser, true},           {Task::CreateInstance, true},     {Task::Links, true},
+      {Task::LastDocumentation, true},      {Task::LastConfiguration, true},  {Task::InstanceParametersFirst, false},
+      {Task::GlobalRegistryLast, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Task::isConfiguration(c.task), c.configuration) << c.task;
+  // No task of the table lies between the last documentation task and the settings.
+  for (int row = 1; row < D::taskRows; ++row) {
+    TypeTaskID t = D::taskProperty[row].taskID;
+    EXPECT_FALSE(t > Task::LastDocumentation && t < Task::InstanceParametersFirst) << t;
+  }
 }
 
 TEST(Names, SettingRangesAreTheirParameterAndVariableNames) {
