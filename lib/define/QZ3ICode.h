@@ -20,6 +20,15 @@ constexpr TypeMessageCode NextTask = 13465004;      // run the next task
 constexpr TypeMessageCode CommandEnded = 13465005;  // the background command has ended
 constexpr TypeMessageCode Affirmative = 13385001;   // the positive reply of a question dialog
 
+// The key loop's own codes: the screen acts on them itself (the event table's defaults).
+constexpr TypeMessageCode Repaint = 15;
+constexpr TypeMessageCode LineUp = 23, LineDown = 24, Top = 25, Bottom = 26, PageUp = 27, PageDown = 28;
+constexpr TypeMessageCode Toggle = 31, Choose = 32;
+constexpr TypeMessageCode Previous = 41, Next = 42;
+constexpr TypeMessageCode Delete = 52, Backspace = 53, Append = 54;
+// Codes that the key loop takes and ignores; no row or default gives them.
+constexpr TypeMessageCode Ignored[] = {21, 22, 51};
+
 // The full-screen installer's window loop: codes outside any panel.
 constexpr TypeMessageCode PrepareInstall = 5;
 constexpr TypeMessageCode Summary = 8;  // open the summary window
@@ -68,7 +77,14 @@ constexpr TypeMessageCode UnknownMetaCode = -1025;
 // Keys of the event table that the programs ask for.
 namespace Key {
 
-constexpr int Enter = 10;
-constexpr int Open = 20000;  // the opening pseudo-key of a window
+constexpr int Enter = 10, Space = 32, FullStop = '.';
+constexpr int CursesEnter = 343;  // the keypad's Enter, taken as Enter
+constexpr int Characters = 256;   // keys from here on are no characters
+// The window's pseudo-keys, which a control's default sends on to it, and its opening.
+constexpr int Cancel = 361, Help = 363, Accept = 367;
+constexpr int Open = 20000;
+// Character classes: a row of one matches each of its characters (eventClass).
+constexpr int Letters = 10001, Digits = 10002, DashDot = 10003, Slash = 10004, Punctuation = 10005,
+              Symbols = 10006;
 
 }  // namespace Key

@@ -128,13 +128,13 @@ void QZ3IScreen::HandleEvent() {
         // While a command runs, an idle pass turns the indicator and hands over at once.
         if (IsRunning()) {
           floatCursor();
-          SetMessage(mcPoll);
+          SetMessage(Code::Poll);
           return;
         }
         // A hang-up or a termination request is the application's to handle.
         if (IsInterrupted()) return;
         break;
-      case mcRepaint: {
+      case Code::Repaint: {
         TypePanelID window = GetParent(b);
         wipe(window);
         redraw();
@@ -143,51 +143,51 @@ void QZ3IScreen::HandleEvent() {
         redraw();
         break;
       }
-      case 21:
-      case 22:
-      case 51:
+      case Code::Ignored[0]:
+      case Code::Ignored[1]:
+      case Code::Ignored[2]:
         break;
-      case mcLineUp:
-      case mcLineDown:
-      case mcTop:
-      case mcBottom:
-      case mcPageUp:
-      case mcPageDown: {
+      case Code::LineUp:
+      case Code::LineDown:
+      case Code::Top:
+      case Code::Bottom:
+      case Code::PageUp:
+      case Code::PageDown: {
         int page = GetIHeight(b);
-        int delta = code == mcLineUp     ? -1
-                    : code == mcLineDown ? 1
-                    : code == mcTop      ? -scrollAll
-                    : code == mcBottom   ? scrollAll
-                    : code == mcPageUp   ? 1 - page
-                                         : page - 1;
+        int delta = code == Code::LineUp     ? -1
+                    : code == Code::LineDown ? 1
+                    : code == Code::Top      ? -scrollAll
+                    : code == Code::Bottom   ? scrollAll
+                    : code == Code::PageUp   ? 1 - page
+                                             : page - 1;
         scrol1(b, delta);
         redraw();
         break;
       }
-      case mcToggle:
+      case Code::Toggle:
         if (enabled) {
           SetCBValue(b, GetCBValue(b) == 0 ? 1 : 0);
           activate(b);
           redraw();
         }
         break;
-      case mcChoose:
+      case Code::Choose:
         if (enabled) {
           SetRBValue(b);
           activate(b);
           redraw();
         }
         break;
-      case mcPrevious:
-      case mcNext: {
-        TypePanelID n = enabledAlong(b, code == mcNext);
+      case Code::Previous:
+      case Code::Next: {
+        TypePanelID n = enabledAlong(b, code == Code::Next);
         deactivate(b);
         activate(n);
         redraw();
         break;
       }
-      case mcDelete:
-      case mcBackspace:
+      case Code::Delete:
+      case Code::Backspace:
         if (enabled) {
           TypeVString text = GetIBValue(b);
           if (text.Strlen() > 0) SetIBValue(b, text.Substr(1, text.Strlen() - 1));
@@ -195,7 +195,7 @@ void QZ3IScreen::HandleEvent() {
           redraw();
         }
         break;
-      case mcAppend:
+      case Code::Append:
         if (enabled) {
           TypeVString text = GetIBValue(b);
           // Only what can make a valid value of the keyword that records the box, up to its
@@ -209,7 +209,7 @@ void QZ3IScreen::HandleEvent() {
         }
         break;
       default:
-        if (enabled || (key != keySpace && key != keyEnter && key != KEY_ENTER)) {
+        if (enabled || (key != Key::Space && key != Key::Enter && key != KEY_ENTER)) {
           deactivate(b);
           redraw();
           UngetMessage(code);

@@ -639,3 +639,78 @@ TEST(Names, AnEventTellsItsPanel) {
   for (TypeMessageCode c : others) EXPECT_EQ(Code::eventPanel(c), 0) << c;
   EXPECT_LT(Code::event(D::panelRows - 1), Code::step(Window::Main, 0));
 }
+
+TEST(Names, KeyLoopCodesAreTheDefaultsOfTheirKeys) {
+  // Each code by a key whose default gives it, in the column of a style (buttons, check boxes,
+  // input boxes, radio boxes, text boxes, windows).
+  enum Column { buttons, checks, inputs, radios, texts, windows };
+  const struct {
+    const char* name;
+    int key;
+    Column column;
+    TypeMessageCode code;
+  } cases[] = {
+      {"Next", 9, buttons, Code::Next},           {"Previous", 353, buttons, Code::Previous},
+      {"Toggle", Key::Enter, checks, Code::Toggle}, {"Choose", Key::Space, radios, Code::Choose},
+      {"Repaint", 12, buttons, Code::Repaint},    {"Delete", 127, inputs, Code::Delete},
+      {"Backspace", 263, inputs, Code::Backspace}, {"LineUp", 259, texts, Code::LineUp},
+      {"LineDown", 258, texts, Code::LineDown},   {"Top", 262, texts, Code::Top},
+      {"Bottom", 360, texts, Code::Bottom},       {"PageUp", 339, texts, Code::PageUp},
+      {"PageDown", 338, texts, Code::PageDown},   {"Draw", Key::Open, windows, Code::Draw},
+      {"Help", 265, buttons, -Key::Help},         {"Cancel", 267, buttons, -Key::Cancel},
+      {"Accept", 268, buttons, -Key::Accept},
+  };
+  for (const auto& c : cases) {
+    const D::TypeEventDefault* row = nullptr;
+    for (const D::TypeEventDefault& d : D::eventDefault)
+      if (d.keyCode == c.key) row = &d;
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_EQ(row->mc[c.column], c.code) << c.name;
+  }
+  // An input box takes a character of its classes with Append.
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, 'a'), Code::Append);
+  // The ignored codes are given by no row and no default, and are no other code of the loop.
+  for (TypeMessageCode ignored : Code::Ignored) {
+    for (const D::TypeEventDefault& d : D::eventDefault)
+      for (TypeMessageCode mc : d.mc) EXPECT_NE(mc, ignored);
+    for (const D::TypeEventMapping& r : D::eventMapping) EXPECT_NE(r.mc, ignored);
+    for (TypeMessageCode other : {Code::Repaint, Code::LineUp, Code::PageDown, Code::Toggle, Code::Choose,
+                                  Code::Previous, Code::Next, Code::Delete, Code::Backspace, Code::Append})
+      EXPECT_NE(other, ignored);
+  }
+}
+
+TEST(Names, KeysAndClassesStandForTheirRows) {
+  // The window's keys by the main window's rows: Cancel and Accept close it, Help asks for help.
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Cancel), Code::event(Item::CloseButton));
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Accept), D::GetEventMapping(Window::Main, Key::Cancel));
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Help), Code::event(Item::HelpButton));
+  // Space and the keypad's Enter act as their rows say on a check box and a button.
+  EXPECT_EQ(D::GetEventMapping(Item::ProductClient, Key::Space), Code::event(Item::ProductClient));
+  EXPECT_EQ(D::GetEventMapping(Item::InstallButton, Key::CursesEnter), Code::event(Item::InstallButton));
+  // Each class by its characters; every character lies below the first key that is none.
+  const struct {
+    const char* name;
+    int key;
+    const char* characters;
+  } classes[] = {
+      {"Letters", Key::Letters, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"},
+      {"Digits", Key::Digits, "1234567890"},
+      {"DashDot", Key::DashDot, "-."},
+      {"Slash", Key::Slash, "/"},
+      {"Punctuation", Key::Punctuation, ".,:;"},
+      {"Symbols", Key::Symbols, "=+-&@#$*"},
+  };
+  for (const auto& c : classes) {
+    const D::TypeEventClass* row = nullptr;
+    for (const D::TypeEventClass& r : D::eventClass)
+      if (r.keyCode == c.key) row = &r;
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_STREQ(row->characters, c.characters) << c.name;
+    for (const char* p = row->characters; *p; ++p) EXPECT_LT(static_cast<unsigned char>(*p), Key::Characters);
+  }
+  EXPECT_EQ(D::GetEventMapping(Item::InstanceIpx.socket, Key::FullStop), Code::Append);
+  // A key past the characters matches no class, though its low byte would.
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, '-'), Code::Append);
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, Key::Characters + '-'), 0);
+}
