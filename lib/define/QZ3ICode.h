@@ -67,9 +67,16 @@ constexpr TypeMessageCode LinkFileManagerChosen = step(Window::Create, 4),
 constexpr TypeMessageCode NotSuperUser = 1001;
 constexpr TypeMessageCode AlreadyRunning = 1002;
 
+// The screen's refusal of a terminal smaller than the least size, a user-level error.
+constexpr TypeMessageCode TerminalTooSmall = -2;
+
 // Internal errors.
 constexpr TypeMessageCode NotHandled = -1010;
-constexpr TypeMessageCode InvalidPanel = -1011;  // a dialog asked for with a panel that is none
+constexpr TypeMessageCode InvalidPanel = -1011;  // a dialog or window asked for with a panel that is none
+// ... of the screen: the terminal, the saved screens, a widget without its value.
+constexpr TypeMessageCode NoTerminal = -1000, LeaveTerminal = -1001, SaveMemory = -1002;
+constexpr TypeMessageCode NothingSaved = -1005, NoScrollText = -1006;
+constexpr TypeMessageCode NoInputValue = -1008, NoCheckValue = -1009;
 constexpr TypeMessageCode UnknownMetaCode = -1025;
 
 }  // namespace Code

@@ -33,7 +33,7 @@ void QZ3IScreen::SetTerminalSize(int c, int l) {
 void QZ3IScreen::startTerminal() {
   terminal = newterm(nullptr, terminalOutput ? terminalOutput : stdout, terminalInput ? terminalInput : stdin);
   if (!terminal) {
-    SetMessage(errNoTerminal);
+    SetMessage(Code::NoTerminal);
     return;
   }
   set_term(terminal);
@@ -41,7 +41,7 @@ void QZ3IScreen::startTerminal() {
   SetExitHook(leaveTerminal);
   columns = COLS;
   lines = LINES;
-  if (lines < minimumLines || columns < minimumColumns) SetMessage(msgTerminalTooSmall);
+  if (lines < minimumLines || columns < minimumColumns) SetMessage(Code::TerminalTooSmall);
   cbreak();
   noecho();
   keypad(stdscr, TRUE);
@@ -95,7 +95,7 @@ QZ3IScreen::~QZ3IScreen() {
       int rc = endwin();
       delscreen(terminal);
       terminal = nullptr;
-      if (rc == ERR) SetMessage(errLeaveTerminal);
+      if (rc == ERR) SetMessage(Code::LeaveTerminal);
     }
     if (*GetErrorString() != '\0') std::fprintf(stderr, "\nInternal error: %s\n", GetErrorString());
   }
@@ -276,7 +276,7 @@ void QZ3IScreen::saveScreen() {
   size_t cells = static_cast<size_t>(area.width) * static_cast<size_t>(area.height);
   savedCells.reset(new (std::nothrow) unsigned[cells > 0 ? cells : 1]);
   if (!savedCells) {
-    SetMessage(errSaveMemory);
+    SetMessage(Code::SaveMemory);
     return;
   }
   bool doubleByte = GetLocaleType() != 0;
@@ -296,7 +296,7 @@ void QZ3IScreen::loadScreen() {
     if (terminal) wrefresh(stdscr);
   }
   if (!savedCells) {
-    SetMessage(errNothingSaved);
+    SetMessage(Code::NothingSaved);
     return;
   }
   size_t k = 0;

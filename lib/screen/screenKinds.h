@@ -1,5 +1,5 @@
-// What the screen's sources share: the key loop's errors and limits, and the style kinds of
-// the layout rules (the codes it handles itself are define/QZ3ICode.h's).
+// What the screen's sources share: the key loop's limits and the style kinds of the layout
+// rules (the codes it handles itself and its errors are define/QZ3ICode.h's).
 #pragma once
 
 #include <time.h>
@@ -15,10 +15,6 @@ namespace screenKinds {
 
 using D = QZ3IDefinition;
 
-constexpr TypeMessageCode errNoTerminal = -1000, errLeaveTerminal = -1001, errSaveMemory = -1002;
-constexpr TypeMessageCode errNothingSaved = -1005, errNoScrollText = -1006;
-constexpr TypeMessageCode errNoInputValue = -1008, errNoCheckValue = -1009, errNotAWindow = -1011;
-constexpr TypeMessageCode msgTerminalTooSmall = -2;
 
 constexpr int scrollAll = 99999999;    // a delta past either end of any text
 constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal

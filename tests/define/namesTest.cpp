@@ -10,6 +10,7 @@
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 
 using D = QZ3IDefinition;
@@ -575,6 +576,14 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
       {Code::NotHandled, "QZI1501E Message, %d, not handled properly."},
       {Code::UnknownMetaCode, "QZI1501E Unknown meta code, %d."},
       {Code::InvalidPanel, "QZI1501E Called by invalid panel type."},
+      {Code::TerminalTooSmall, "QZI1520E"},
+      {Code::NoTerminal, "QZI1521E"},
+      {Code::LeaveTerminal, "QZI1522E"},
+      {Code::SaveMemory, "QZI1505E Cannot allocate memory to save screen."},
+      {Code::NothingSaved, "QZI1501E Cannot retrieve saved screen content."},
+      {Code::NoScrollText, "QZI1501E Cannot find code page for scrolling."},
+      {Code::NoInputValue, "QZI1501E Cannot find code page for input box."},
+      {Code::NoCheckValue, "QZI1501E Cannot find code page for check box."},
       {Outcome::Succeeded, "N_TERMINATE_SUCCESS"},
       {Outcome::Failed, "N_TERMINATE_FAILURE"},
       {Outcome::Killed, "N_TERMINATE_BY_USER"},
@@ -713,4 +722,55 @@ TEST(Names, KeysAndClassesStandForTheirRows) {
   // A key past the characters matches no class, though its low byte would.
   EXPECT_EQ(D::GetEventMapping(Item::SourcePath, '-'), Code::Append);
   EXPECT_EQ(D::GetEventMapping(Item::SourcePath, Key::Characters + '-'), 0);
+}
+
+TEST(Names, ResponseCodesStandForTheirKeywords) {
+  const struct {
+    const char* name;
+    TypeResponseCode code;
+    const char* keyword;
+  } cases[] = {
+      {"SourcePath", Response::SourcePath, "INSTALL_SOURCE_PATH"},
+      {"Products", Response::Products, "PROD"},
+      {"Components", Response::Components, "COMP"},
+      {"InstanceFirst", Response::InstanceFirst, "QZ3.USER_NAME"},
+      {"FencedFirst", Response::FencedFirst, "UDF.USER_NAME"},
+      {"InstanceSettings", Response::InstanceSettings, "QZ3.AGENTPRI"},
+      {"AdminFirst", Response::AdminFirst, "ADMIN.USER_NAME"},
+      {"AdminSettings", Response::AdminSettings, "ADMIN.AUTHENTICATION"},
+      {"LinkFileManagerFirst", Response::LinkFileManagerFirst, "RVKT.USER_NAME"},
+      {"LinkFileManagerSettings", Response::LinkFileManagerSettings, "RVKT.AGENTPRI"},
+      {"GovernorFirst", Response::GovernorFirst, "XGV.USER_NAME"},
+      {"GlobalSettings", Response::GlobalSettings, "QZ3ACCOUNT"},
+      {"InstanceAuthentication", Response::InstanceAuthentication, "QZ3.AUTHENTICATION"},
+      {"InstanceSample", Response::InstanceSample, "QZ3.SAMPLE"},
+      {"InstanceAutoStart", Response::InstanceAutoStart, "QZ3.AUTOSTART"},
+      {"InstanceService", Response::InstanceService, "QZ3.SVCENAME"},
+      {"InstancePort", Response::InstancePort, "QZ3.PORT_NUMBER"},
+      {"InstanceNodePort", Response::InstanceNodePort, "QZ3.FCM_PORT_NUMBER"},
+      {"InstanceIpxFirst", Response::InstanceIpxFirst, "QZ3.FILESERVER"},
+      {"InstanceIpxLast", Response::InstanceIpxLast, "QZ3.NETWARE_PWD"},
+      {"AdminIpxFirst", Response::AdminIpxFirst, "ADMIN.FILESERVER"},
+      {"AdminIpxLast", Response::AdminIpxLast, "ADMIN.NETWARE_PWD"},
+      {"LinkFileManagerService", Response::LinkFileManagerService, "RVKT.SVCENAME"},
+      {"LinkFileManagerPort", Response::LinkFileManagerPort, "RVKT.RVKT_PORT"},
+      {"GovernorUser", Response::GovernorUser, "XGV.USER_NAME"},
+      {"GovernorService", Response::GovernorService, "XGV.SVCENAME"},
+      {"GovernorPort", Response::GovernorPort, "XGV.PORT_NUMBER"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(D::GetResponseCode(c.keyword), c.code) << c.name;
+  // Each group ends where the next begins: the code before a group's first is another object's.
+  const struct {
+    TypeResponseCode first;
+    const char* previousPrefix;
+  } groups[] = {{Response::FencedFirst, "QZ3."},         {Response::InstanceSettings, "UDF."},
+                {Response::AdminSettings, "ADMIN."},     {Response::LinkFileManagerSettings, "RVKT."},
+                {Response::GlobalSettings, "XGV."}};
+  for (const auto& g : groups) {
+    const char* previous = nullptr;
+    for (const D::TypeResponseProperty& r : D::responseProperty)
+      if (r.code != 0 && r.code < g.first) previous = r.keyword;
+    ASSERT_NE(previous, nullptr) << g.first;
+    EXPECT_EQ(std::string(previous).rfind(g.previousPrefix, 0), 0u) << g.first << " " << previous;
+  }
 }
