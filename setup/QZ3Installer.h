@@ -43,6 +43,11 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
     TypePanelID dialog, owner, select;
     int controlCentre;  // for a medium with the web control centre (1), without (0), either (-1)
     const char* help[17];
+    constexpr TypePanelID deselect() const { return select + 1; }
+    constexpr TypePanelID defaults() const { return select + 2; }
+    constexpr TypePanelID ok() const { return select + 3; }
+    constexpr TypePanelID cancel() const { return select + 4; }
+    constexpr TypePanelID helpButton() const { return select + 5; }
   };
   static constexpr int componentDialogRows = 12;
   static const TypeComponentDialog componentDialog[componentDialogRows];

@@ -1,22 +1,23 @@
 // The component dialogs of the install window: the item whose dependants their buttons act on,
 // their first button, and the help keys of each.
+#include "define/QZ3IItem.h"
 #include "setup/QZ3Installer.h"
 
 // clang-format off
 const QZ3Installer::TypeComponentDialog QZ3Installer::componentDialog[QZ3Installer::componentDialogRows] = {
   // dialog, owner, Select (Deselect, Default, OK, Cancel and Help follow), with the control centre (1),
   // without it (0) or either (-1); the help keys
-  { 61,  18,  66,  1, {"HELP_MIC", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_JDBC", "HELP_QZ3KPQ"}},
-  { 61,  18,  66,  0, {"HELP_MIC_RUNTIME", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_JDBC"}},
-  { 78,  21,  94, -1, {"HELP_MI_DSK", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_QZ3MGS", "HELP_DSK", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {116,  24, 132, -1, {"HELP_MI_GSG", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_QZ3MGS", "HELP_GWCS", "HELP_GSG", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {150,  27, 166, -1, {"HELP_MIW", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_TMS", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {197,  30, 215, -1, {"HELP_MIE", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_SSV", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3CTLSRV", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {248,  33, 264, -1, {"HELP_MIU", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_GML", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {293,  36, 309, -1, {"HELP_MIP", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_QZ3CLX", "HELP_CLX", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {344,  39, 360, -1, {"HELP_MIL", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_QZ3FREF", "HELP_FXS", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
-  {423,  46, 432, -1, {"HELP_MIK", "HELP_MI_EXPLAIN", "HELP_JDBC", "HELP_QZ3KPQ", "HELP_DVK"}},
-  {446,  50, 513, -1, {"HELP_MIM", "HELP_MI_EXPLAIN", "HELP_MSG"}},
-  {524,  53, 597, -1, {"HELP_MID", "HELP_MI_EXPLAIN", "HELP_DOC"}},
+  {Window::ClientDialog,          Item::ProductClient,          Item::ClientSelect,  1, {"HELP_MIC", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_JDBC", "HELP_QZ3KPQ"}},
+  {Window::ClientDialog,          Item::ProductClient,          Item::ClientSelect,  0, {"HELP_MIC_RUNTIME", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_JDBC"}},
+  {Window::ServerDesktopDialog,   Item::ProductServerDesktop,   94,                 -1, {"HELP_MI_DSK", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_QZ3MGS", "HELP_DSK", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::GatewaySingleDialog,   Item::ProductGatewaySingle,   132,                -1, {"HELP_MI_GSG", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_QZ3MGS", "HELP_GWCS", "HELP_GSG", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::ServerTeamDialog,      Item::ProductServerTeam,      166,                -1, {"HELP_MIW", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_TMS", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::ServerSiteDialog,      Item::ProductServerSite,      215,                -1, {"HELP_MIE", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_SSV", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3CTLSRV", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::GatewayMultiDialog,    Item::ProductGatewayMulti,    264,                -1, {"HELP_MIU", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_GML", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::ServerClusterDialog,   Item::ProductServerCluster,   309,                -1, {"HELP_MIP", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_GWCS", "HELP_QZ3CLX", "HELP_CLX", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::LinkFileManagerDialog, Item::ProductLinkFileManager, 360,                -1, {"HELP_MIL", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_QZ3RTE", "HELP_CSRTE", "HELP_CSIPX", "HELP_CSSNA", "HELP_CSDRDA", "HELP_QZ3MGS", "HELP_QZ3FREF", "HELP_FXS", "HELP_JDBC", "HELP_QZ3REPL", "HELP_QZ3KPQ", "HELP_QZ3SAMPL", "HELP_QZ3CONV"}},
+  {Window::DevKitDialog,          Item::ProductDevKit,          432,                -1, {"HELP_MIK", "HELP_MI_EXPLAIN", "HELP_JDBC", "HELP_QZ3KPQ", "HELP_DVK"}},
+  {Window::MessagesDialog,        Item::MessageLanguages,       513,                -1, {"HELP_MIM", "HELP_MI_EXPLAIN", "HELP_MSG"}},
+  {Window::DocumentationDialog,   Item::DocumentLanguages,      597,                -1, {"HELP_MID", "HELP_MI_EXPLAIN", "HELP_DOC"}},
 };
 // clang-format on

@@ -16,15 +16,14 @@ struct CreateRow {
   TypePanelID create, none, customize, dialog;
   TypeMessageCode withdrawn;
 };
-constexpr CreateRow instanceRow{Item::CreateInstance, 618, 617, Window::InstanceOwner, Code::step(Window::Create, 1)};
-constexpr CreateRow adminRow{Item::CreateAdminServer, 624, 623, Window::AdminOwner, Code::step(Window::Create, 3)};
-constexpr CreateRow linkFileRow{Item::CreateLinkFileManager, 630, 629, Window::LinkFileManagerOwner,
-                                Code::step(Window::Create, 5)};
+constexpr CreateRow instanceRow{Item::CreateInstance, Item::CreateNoInstance, Item::CreateInstanceCustomize,
+                                Window::InstanceOwner, Code::InstanceWithdrawn};
+constexpr CreateRow adminRow{Item::CreateAdminServer, Item::CreateNoAdminServer, Item::CreateAdminServerCustomize,
+                             Window::AdminOwner, Code::AdminServerWithdrawn};
+constexpr CreateRow linkFileRow{Item::CreateLinkFileManager, Item::CreateNoLinkFileManager,
+                                Item::CreateLinkFileManagerCustomize, Window::LinkFileManagerOwner,
+                                Code::LinkFileManagerWithdrawn};
 constexpr CreateRow createRows[] = {instanceRow, adminRow, linkFileRow};
-
-// The window's texts, which the layout links.
-constexpr TypePanelID textCreateFirst = 613, textInstanceRow = 614, textAdminHead = 619, textAdminRow = 620,
-                      textLinkFileHead = 625, textLinkFileRow = 626, textCreateLast = 631;
 
 void enablePair(const CreateRow& r, int on) {
   if (on) {
@@ -38,6 +37,17 @@ void enablePair(const CreateRow& r, int on) {
 
 void setYOffsets(std::initializer_list<std::pair<TypePanelID, int>> offsets) {
   for (auto [panel, y] : offsets) QZ3IDefinition::SetYOffset(panel, y);
+}
+
+// The link-file manager's row with its heading text on line `y`: its choice three lines below,
+// its do-not-create radio one more.
+void setLinkFileManagerRow(int y) {
+  setYOffsets({{Item::LinkFileManagerRowText, y},
+               {Item::CreateLinkFileManager, y + 3},
+               {Item::CreateLinkFileManagerText, y + 3},
+               {Item::CreateLinkFileManagerCustomize, y + 3},
+               {Item::CreateNoLinkFileManager, y + 4},
+               {Item::CreateNoLinkFileManagerText, y + 4}});
 }
 
 }  // namespace
@@ -71,28 +81,33 @@ void QZ3Installer::openCreateWindow() {
     enablePair(instanceRow, 0);
     enablePair(adminRow, 0);
     SetLabel(Window::Create, "MS_W_D");
-    SetNext(textCreateFirst, textLinkFileRow);
+    SetNext(Item::CreateHeadText, Item::LinkFileManagerRowText);
     SetCirculateDown(Item::CreateHelp, linkFileRow.create);
-    SetNext(textCreateLast, 0);
+    SetNext(Item::CreateNoLinkFileManagerText, 0);
     SetCirculateDown(linkFileRow.none, Item::CreateOK);
-    setYOffsets({{textLinkFileRow, 4}, {627, 7}, {628, 7}, {629, 7}, {630, 8}, {textCreateLast, 8}});
+    setLinkFileManagerRow(4);
   } else {
     int linkFileShown = IsEnabled(linkFileRow.create);
     SetLabel(Window::Create, "MS_W");
-    SetNext(textCreateFirst, textInstanceRow);
+    SetNext(Item::CreateHeadText, Item::InstanceRowText);
     SetCirculateDown(Item::CreateHelp, instanceRow.create);
-    SetNext(textAdminHead, textAdminRow);
+    SetNext(Item::CreateNoInstanceText, Item::AdminServerRowText);
     SetCirculateDown(instanceRow.none, adminRow.create);
-    setYOffsets({{textInstanceRow, 4}, {615, 7}, {616, 7}, {617, 7}, {618, 8}, {textAdminHead, 8}});
-    SetNext(textLinkFileHead, linkFileShown ? textLinkFileRow : 0);
+    setYOffsets({{Item::InstanceRowText, 4},
+                 {Item::CreateInstance, 7},
+                 {Item::CreateInstanceText, 7},
+                 {Item::CreateInstanceCustomize, 7},
+                 {Item::CreateNoInstance, 8},
+                 {Item::CreateNoInstanceText, 8}});
+    SetNext(Item::CreateNoAdminServerText, linkFileShown ? Item::LinkFileManagerRowText : 0);
     SetCirculateDown(adminRow.none, linkFileShown ? linkFileRow.create : Item::CreateOK);
     if (IsEnabled(adminRow.create)) {
-      setYOffsets({{textLinkFileRow, 16}, {627, 19}, {628, 19}, {629, 19}, {630, 20}, {textCreateLast, 20}});
+      setLinkFileManagerRow(16);
     } else {
       // The administration rows are skipped.
-      SetNext(textAdminHead, GetNext(textLinkFileHead));
+      SetNext(Item::CreateNoInstanceText, GetNext(Item::CreateNoAdminServerText));
       SetCirculateDown(instanceRow.none, GetCirculateDown(adminRow.none));
-      setYOffsets({{textLinkFileRow, 10}, {627, 13}, {628, 13}, {629, 13}, {630, 14}, {textCreateLast, 14}});
+      setLinkFileManagerRow(10);
     }
   }
   // 8: a Customize button only beside a chosen, choosable row.

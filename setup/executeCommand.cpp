@@ -16,7 +16,7 @@ constexpr TypeTaskID lastMediumTask = Task::Links;
 
 // The progress dialog's title for a task at its status.
 const char* progressTitle(TypeTaskID task, TypeStatus status) {
-  bool configuration = task >= 1000 && task <= 1999;
+  bool configuration = Task::isConfiguration(task);
   if (status == TaskStatus::Run) return configuration ? "L_EXECUTE_CONFIGURING" : "L_EXECUTE_INSTALLING";
   if (status == TaskStatus::Remove) return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
   return "L_EXECUTE";

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The buttons of the windows (OK, Cancel, Help) by their events.
-constexpr TypeMessageCode choiceOK = 5880, choiceCancel = 5881, choiceHelp = 5882;
-constexpr TypeMessageCode agentNewOK = 5889, agentNewCancel = 5890, agentNewHelp = 5891;
-constexpr TypeMessageCode agentDefault = 5902, agentOK = 5903, agentCancel = 5904, agentHelp = 5905;
-constexpr TypeMessageCode serverOK = 5914, serverCancel = 5915, serverHelp = 5916;
-constexpr TypeMessageCode existingOK = 5936, existingCancel = 5937, existingHelp = 5938;
-constexpr TypeMessageCode cleanYes = 5941, cleanNo = 5942, cleanHelp = 5943;
-constexpr TypeMessageCode serviceDefault = 6047, serviceOK = 6048, serviceCancel = 6049, serviceHelp = 6050;
-// The OK of the server window, and the text beside its new-instance radio.
-constexpr TypePanelID serverOKButton = 914, newInstanceText = 911;
 // The scan of the existing instance, under the wait dialog.
 constexpr TypeMessageCode scanExisting = Code::step(Window::GovernorOnExisting, 0);
 
@@ -53,20 +43,20 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
         SelectDefaultValue(Item::GovernorAgent);
       SetMessage(Code::Draw);
       return Step::Stay;
-    case choiceOK:
+    case Code::event(Item::GovernorChoiceOK):
       if (screen.IsSelected(Item::GovernorAgent)) {
         winCloseCount = 1;
         openWindow(Window::GovernorAgent);
       } else {
         // With the server product already chosen, the none radio is passed over.
         int chosen = TypeVString(GetCommitValue(Item::ProductGovernorServer)) == "YES";
-        SetCirculateDown(Item::GovernorOnNewInstance, chosen ? serverOKButton : Item::GovernorNoServer);
-        SetNext(newInstanceText, Item::GovernorNoServer);
+        SetCirculateDown(Item::GovernorOnNewInstance, chosen ? Item::GovernorServerOK : Item::GovernorNoServer);
+        SetNext(Item::GovernorNewInstanceText, Item::GovernorNoServer);
         openWindow(Window::GovernorServer);
       }
       return Step::Stay;
-    case choiceCancel: SetMessage(Code::Leave); return Step::Stay;
-    case choiceHelp: showHelp("XGV_D", {"XGV_B_HELP"}); return Step::Stay;
+    case Code::event(Item::GovernorChoiceCancel): SetMessage(Code::Leave); return Step::Stay;
+    case Code::event(Item::GovernorChoiceHelp): showHelp("XGV_D", {"XGV_B_HELP"}); return Step::Stay;
 
     // Set up the agent?
     case Code::event(Window::GovernorAgentNew):
@@ -74,7 +64,7 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
         SelectDefaultValue(Item::GovernorAgentSetUp);
       SetMessage(Code::Draw);
       return Step::Stay;
-    case agentNewOK:
+    case Code::event(Item::GovernorAgentNewOK):
       if (screen.IsSelected(Item::GovernorAgentSetUp)) {
         winCloseCount = isFirstInstall ? 1 : 2;
         openWindow(Window::GovernorAgent);
@@ -83,8 +73,8 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
         SetMessage(Code::Summary);
       }
       return Step::Stay;
-    case agentNewCancel: SetMessage(Code::Leave); return Step::Stay;
-    case agentNewHelp: showHelp("GVA_D", {"GVA_C_L_LABEL"}); return Step::Stay;
+    case Code::event(Item::GovernorAgentNewCancel): SetMessage(Code::Leave); return Step::Stay;
+    case Code::event(Item::GovernorAgentNewHelp): showHelp("GVA_D", {"GVA_C_L_LABEL"}); return Step::Stay;
 
     // The agent.
     case Code::event(Window::GovernorAgent):
@@ -93,18 +83,18 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
             &GVServerNew, &GVServerUDF})
         object->Deregister();
       SetMessage(Code::Draw);
-      if (!TLV.IsRegistered()) SetMessage(agentDefault);
+      if (!TLV.IsRegistered()) SetMessage(Code::event(Item::GovernorAgentDefault));
       return Step::Stay;
-    case agentDefault:
+    case Code::event(Item::GovernorAgentDefault):
       proposeGovernorService(Window::GovernorAgent, Item::GovernorAgentService, Item::GovernorAgentPort, screen);
       return Step::Stay;
-    case agentOK: governorAgentOK(screen); return Step::Stay;
-    case agentCancel:
+    case Code::event(Item::GovernorAgentOK): governorAgentOK(screen); return Step::Stay;
+    case Code::event(Item::GovernorAgentCancel):
       TLV.Deregister();
       GVAgent.Deregister();
       SetMessage(Code::Leave);
       return Step::Stay;
-    case agentHelp: showHelp("GVA_D", {"GVA_B_HELP"}); return Step::Stay;
+    case Code::event(Item::GovernorAgentHelp): showHelp("GVA_D", {"GVA_B_HELP"}); return Step::Stay;
 
     // The server: in an existing instance, in a new one, or none.
     case Code::event(Window::GovernorServer):
@@ -113,7 +103,7 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
         SelectDefaultValue(Item::GovernorOnExistingInstance);
       SetMessage(Code::Draw);
       return Step::Stay;
-    case serverOK:
+    case Code::event(Item::GovernorServerOK):
       if (screen.IsSelected(Item::GovernorOnExistingInstance)) {
         openWindow(Window::GovernorOnExisting);
       } else if (screen.IsSelected(Item::GovernorOnNewInstance)) {
@@ -125,55 +115,55 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
         SetMessage(Code::Summary);
       }
       return Step::Stay;
-    case serverCancel:
+    case Code::event(Item::GovernorServerCancel):
       for (QZ3IInstance* object : {&TLV, static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
         object->Deregister();
       SetMessage(Code::Leave);
       return Step::Stay;
-    case serverHelp: showHelp("GVS_D", {"GVS_B_HELP"}); return Step::Stay;
+    case Code::event(Item::GovernorServerHelp): showHelp("GVS_D", {"GVS_B_HELP"}); return Step::Stay;
 
     // The server in an existing instance.
     case Code::event(Window::GovernorOnExisting):
       for (QZ3IInstance* object : {&GVAgent, &GVServerNew, &GVServerUDF}) object->Deregister();
       SetMessage(Code::Draw);
       return Step::Stay;
-    case existingOK: governorExistingOK(screen); return Step::Stay;
+    case Code::event(Item::GovernorExistingOK): governorExistingOK(screen); return Step::Stay;
     case scanExisting:
       isTLVInstalled = GVServerUse.TLVObjectsExist();
       isXGVServer = GVServerUse.XGVServerExists();
       QZ3ITrace::Integer("isTLVInstalled", isTLVInstalled);
       QZ3ITrace::Integer("isXGVServer", isXGVServer);
       return Step::Stay;
-    case existingCancel:
+    case Code::event(Item::GovernorExistingCancel):
       TLV.Deregister();
       GVServerUse.Deregister();
       SetMessage(Code::Leave);
       return Step::Stay;
-    case existingHelp: showHelp("GVS_USE_D", {"GVS_USE_B_HELP"}); return Step::Stay;
+    case Code::event(Item::GovernorExistingHelp): showHelp("GVS_USE_D", {"GVS_USE_B_HELP"}); return Step::Stay;
 
     // Clean the existing workload schema?
     case Code::event(Window::GovernorSchemaClean): SetMessage(Code::Draw); return Step::Stay;
-    case cleanYes:
-    case cleanNo:
-      GVServerUse.SetSchemaClean(code == cleanYes);
+    case Code::event(Item::SchemaCleanYes):
+    case Code::event(Item::SchemaCleanNo):
+      GVServerUse.SetSchemaClean(code == Code::event(Item::SchemaCleanYes));
       SetMessage(Code::Leave);
       return Step::Stay;
-    case cleanHelp: showHelp("GVS_USE_CHK_D", {"GVS_USE_CHK_B_HELP"}); return Step::Stay;
+    case Code::event(Item::SchemaCleanHelp): showHelp("GVS_USE_CHK_D", {"GVS_USE_CHK_B_HELP"}); return Step::Stay;
 
     // The server's service.
     case Code::event(Window::GovernorService):
       SetMessage(Code::Draw);
-      if (!TLV.IsRegistered()) SetMessage(serviceDefault);
+      if (!TLV.IsRegistered()) SetMessage(Code::event(Item::GovernorServiceDefault));
       return Step::Stay;
-    case serviceDefault:
+    case Code::event(Item::GovernorServiceDefault):
       proposeGovernorService(Window::GovernorService, Item::GovernorService, Item::GovernorPort, screen);
       return Step::Stay;
-    case serviceOK: governorServiceOK(screen); return Step::Stay;
-    case serviceCancel:
+    case Code::event(Item::GovernorServiceOK): governorServiceOK(screen); return Step::Stay;
+    case Code::event(Item::GovernorServiceCancel):
       TLV.Deregister();
       SetMessage(Code::Leave);
       return Step::Stay;
-    case serviceHelp: showHelp("GVS_TCP_D", {"GVS_TCP_B_HELP"}); return Step::Stay;
+    case Code::event(Item::GovernorServiceHelp): showHelp("GVS_TCP_D", {"GVS_TCP_B_HELP"}); return Step::Stay;
     default: return Step::Unhandled;
   }
 }

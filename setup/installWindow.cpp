@@ -17,14 +17,29 @@ struct ProductRow {
   TypePanelID box, customize, dialog;
 };
 constexpr ProductRow productRows[] = {
-    {18, 20, 61},   {21, 23, 78},   {24, 26, 116},  {27, 29, 150}, {30, 32, 197}, {33, 35, 248},
-    {36, 38, 293},  {39, 41, 344},  {42, 0, 0},     {44, 0, 0},    {46, 48, 423}, {50, 52, 446},
-    {53, 55, 524},
+    {Item::ProductClient, Item::ClientCustomize, Window::ClientDialog},
+    {Item::ProductServerDesktop, Item::ServerDesktopCustomize, Window::ServerDesktopDialog},
+    {Item::ProductGatewaySingle, Item::GatewaySingleCustomize, Window::GatewaySingleDialog},
+    {Item::ProductServerTeam, Item::ServerTeamCustomize, Window::ServerTeamDialog},
+    {Item::ProductServerSite, Item::ServerSiteCustomize, Window::ServerSiteDialog},
+    {Item::ProductGatewayMulti, Item::GatewayMultiCustomize, Window::GatewayMultiDialog},
+    {Item::ProductServerCluster, Item::ServerClusterCustomize, Window::ServerClusterDialog},
+    {Item::ProductLinkFileManager, Item::LinkFileManagerCustomize, Window::LinkFileManagerDialog},
+    {Item::ProductGovernorAgent, 0, 0},
+    {Item::ProductGovernorServer, 0, 0},
+    {Item::ProductDevKit, Item::DevKitCustomize, Window::DevKitDialog},
+    {Item::MessageLanguages, Item::MessagesCustomize, Window::MessagesDialog},
+    {Item::DocumentLanguages, Item::DocumentsCustomize, Window::DocumentationDialog},
 };
+
+// The language owners are hidden items, no boxes.
+constexpr bool isLanguageOwner(TypePanelID box) {
+  return box == Item::MessageLanguages || box == Item::DocumentLanguages;
+}
 
 const ProductRow* rowOfBox(TypePanelID box) {
   for (const ProductRow& r : productRows)
-    if (r.box == box && box != 50 && box != 53) return &r;  // the hidden items are no boxes
+    if (r.box == box && !isLanguageOwner(box)) return &r;
   return nullptr;
 }
 
@@ -54,7 +69,7 @@ void QZ3Installer::openInstallWindow() {
 QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& screen) {
   if (code == Code::event(Window::Install)) {
     for (const ProductRow& r : productRows) {
-      if (r.customize == 0 || r.box == 50 || r.box == 53) continue;
+      if (r.customize == 0 || isLanguageOwner(r.box)) continue;
       if (IsSelected(r.box))
         Enable(r.customize);
       else
@@ -63,8 +78,7 @@ QZ3Installer::Step QZ3Installer::installEvent(TypeMessageCode code, QZ3IScreen& 
     SetMessage(Code::Draw);
     return Step::Stay;
   }
-  if (code > 5000 && code < 5000 + Window::Install + 100) {
-    TypePanelID panel = code - 5000;
+  if (TypePanelID panel = Code::eventPanel(code)) {
     if (const ProductRow* r = rowOfBox(panel)) {
       tickProduct(r->box, screen);
       return Step::Stay;
@@ -114,14 +128,13 @@ QZ3Installer::Step QZ3Installer::componentEvent(TypeMessageCode code, QZ3IScreen
   int controlCentre = product.IsPackageAvailable(Package::ControlCentre);
   for (const TypeComponentDialog& d : componentDialog) {
     if (d.controlCentre != -1 && d.controlCentre != controlCentre) continue;
-    TypeMessageCode select = Code::event(d.select);
-    if (code == select) {
+    if (code == Code::event(d.select)) {
       prepareSelection(3, d.owner, &screen);
-    } else if (code == select + 1) {
+    } else if (code == Code::event(d.deselect())) {
       prepareSelection(-1, d.owner, &screen);
-    } else if (code == select + 2) {
+    } else if (code == Code::event(d.defaults())) {
       prepareSelection(1, d.owner, &screen);
-    } else if (code == select + 5) {
+    } else if (code == Code::event(d.helpButton())) {
       showHelp(GetLabel(d.dialog), d.help);
     } else {
       continue;

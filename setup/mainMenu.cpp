@@ -35,7 +35,7 @@ void QZ3Installer::mainMenuHelp() {
   if (product.IsPackageAvailable(Package::GovernorAgent) &&
       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
     showHelp("M_W", {"HELP_M_XGV"});
-  } else if (IsEnabled(39)) {
+  } else if (IsEnabled(Item::ProductLinkFileManager)) {
     showHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T", "HELP_M_D"});
   } else {
     showHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T"});

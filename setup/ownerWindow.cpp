@@ -16,13 +16,6 @@ namespace {
 
 using I = QZ3IInstance;
 
-// The link-file manager's port as its TCP/IP dialog holds it.
-constexpr TypePanelID linkFileDialogPort = 829;
-// The new query-governor server instance: its autostart check, and its services as its TCP/IP
-// dialog holds them.
-constexpr TypePanelID governorAutoStart = 1021;
-constexpr TypePanelID governorService = 1029, governorPort = 1031, governorNodePort = 1033;
-
 // The last value proposed for each item from an owner's name.
 std::map<TypePanelID, std::string>& proposals() {
   static std::map<TypePanelID, std::string> proposed;
@@ -182,7 +175,7 @@ void QZ3Installer::proposeProtocols(const TypeOwnerDialog& d) {
                                Item::GovernorAuthDce, Item::GovernorAuthServerEncrypt, Item::GovernorAuthDcsEncrypt,
                                Item::GovernorAuthDceServerEncrypt})
         choose(item, item == Item::GovernorAuthServer);
-      if (IsEnabled(governorAutoStart)) SelectApplyValue(governorAutoStart);
+      if (IsEnabled(Item::GovernorInstanceAutoStart)) SelectApplyValue(Item::GovernorInstanceAutoStart);
       object.GetProtocol().Register(user.Print());
       object.GetSecondProtocol().Register(user.Print());
       chooseTCP(*locateTcpDialog(Window::GovernorInstanceTcpIp), properties && tcp);
@@ -319,8 +312,8 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     }
     case I::INSTANCE_GV_SERVER_NEW: {
       if (!verifyOwner(d, screen)) return;
-      TypeVString service = GetValue(governorService), port = GetValue(governorPort),
-                  nodePort = GetValue(governorNodePort);
+      TypeVString service = GetValue(Item::GovernorInstanceService);
+      TypeVString port = GetValue(Item::GovernorInstancePort), nodePort = GetValue(Item::GovernorInstanceNodePort);
       if (!verifyProtocols(object, service.Print(), port.Print(), nullptr, nodePort.Print())) return;
       // Taken before its fenced user's dialog opens above it.
       screen.Flush();
@@ -353,7 +346,8 @@ void QZ3Installer::ownerOK(const TypeOwnerDialog& d, QZ3IScreen& screen) {
     case I::INSTANCE_LINK_FILE_MANAGER: {
       if (!verifyOwner(d, screen)) return;
       QZ3IProtocol& main = object.GetProtocol();
-      TypeVString service = GetValue(Item::LinkFileManagerService), port = GetValue(linkFileDialogPort);
+      TypeVString service = GetValue(Item::LinkFileManagerService),
+                  port = GetValue(Item::LinkFileManagerDialogPort);
       if (!protocolChecked(main.VerifyTCP(service.Print(), port.Print()), main)) return;
       TypeVString s = main.GetSocketName(), f = main.GetFileServer(), o = main.GetObjectName();
       if (!protocolChecked(main.VerifyIPX(s.Print(), f.Print(), o.Print(), 0, "", ""), main)) return;

@@ -14,22 +14,27 @@ constexpr const char* governorSetupTool = "/usr/ZALqz3/V6.1/bin/xgvsetup";
 constexpr const char* governorCreateTool = "/usr/ZALqz3/V6.1/instance/xgvcrt";
 
 // The product boxes, each enabled exactly when its key item is.
-constexpr TypePanelID productBoxes[] = {18, 21, 24, 27, 30, 33, 36, 39, 42, 44, 46};
+constexpr TypePanelID productBoxes[] = {
+    Item::ProductClient,         Item::ProductServerDesktop,   Item::ProductGatewaySingle,
+    Item::ProductServerTeam,     Item::ProductServerSite,      Item::ProductGatewayMulti,
+    Item::ProductServerCluster,  Item::ProductLinkFileManager, Item::ProductGovernorAgent,
+    Item::ProductGovernorServer, Item::ProductDevKit};
 // The rows of the normal layout after the client's, each a box and its Customize button; the
 // clustered server's and the link-file manager's only on a medium that offers the product.
 struct Row {
   TypePanelID box, customize;
   TypeProductCode offered = 0;
 };
-constexpr Row clientRow{18, 20};
-constexpr Row optionalRows[] = {{21, 23},
-                                {24, 26},
-                                {27, 29},
-                                {30, 32},
-                                {33, 35},
-                                {36, 38, QZ3IProduct::PRODUCT_SERVER_CLUSTER},
-                                {39, 41, QZ3IProduct::PRODUCT_LINK_FILE_MANAGER},
-                                {46, 48}};
+constexpr Row clientRow{Item::ProductClient, Item::ClientCustomize};
+constexpr Row optionalRows[] = {
+    {Item::ProductServerDesktop, Item::ServerDesktopCustomize},
+    {Item::ProductGatewaySingle, Item::GatewaySingleCustomize},
+    {Item::ProductServerTeam, Item::ServerTeamCustomize},
+    {Item::ProductServerSite, Item::ServerSiteCustomize},
+    {Item::ProductGatewayMulti, Item::GatewayMultiCustomize},
+    {Item::ProductServerCluster, Item::ServerClusterCustomize, QZ3IProduct::PRODUCT_SERVER_CLUSTER},
+    {Item::ProductLinkFileManager, Item::LinkFileManagerCustomize, QZ3IProduct::PRODUCT_LINK_FILE_MANAGER},
+    {Item::ProductDevKit, Item::DevKitCustomize}};
 
 }  // namespace
 
@@ -93,7 +98,7 @@ void QZ3Installer::checkLibraryLinks() {
   command.Prepare(GetCommand(Task::Links), GetCommandArguments(Task::Links));
   // A query is waited for: a background start would leave its child to the next command.
   TypeExecution type = GetExecuteType(Task::Links);
-  command.Execute(type == 1 ? 2 : type);
+  command.Execute(type == QZ3IShell::executeBackground ? QZ3IShell::executeWait : type);
   if (command.IsSuccessful()) {
     QZ3ITrace::Log("/usr/lib links found.");
     SelectDefaultValue(item);
@@ -127,7 +132,7 @@ void QZ3Installer::layoutInstallWindow() {
   // documentation.
   SetNext(Window::Install, Item::ProductClient);
   SetCirculateDown(Item::InstallHelp, Item::ProductClient);
-  SetNext(Item::InstallText, 60);
+  SetNext(Item::InstallText, Item::InstallHintText);
   TypePanelID last = clientRow.customize;
   for (const Row& r : optionalRows) {
     if (!IsEnabled(r.box) && !IsSelected(r.box)) continue;

@@ -15,26 +15,17 @@
 #include "base/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 
 namespace {
 
 using I = QZ3IInstance;
 
-// The response codes by what they describe (the response table groups them so).
-constexpr TypeResponseCode sourceCode = 1, productCode = 100, componentCode = 101;
-constexpr TypeResponseCode instanceFirst = 1000, fencedFirst = 1050, instanceSettings = 1100, adminFirst = 2000,
-                           adminSettings = 2100, linkFileFirst = 3000, linkFileSettings = 3100,
-                           governorFirst = 4000, globalSettings = 5000;
-constexpr TypeResponseCode instanceAuthentication = 1006, instanceSample = 1007, instanceAutoStart = 1008,
-                           instanceService = 1009, instancePort = 1010, instanceNodePort = 1011,
-                           instanceIpxFirst = 1012, instanceIpxLast = 1016, adminIpxFirst = 2006,
-                           adminIpxLast = 2010, linkFileService = 3006, linkFilePort = 3007,
-                           governorUser = 4000, governorService = 4008, governorPort = 4009;
-
 // An IPX/SPX value of the instance or the administration server.
 bool ipxCode(TypeResponseCode code) {
-  return (code >= instanceIpxFirst && code <= instanceIpxLast) || (code >= adminIpxFirst && code <= adminIpxLast);
+  return (code >= Response::InstanceIpxFirst && code <= Response::InstanceIpxLast) ||
+         (code >= Response::AdminIpxFirst && code <= Response::AdminIpxLast);
 }
 
 // A one-line text: what a command printed, without its line end.
@@ -74,13 +65,13 @@ TypeVString QZ3IControl::RecordResponses() {
     TypeResponseCode code = row.code;
     TypePanelID item = row.reference;
     TypeVString value;
-    if (code == sourceCode) {
+    if (code == Response::SourcePath) {
       value = GetValue(Item::SourcePath);
-    } else if (code == productCode) {
+    } else if (code == Response::Products) {
       for (const TypeResponseProduct& p : responseProduct)
         if (p.recorded && IsSelected(p.box)) line(text, row.keyword, p.value);
       continue;
-    } else if (code == componentCode) {
+    } else if (code == Response::Components) {
       // Every package chosen or installed (implied ones too), each once: the products alone
       // give their required ones only.
       std::set<TypePackageCode> written, named;
@@ -109,15 +100,15 @@ TypeVString QZ3IControl::RecordResponses() {
     } else {
       // An object's keywords when the run set the object up; its settings have no dialog.
       QZ3IInstance* object = nullptr;
-      if (code >= instanceFirst && code < fencedFirst)
+      if (code >= Response::InstanceFirst && code < Response::FencedFirst)
         object = &Instance;
-      else if (code >= fencedFirst && code < instanceSettings)
+      else if (code >= Response::FencedFirst && code < Response::InstanceSettings)
         object = &InstanceUDF;
-      else if (code >= adminFirst && code < adminSettings)
+      else if (code >= Response::AdminFirst && code < Response::AdminSettings)
         object = &AdminServer;
-      else if (code >= linkFileFirst && code < linkFileSettings)
+      else if (code >= Response::LinkFileManagerFirst && code < Response::LinkFileManagerSettings)
         object = &FileRef;
-      else if (code >= governorFirst && code < globalSettings && governor)
+      else if (code >= Response::GovernorFirst && code < Response::GlobalSettings && governor)
         object = &governorOwner;
       if (!object || !object->IsRegistered()) continue;
       if (item && std::abs(GetStyle(item)) == STYLE_MASKED_INPUT_BOX) {
@@ -128,17 +119,17 @@ TypeVString QZ3IControl::RecordResponses() {
         continue;
       }
       switch (code) {
-        case instanceAuthentication: {
+        case Response::InstanceAuthentication: {
           const TypeInstanceObject& o = objectRow(Instance);
           for (int i = 0; i < authenticationCount; ++i)
             if (o.authentication[i] && IsSelected(o.authentication[i])) value = authenticationValues[i];
           break;
         }
-        case instanceSample:
-        case instanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
-        case instanceService: value = tcp(Instance.GetProtocol(), 0); break;
-        case instancePort: value = tcp(Instance.GetProtocol(), 1); break;
-        case instanceNodePort: {
+        case Response::InstanceSample:
+        case Response::InstanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
+        case Response::InstanceService: value = tcp(Instance.GetProtocol(), 0); break;
+        case Response::InstancePort: value = tcp(Instance.GetProtocol(), 1); break;
+        case Response::InstanceNodePort: {
           // qz3rspsetup takes no inter-node port: it gives that service the instance's port
           // plus 10000. Another port chosen in the dialog stands as a comment, not as a line
           // that the reader would refuse.
@@ -151,11 +142,11 @@ TypeVString QZ3IControl::RecordResponses() {
           }
           continue;
         }
-        case linkFileService: value = tcp(FileRef.GetProtocol(), 0); break;
-        case linkFilePort: value = tcp(FileRef.GetProtocol(), 1); break;
-        case governorUser: value = governorOwner.GetOwner().GetUserName(); break;
-        case governorService: value = tcp(TLV.GetProtocol(), 0); break;
-        case governorPort: value = tcp(TLV.GetProtocol(), 1); break;
+        case Response::LinkFileManagerService: value = tcp(FileRef.GetProtocol(), 0); break;
+        case Response::LinkFileManagerPort: value = tcp(FileRef.GetProtocol(), 1); break;
+        case Response::GovernorUser: value = governorOwner.GetOwner().GetUserName(); break;
+        case Response::GovernorService: value = tcp(TLV.GetProtocol(), 0); break;
+        case Response::GovernorPort: value = tcp(TLV.GetProtocol(), 1); break;
         default:
           if (ipxCode(code)) {
             if (object->GetProtocol().IsSelectedIPX()) value = GetValue(item);
@@ -165,7 +156,7 @@ TypeVString QZ3IControl::RecordResponses() {
       }
     }
     if (value.IsNotNull()) {
-      if (code >= governorFirst && code < globalSettings) {
+      if (code >= Response::GovernorFirst && code < Response::GlobalSettings) {
         // qz3rspsetup refuses these keywords on Linux: the values stay as comments.
         if (!governorNoted)
           text += "# qz3rspsetup sets up no query governor on Linux (it refuses the XGV keywords): the\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/QZ3ITypes.h"
+#include "define/QZ3IItem.h"
 
 namespace Code {
 
@@ -18,6 +19,15 @@ constexpr TypeMessageCode Poll = 13465003;          // the screen's poll while a
 constexpr TypeMessageCode NextTask = 13465004;      // run the next task
 constexpr TypeMessageCode CommandEnded = 13465005;  // the background command has ended
 constexpr TypeMessageCode Affirmative = 13385001;   // the positive reply of a question dialog
+
+// The key loop's own codes: the screen acts on them itself (the event table's defaults).
+constexpr TypeMessageCode Repaint = 15;
+constexpr TypeMessageCode LineUp = 23, LineDown = 24, Top = 25, Bottom = 26, PageUp = 27, PageDown = 28;
+constexpr TypeMessageCode Toggle = 31, Choose = 32;
+constexpr TypeMessageCode Previous = 41, Next = 42;
+constexpr TypeMessageCode Delete = 52, Backspace = 53, Append = 54;
+// Codes that the key loop takes and ignores; no row or default gives them.
+constexpr TypeMessageCode Ignored[] = {21, 22, 51};
 
 // The full-screen installer's window loop: codes outside any panel.
 constexpr TypeMessageCode PrepareInstall = 5;
@@ -35,17 +45,38 @@ constexpr TypeMessageCode SummaryEmpty = 13515000, PrepareLog = 13545000, CloseR
 // The help of the run's windows, which have no Help button: their help key's step.
 constexpr TypeMessageCode MediaHelp = 115009, SummaryHelp = 13515009, StatusHelp = 13545009, LogHelp = 13585009;
 
-// The code of step `n` of window `panel`, and of an event on panel item `panel`.
-constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * 10000 + 5000 + n; }
-constexpr TypeMessageCode event(TypePanelID panel) { return 5000 + panel; }
+// The code of step `n` of window `panel`, and of an event on panel item `panel`. The events
+// lie below the steps of the first window.
+constexpr TypeMessageCode eventBase = 5000, stepsPerWindow = 10000;
+constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * stepsPerWindow + eventBase + n; }
+constexpr TypeMessageCode event(TypePanelID panel) { return eventBase + panel; }
+// The panel item whose event `code` is; 0 when the code is no item's event.
+constexpr TypePanelID eventPanel(TypeMessageCode code) {
+  return code > eventBase && code < eventBase + stepsPerWindow ? code - eventBase : 0;
+}
+
+// The create window's steps: an owner dialog's OK has chosen its object, or the object is
+// withdrawn as by the do-not-create radio.
+constexpr TypeMessageCode InstanceChosen = step(Window::Create, 0), InstanceWithdrawn = step(Window::Create, 1);
+constexpr TypeMessageCode AdminServerChosen = step(Window::Create, 2),
+                          AdminServerWithdrawn = step(Window::Create, 3);
+constexpr TypeMessageCode LinkFileManagerChosen = step(Window::Create, 4),
+                          LinkFileManagerWithdrawn = step(Window::Create, 5);
 
 // Texts named by code: the two start-up refusals.
 constexpr TypeMessageCode NotSuperUser = 1001;
 constexpr TypeMessageCode AlreadyRunning = 1002;
 
+// The screen's refusal of a terminal smaller than the least size, a user-level error.
+constexpr TypeMessageCode TerminalTooSmall = -2;
+
 // Internal errors.
 constexpr TypeMessageCode NotHandled = -1010;
-constexpr TypeMessageCode InvalidPanel = -1011;  // a dialog asked for with a panel that is none
+constexpr TypeMessageCode InvalidPanel = -1011;  // a dialog or window asked for with a panel that is none
+// ... of the screen: the terminal, the saved screens, a widget without its value.
+constexpr TypeMessageCode NoTerminal = -1000, LeaveTerminal = -1001, SaveMemory = -1002;
+constexpr TypeMessageCode NothingSaved = -1005, NoScrollText = -1006;
+constexpr TypeMessageCode NoInputValue = -1008, NoCheckValue = -1009;
 constexpr TypeMessageCode UnknownMetaCode = -1025;
 
 }  // namespace Code
@@ -53,7 +84,14 @@ constexpr TypeMessageCode UnknownMetaCode = -1025;
 // Keys of the event table that the programs ask for.
 namespace Key {
 
-constexpr int Enter = 10;
-constexpr int Open = 20000;  // the opening pseudo-key of a window
+constexpr int Enter = 10, Space = 32, FullStop = '.';
+constexpr int CursesEnter = 343;  // the keypad's Enter, taken as Enter
+constexpr int Characters = 256;   // keys from here on are no characters
+// The window's pseudo-keys, which a control's default sends on to it, and its opening.
+constexpr int Cancel = 361, Help = 363, Accept = 367;
+constexpr int Open = 20000;
+// Character classes: a row of one matches each of its characters (eventClass).
+constexpr int Letters = 10001, Digits = 10002, DashDot = 10003, Slash = 10004, Punctuation = 10005,
+              Symbols = 10006;
 
 }  // namespace Key

@@ -7,34 +7,31 @@
 #include <string_view>
 
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ICode.h"
 #include "define/styleKinds.h"
 
 namespace {
 
-constexpr int keyEnter = 10;
-constexpr int keyCursesEnter = 343;  // KEY_ENTER
-constexpr int keyCancel = 361;
-constexpr int characterLimit = 256;  // keys from here on are no characters
-constexpr TypeMessageCode leaveWindow = 10;
+using D = QZ3IDefinition;
 
 // The column of the default table that a style falls in, or -1 where every key gives 0.
 int defaultColumn(TypeStyle style) {
-  if (style == 30 || (style < 0 && isBracketed(style))) return 0;  // buttons, disabled controls
+  if (style == D::STYLE_BUTTON || (style < 0 && isBracketed(style))) return 0;  // buttons, disabled controls
   switch (style) {
-    case 40: return 1;
-    case 50:
-    case 55: return 2;
-    case 60: return 3;
-    case 80: return 4;
-    case 10:
-    case 20: return 5;
+    case D::STYLE_CHECK_BOX: return 1;
+    case D::STYLE_INPUT_BOX:
+    case D::STYLE_MASKED_INPUT_BOX: return 2;
+    case D::STYLE_RADIO_BOX: return 3;
+    case D::STYLE_TEXT_BOX: return 4;
+    case D::STYLE_WINDOW:
+    case D::STYLE_DIALOG: return 5;
     default: return -1;
   }
 }
 
 // Whether `keyCode` is a character class holding `key`.
 bool isOfClass(int keyCode, int key) {
-  if (key >= characterLimit) return false;
+  if (key >= Key::Characters) return false;
   for (const QZ3IDefinition::TypeEventClass& c : QZ3IDefinition::eventClass)
     if (c.keyCode == keyCode)
       return std::string_view(c.characters).find(static_cast<char>(key)) != std::string_view::npos;
@@ -61,7 +58,7 @@ TypeMessageCode QZ3IDefinition::GetEventMapping(TypePanelID panel, int key) {
     QZ3ITrace::String("keyCode", "*");
   else
     QZ3ITrace::Integer("keyCode", key);
-  if (key == keyCursesEnter) key = keyEnter;
+  if (key == Key::CursesEnter) key = Key::Enter;
   const TypeEventMapping* row = locateEvent(panel, key);
   TypeMessageCode mc = row ? row->mc : defaultEvent(panel, key);
   QZ3ITrace::Integer("mc", mc);
@@ -85,7 +82,7 @@ TypeMessageCode QZ3IDefinition::defaultEvent(TypePanelID panel, int key) {
     // Sent on to the window; a window without a cancel code is left all the same.
     int windowKey = -d.mc[column];
     TypeMessageCode mc = GetEventMapping(GetParent(panel), windowKey);
-    return mc == 0 && windowKey == keyCancel ? leaveWindow : mc;
+    return mc == 0 && windowKey == Key::Cancel ? Code::Leave : mc;
   }
   return 0;
 }

@@ -95,11 +95,18 @@ constexpr TypePanelID InstanceNodePort = 807;
 constexpr TypeIpxItems InstanceIpx{838, 840, 842, 844, 846, 848};
 
 // Administration server and link-file manager protocols.
+constexpr TypePanelID AdminUsesTcpIp = 779, AdminService = 819, AdminPort = 821;
 constexpr TypePanelID AdminUsesIpxSpx = 783;
 constexpr TypeIpxItems AdminIpx{857, 859, 861, 863, 865, 867};
 constexpr TypePanelID LinkFileManagerUsesTcpIp = 793;
 constexpr TypePanelID LinkFileManagerService = 827;
 constexpr TypePanelID LinkFileManagerPort = 1275;
+constexpr TypePanelID LinkFileManagerDialogPort = 829;  // the port as its TCP/IP dialog holds it
+
+// The new query-governor server instance's properties and its services as its TCP/IP dialog
+// holds them.
+constexpr TypePanelID GovernorInstanceUsesTcpIp = 1017, GovernorInstanceAutoStart = 1021;
+constexpr TypePanelID GovernorInstanceService = 1029, GovernorInstancePort = 1031, GovernorInstanceNodePort = 1033;
 
 // Query governor: agent or server, on an existing or a new instance, and the server's fields.
 constexpr TypePanelID GovernorAgent = 876;
@@ -137,13 +144,39 @@ constexpr TypePanelID CloseButton = 2, HelpButton = 3, InstallButton = 5, Create
 constexpr TypePanelID MediaOK = 14, MediaCancel = 15, MediaText = 16;
 // The install window:
 constexpr TypePanelID ClientText = 19, GovernorServerText = 45, DetailsText = 49, MessagesCustomize = 52,
-                      InstallOK = 56, InstallCancel = 57, InstallHelp = 58, InstallText = 59;
+                      InstallOK = 56, InstallCancel = 57, InstallHelp = 58, InstallText = 59, InstallHintText = 60;
+// ... its Customize buttons beside the product boxes and the language owners:
+constexpr TypePanelID ClientCustomize = 20, ServerDesktopCustomize = 23, GatewaySingleCustomize = 26,
+                      ServerTeamCustomize = 29, ServerSiteCustomize = 32, GatewayMultiCustomize = 35,
+                      ServerClusterCustomize = 38, LinkFileManagerCustomize = 41, DevKitCustomize = 48,
+                      DocumentsCustomize = 55;
 // The client dialog's rows that a medium without the control centre drops (its box is Jdbc):
 constexpr TypePanelID JdbcText = 63, ClientSelect = 66;
 // The documentation dialog's OK, the only component dialog OK with a case of its own:
 constexpr TypePanelID DocumentationOK = 600;
 // The create window, beside its choices (CreateInstance, CreateAdminServer, CreateLinkFileManager):
 constexpr TypePanelID CreateOK = 610, CreateCancel = 611, CreateHelp = 612, InstanceProperties = 652;
+// ... each row's heading text, the choice's text, its Customize button, its do-not-create radio
+// and that radio's text:
+constexpr TypePanelID CreateHeadText = 613;
+constexpr TypePanelID InstanceRowText = 614, CreateInstanceText = 616, CreateInstanceCustomize = 617,
+                      CreateNoInstance = 618, CreateNoInstanceText = 619;
+constexpr TypePanelID AdminServerRowText = 620, CreateAdminServerText = 622, CreateAdminServerCustomize = 623,
+                      CreateNoAdminServer = 624, CreateNoAdminServerText = 625;
+constexpr TypePanelID LinkFileManagerRowText = 626, CreateLinkFileManagerText = 628,
+                      CreateLinkFileManagerCustomize = 629, CreateNoLinkFileManager = 630,
+                      CreateNoLinkFileManagerText = 631;
+// The query-governor windows' buttons, and the text beside the new-instance radio:
+constexpr TypePanelID GovernorChoiceOK = 880, GovernorChoiceCancel = 881, GovernorChoiceHelp = 882;
+constexpr TypePanelID GovernorAgentNewOK = 889, GovernorAgentNewCancel = 890, GovernorAgentNewHelp = 891;
+constexpr TypePanelID GovernorAgentDefault = 902, GovernorAgentOK = 903, GovernorAgentCancel = 904,
+                      GovernorAgentHelp = 905;
+constexpr TypePanelID GovernorNewInstanceText = 911;
+constexpr TypePanelID GovernorServerOK = 914, GovernorServerCancel = 915, GovernorServerHelp = 916;
+constexpr TypePanelID GovernorExistingOK = 936, GovernorExistingCancel = 937, GovernorExistingHelp = 938;
+constexpr TypePanelID SchemaCleanYes = 941, SchemaCleanNo = 942, SchemaCleanHelp = 943;
+constexpr TypePanelID GovernorServiceDefault = 1047, GovernorServiceOK = 1048, GovernorServiceCancel = 1049,
+                      GovernorServiceHelp = 1050;
 // Help and help on help:
 constexpr TypePanelID HelpText = 1329, HelpOnHelpButton = 1331, HelpOnHelpText = 1333;
 // The message dialogs:
@@ -165,7 +198,11 @@ namespace Window {
 constexpr TypePanelID Main = 1;
 constexpr TypePanelID MediaDirectory = 11;
 constexpr TypePanelID Install = 17;
-constexpr TypePanelID ClientDialog = 61;
+// The component dialogs that the install window's Customize buttons open.
+constexpr TypePanelID ClientDialog = 61, ServerDesktopDialog = 78, GatewaySingleDialog = 116,
+                      ServerTeamDialog = 150, ServerSiteDialog = 197, GatewayMultiDialog = 248,
+                      ServerClusterDialog = 293, LinkFileManagerDialog = 344, DevKitDialog = 423,
+                      MessagesDialog = 446, DocumentationDialog = 524;
 constexpr TypePanelID Create = 609;
 // The owner dialogs of the create window.
 constexpr TypePanelID InstanceOwner = 632, AdminOwner = 660, FencedUser = 689, LinkFileManagerOwner = 716;

@@ -70,6 +70,11 @@ constexpr TypeTaskID LinkFileManagerParametersFirst = 2132, LinkFileManagerParam
 constexpr TypeTaskID LinkFileManagerRegistryFirst = 2188, LinkFileManagerRegistryLast = 2223;
 constexpr TypeTaskID GlobalRegistryFirst = 2224, GlobalRegistryLast = 2275;
 
+// The configuration range, from the first owner account to the last task before the settings:
+// its tasks configure (or deconfigure) rather than install.
+constexpr TypeTaskID FirstConfiguration = InstanceUser, LastConfiguration = InstanceParametersFirst - 1;
+constexpr bool isConfiguration(TypeTaskID task) { return task >= FirstConfiguration && task <= LastConfiguration; }
+
 }  // namespace Task
 
 namespace TaskStatus {

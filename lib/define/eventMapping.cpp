@@ -3,24 +3,24 @@
 #include <array>
 #include <cstddef>
 
+#include "define/QZ3ICode.h"
 #include "define/QZ3IDefinition.h"
 
 namespace {
 
 using Row = QZ3IDefinition::TypeEventMapping;
 
-constexpr int enterKey = 10, spaceKey = 32, fullStop = '.';
-constexpr int openKey = 20000, cancelKey = 361, helpKey = 363, acceptKey = 367;
+// The table's own short names for the keys, classes and codes of define/QZ3ICode.h.
+constexpr int enterKey = Key::Enter, spaceKey = Key::Space, fullStop = Key::FullStop;
+constexpr int openKey = Key::Open, cancelKey = Key::Cancel, helpKey = Key::Help, acceptKey = Key::Accept;
+constexpr int letters = Key::Letters, digits = Key::Digits, dashDot = Key::DashDot, slash = Key::Slash,
+              punctuation = Key::Punctuation, symbols = Key::Symbols;
 
-// Character classes (the look-up holds their characters).
-constexpr int letters = 10001, digits = 10002, dashDot = 10003, slash = 10004, punctuation = 10005,
-              symbols = 10006;
-
-constexpr TypeMessageCode none = 0;         // no row for that key
-constexpr TypeMessageCode leave = 10;       // leave the window's loop
-constexpr TypeMessageCode accept = 14;      // flush the window's values and leave its loop
-constexpr TypeMessageCode appendChar = 54;  // the input box takes the typed character
-constexpr TypeMessageCode own(TypePanelID id) { return 5000 + id; }
+constexpr TypeMessageCode none = 0;                   // no row for that key
+constexpr TypeMessageCode leave = Code::Leave;        // leave the window's loop
+constexpr TypeMessageCode accept = Code::Accept;      // flush the window's values and leave its loop
+constexpr TypeMessageCode appendChar = Code::Append;  // the input box takes the typed character
+constexpr TypeMessageCode own(TypePanelID id) { return Code::event(id); }
 
 // One panel's rows, in the order they are tried.
 struct PanelRows {

@@ -104,7 +104,7 @@ QZ3IScreen::TypeScrollSpool* QZ3IScreen::locateScrollSpool(TypePanelID panel) {
 int QZ3IScreen::GetCBValue(TypePanelID panel) {
   TypeCheckSpool* node = locateCheckSpool(panel);
   if (!node) {
-    SetMessage(errNoCheckValue);
+    SetMessage(Code::NoCheckValue);
     return 0;
   }
   return node->value;
@@ -122,7 +122,7 @@ void QZ3IScreen::SetCBValue(TypePanelID panel, int value) {
 char* QZ3IScreen::GetIBValue(TypePanelID panel) {
   TypeInputSpool* node = locateInputSpool(panel);
   if (!node) {
-    SetMessage(errNoInputValue);
+    SetMessage(Code::NoInputValue);
     return HoldString("");
   }
   return node->text.Print();

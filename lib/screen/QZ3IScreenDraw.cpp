@@ -185,7 +185,7 @@ void QZ3IScreen::scrollText(TypePanelID panel, int delta) {
   bool doubleByte = GetLocaleType() != 0;
   TypeScrollSpool* node = locateScrollSpool(panel);
   if (!node) {
-    SetMessage(errNoScrollText);
+    SetMessage(Code::NoScrollText);
     return;
   }
   long first = static_cast<long>(node->first) + delta;

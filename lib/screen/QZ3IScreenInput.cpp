@@ -33,7 +33,7 @@ void QZ3IScreen::SetTerminalSize(int c, int l) {
 void QZ3IScreen::startTerminal() {
   terminal = newterm(nullptr, terminalOutput ? terminalOutput : stdout, terminalInput ? terminalInput : stdin);
   if (!terminal) {
-    SetMessage(errNoTerminal);
+    SetMessage(Code::NoTerminal);
     return;
   }
   set_term(terminal);
@@ -41,7 +41,7 @@ void QZ3IScreen::startTerminal() {
   SetExitHook(leaveTerminal);
   columns = COLS;
   lines = LINES;
-  if (lines < minimumLines || columns < minimumColumns) SetMessage(msgTerminalTooSmall);
+  if (lines < minimumLines || columns < minimumColumns) SetMessage(Code::TerminalTooSmall);
   cbreak();
   noecho();
   keypad(stdscr, TRUE);
@@ -95,7 +95,7 @@ QZ3IScreen::~QZ3IScreen() {
       int rc = endwin();
       delscreen(terminal);
       terminal = nullptr;
-      if (rc == ERR) SetMessage(errLeaveTerminal);
+      if (rc == ERR) SetMessage(Code::LeaveTerminal);
     }
     if (*GetErrorString() != '\0') std::fprintf(stderr, "\nInternal error: %s\n", GetErrorString());
   }
@@ -128,13 +128,13 @@ void QZ3IScreen::HandleEvent() {
         // While a command runs, an idle pass turns the indicator and hands over at once.
         if (IsRunning()) {
           floatCursor();
-          SetMessage(mcPoll);
+          SetMessage(Code::Poll);
           return;
         }
         // A hang-up or a termination request is the application's to handle.
         if (IsInterrupted()) return;
         break;
-      case mcRepaint: {
+      case Code::Repaint: {
         TypePanelID window = GetParent(b);
         wipe(window);
         redraw();
@@ -143,51 +143,51 @@ void QZ3IScreen::HandleEvent() {
         redraw();
         break;
       }
-      case 21:
-      case 22:
-      case 51:
+      case Code::Ignored[0]:
+      case Code::Ignored[1]:
+      case Code::Ignored[2]:
         break;
-      case mcLineUp:
-      case mcLineDown:
-      case mcTop:
-      case mcBottom:
-      case mcPageUp:
-      case mcPageDown: {
+      case Code::LineUp:
+      case Code::LineDown:
+      case Code::Top:
+      case Code::Bottom:
+      case Code::PageUp:
+      case Code::PageDown: {
         int page = GetIHeight(b);
-        int delta = code == mcLineUp     ? -1
-                    : code == mcLineDown ? 1
-                    : code == mcTop      ? -scrollAll
-                    : code == mcBottom   ? scrollAll
-                    : code == mcPageUp   ? 1 - page
-                                         : page - 1;
+        int delta = code == Code::LineUp     ? -1
+                    : code == Code::LineDown ? 1
+                    : code == Code::Top      ? -scrollAll
+                    : code == Code::Bottom   ? scrollAll
+                    : code == Code::PageUp   ? 1 - page
+                                             : page - 1;
         scrollText(b, delta);
         redraw();
         break;
       }
-      case mcToggle:
+      case Code::Toggle:
         if (enabled) {
           SetCBValue(b, GetCBValue(b) == 0 ? 1 : 0);
           activate(b);
           redraw();
         }
         break;
-      case mcChoose:
+      case Code::Choose:
         if (enabled) {
           SetRBValue(b);
           activate(b);
           redraw();
         }
         break;
-      case mcPrevious:
-      case mcNext: {
-        TypePanelID n = enabledAlong(b, code == mcNext);
+      case Code::Previous:
+      case Code::Next: {
+        TypePanelID n = enabledAlong(b, code == Code::Next);
         deactivate(b);
         activate(n);
         redraw();
         break;
       }
-      case mcDelete:
-      case mcBackspace:
+      case Code::Delete:
+      case Code::Backspace:
         if (enabled) {
           TypeVString text = GetIBValue(b);
           if (text.Strlen() > 0) SetIBValue(b, text.Substr(1, text.Strlen() - 1));
@@ -195,7 +195,7 @@ void QZ3IScreen::HandleEvent() {
           redraw();
         }
         break;
-      case mcAppend:
+      case Code::Append:
         if (enabled) {
           TypeVString text = GetIBValue(b);
           // Only what can make a valid value of the keyword that records the box, up to its
@@ -209,7 +209,7 @@ void QZ3IScreen::HandleEvent() {
         }
         break;
       default:
-        if (enabled || (key != keySpace && key != keyEnter && key != KEY_ENTER)) {
+        if (enabled || (key != Key::Space && key != Key::Enter && key != KEY_ENTER)) {
           deactivate(b);
           redraw();
           UngetMessage(code);
@@ -276,7 +276,7 @@ void QZ3IScreen::saveScreen() {
   size_t cells = static_cast<size_t>(area.width) * static_cast<size_t>(area.height);
   savedCells.reset(new (std::nothrow) unsigned[cells > 0 ? cells : 1]);
   if (!savedCells) {
-    SetMessage(errSaveMemory);
+    SetMessage(Code::SaveMemory);
     return;
   }
   bool doubleByte = GetLocaleType() != 0;
@@ -296,7 +296,7 @@ void QZ3IScreen::loadScreen() {
     if (terminal) wrefresh(stdscr);
   }
   if (!savedCells) {
-    SetMessage(errNothingSaved);
+    SetMessage(Code::NothingSaved);
     return;
   }
   size_t k = 0;

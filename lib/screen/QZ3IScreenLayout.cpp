@@ -33,7 +33,7 @@ void QZ3IScreen::align(TypePanelID window) {
     if (height < 1) height += lines;
     SetOHeight(window, height);
   } else if (isControl(w)) {
-    SetMessage(errNotAWindow);
+    SetMessage(Code::InvalidPanel);
     return;
   }
   TypePanelID first = GetNext(window);

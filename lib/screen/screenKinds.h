@@ -1,5 +1,5 @@
-// What the screen's sources share: the codes the key loop handles itself, its errors and
-// limits, and the style kinds of the layout rules.
+// What the screen's sources share: the key loop's limits and the style kinds of the layout
+// rules (the codes it handles itself and its errors are define/QZ3ICode.h's).
 #pragma once
 
 #include <time.h>
@@ -7,28 +7,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "define/QZ3ICode.h"
 #include "define/QZ3IDefinition.h"
+#include "define/styleKinds.h"
 
 namespace screenKinds {
 
-
 using D = QZ3IDefinition;
 
-// Codes that the key loop handles itself (the event table's defaults) and the ones it posts.
-constexpr TypeMessageCode mcRepaint = 15;
-constexpr TypeMessageCode mcLineUp = 23, mcLineDown = 24, mcTop = 25, mcBottom = 26;
-constexpr TypeMessageCode mcPageUp = 27, mcPageDown = 28;
-constexpr TypeMessageCode mcToggle = 31, mcChoose = 32;
-constexpr TypeMessageCode mcPrevious = 41, mcNext = 42;
-constexpr TypeMessageCode mcDelete = 52, mcBackspace = 53, mcAppend = 54;
-constexpr TypeMessageCode mcPoll = 13465003;  // an idle pass while a command runs
 
-constexpr TypeMessageCode errNoTerminal = -1000, errLeaveTerminal = -1001, errSaveMemory = -1002;
-constexpr TypeMessageCode errNothingSaved = -1005, errNoScrollText = -1006;
-constexpr TypeMessageCode errNoInputValue = -1008, errNoCheckValue = -1009, errNotAWindow = -1011;
-constexpr TypeMessageCode msgTerminalTooSmall = -2;
-
-constexpr int keySpace = 32, keyEnter = 10;
 constexpr int scrollAll = 99999999;    // a delta past either end of any text
 constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal
 constexpr int readTimeout = 100;       // ms that one key read waits
@@ -41,16 +28,7 @@ constexpr const char* textCutKey = "L_TEXT_CUT";
 constexpr const char* logPath = "/tmp/qz3setup.log";
 constexpr int dialogMargin = 1;  // columns and rows a message dialog leaves free on each side
 
-inline TypeStyle magnitude(TypeStyle s) { return s < 0 ? -s : s; }
-inline bool isWindowStyle(TypeStyle s) { return s == D::STYLE_WINDOW || s == D::STYLE_DIALOG; }
-inline bool isFramed(TypeStyle s) { return isWindowStyle(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX; }
-inline bool isButton(TypeStyle s) { return magnitude(s) == D::STYLE_BUTTON; }
-inline bool isBox(TypeStyle s) { return magnitude(s) == D::STYLE_CHECK_BOX || magnitude(s) == D::STYLE_RADIO_BOX; }
-inline bool isInput(TypeStyle s) {
-  return magnitude(s) == D::STYLE_INPUT_BOX || magnitude(s) == D::STYLE_MASKED_INPUT_BOX;
-}
-inline bool isLabel(TypeStyle s) { return magnitude(s) == D::STYLE_LABEL; }
-inline bool isBracketed(TypeStyle s) { return isButton(s) || isBox(s) || isInput(s); }
+// The shared style kinds (magnitude, isFramed, isBracketed ...) are define/styleKinds.h's.
 // Styles that stand beside their parent: a label, a text or group box, a button.
 inline bool isFree(TypeStyle s) {
   return isButton(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX;

@@ -10,6 +10,7 @@
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 
 using D = QZ3IDefinition;
@@ -112,6 +113,15 @@ TEST(Names, ItemsStandForTheirRows) {
       ITEM(LinkFileManagerUsesTcpIp, check, "MSPPT_I_D", ""),
       ITEM(LinkFileManagerService, input, "MSPPT_I_L_SERVICE", "RVKT.SVCENAME"),
       ITEM(LinkFileManagerPort, input, "RVKT_RVKT_PORT", "RVKT.RVKT_PORT"),
+      ITEM(LinkFileManagerDialogPort, input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(AdminUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(AdminService, -input, "MSPPT_I_L_SERVICE", ""),
+      ITEM(AdminPort, -input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(GovernorInstanceUsesTcpIp, check, "MSPPT_I_D", ""),
+      ITEM(GovernorInstanceAutoStart, check, "MSPP_I_L_AUTO", ""),
+      ITEM(GovernorInstanceService, input, "MSPPT_I_L_SERVICE", ""),
+      ITEM(GovernorInstancePort, input, "MSPPT_I_L_PORTNUM", ""),
+      ITEM(GovernorInstanceNodePort, input, "MSPPT_I_L_PORTNUM_FCM", ""),
       ITEM(GovernorAgent, radio, "XGV_L_AGENT", ""),
       ITEM(GovernorServer, radio, "XGV_L_SERVER", ""),
       ITEM(GovernorAgentSetUp, radio, "GVA_C_L_AGENT", ""),
@@ -161,6 +171,17 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(InstallCancel, button, "L_CANCEL", ""),
       ITEM(InstallHelp, button, "L_HELP", ""),
       ITEM(InstallText, label, "MI_L_L", ""),
+      ITEM(InstallHintText, label, "MI_L_S", ""),
+      ITEM(ClientCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerDesktopCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(GatewaySingleCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerTeamCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerSiteCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(GatewayMultiCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(ServerClusterCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(LinkFileManagerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(DevKitCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(DocumentsCustomize, button, "L_CUSTOMIZE", ""),
       ITEM(JdbcText, label, "P_JDBC", ""),
       ITEM(ClientSelect, button, "L_SELECT", ""),
       ITEM(DocumentationOK, button, "L_OK", ""),
@@ -168,6 +189,46 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(CreateCancel, button, "L_CANCEL", ""),
       ITEM(CreateHelp, button, "L_HELP", ""),
       ITEM(InstanceProperties, button, "L_PROPERTIES", ""),
+      ITEM(CreateHeadText, label, "MS_L", ""),
+      ITEM(InstanceRowText, label, "MS_L_I_D", ""),
+      ITEM(CreateInstanceText, label, "MS_L_I", ""),
+      ITEM(CreateInstanceCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoInstance, radio, "MS_I", ""),
+      ITEM(CreateNoInstanceText, label, "MS_L_I_N", ""),
+      ITEM(AdminServerRowText, label, "MS_L_T_D", ""),
+      ITEM(CreateAdminServerText, label, "MS_L_T", ""),
+      ITEM(CreateAdminServerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoAdminServer, radio, "MS_T", ""),
+      ITEM(CreateNoAdminServerText, label, "MS_L_T_N", ""),
+      ITEM(LinkFileManagerRowText, label, "MS_L_D_D", ""),
+      ITEM(CreateLinkFileManagerText, label, "MS_L_D", ""),
+      ITEM(CreateLinkFileManagerCustomize, button, "L_CUSTOMIZE", ""),
+      ITEM(CreateNoLinkFileManager, radio, "MS_D", ""),
+      ITEM(CreateNoLinkFileManagerText, label, "MS_L_D_N", ""),
+      ITEM(GovernorChoiceOK, button, "L_OK", ""),
+      ITEM(GovernorChoiceCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorChoiceHelp, button, "L_HELP", ""),
+      ITEM(GovernorAgentNewOK, button, "L_OK", ""),
+      ITEM(GovernorAgentNewCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorAgentNewHelp, button, "L_HELP", ""),
+      ITEM(GovernorAgentDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorAgentOK, button, "L_OK", ""),
+      ITEM(GovernorAgentCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorAgentHelp, button, "L_HELP", ""),
+      ITEM(GovernorNewInstanceText, label, "GVS_L_NEW", ""),
+      ITEM(GovernorServerOK, button, "L_OK", ""),
+      ITEM(GovernorServerCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorServerHelp, button, "L_HELP", ""),
+      ITEM(GovernorExistingOK, button, "L_OK", ""),
+      ITEM(GovernorExistingCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorExistingHelp, button, "L_HELP", ""),
+      ITEM(SchemaCleanYes, button, "L_YES", ""),
+      ITEM(SchemaCleanNo, button, "L_NO", ""),
+      ITEM(SchemaCleanHelp, button, "L_HELP", ""),
+      ITEM(GovernorServiceDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorServiceOK, button, "L_OK", ""),
+      ITEM(GovernorServiceCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorServiceHelp, button, "L_HELP", ""),
       ITEM(HelpText, textBox, "", ""),
       ITEM(HelpOnHelpButton, button, "L_HELP", ""),
       ITEM(HelpOnHelpText, textBox, "HELP_HELP_T", ""),
@@ -190,6 +251,34 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(LogText, textBox, "LOG_T", ""),
   };
   for (const ItemCase& c : cases) expectItem(c);
+  // Buttons that share a label are told apart by the window they close, the texts of a row by
+  // the control they stand beside.
+  const struct {
+    const char* name;
+    TypePanelID first, second;
+    int TypePanelProperty::*link;
+  } links[] = {
+      {"CreateInstanceText", Item::CreateInstance, Item::CreateInstanceText, &TypePanelProperty::associate},
+      {"CreateNoInstanceText", Item::CreateNoInstance, Item::CreateNoInstanceText, &TypePanelProperty::associate},
+      {"CreateAdminServerText", Item::CreateAdminServer, Item::CreateAdminServerText, &TypePanelProperty::associate},
+      {"CreateNoAdminServerText", Item::CreateNoAdminServer, Item::CreateNoAdminServerText,
+       &TypePanelProperty::associate},
+      {"CreateLinkFileManagerText", Item::CreateLinkFileManager, Item::CreateLinkFileManagerText,
+       &TypePanelProperty::associate},
+      {"CreateNoLinkFileManagerText", Item::CreateNoLinkFileManager, Item::CreateNoLinkFileManagerText,
+       &TypePanelProperty::associate},
+      {"GovernorNewInstanceText", Item::GovernorOnNewInstance, Item::GovernorNewInstanceText,
+       &TypePanelProperty::associate},
+      {"GovernorChoiceHelp", Item::GovernorChoiceHelp, Item::GovernorAgent, &TypePanelProperty::circulateDown},
+      {"GovernorAgentNewHelp", Item::GovernorAgentNewHelp, Item::GovernorAgentSetUp,
+       &TypePanelProperty::circulateDown},
+      {"GovernorAgentHelp", Item::GovernorAgentHelp, Item::GovernorAgentUser, &TypePanelProperty::circulateDown},
+      {"GovernorServerHelp", Item::GovernorServerHelp, Item::GovernorOnExistingInstance,
+       &TypePanelProperty::circulateDown},
+      {"GovernorExistingHelp", Item::GovernorExistingHelp, Item::GovernorUser, &TypePanelProperty::circulateDown},
+      {"GovernorServiceHelp", Item::GovernorServiceHelp, Item::GovernorService, &TypePanelProperty::circulateDown},
+  };
+  for (const auto& l : links) EXPECT_EQ(D::panelProperty[l.first].*l.link, l.second) << l.name;
 }
 
 TEST(Names, WindowsStandForTheirRows) {
@@ -206,6 +295,16 @@ TEST(Names, WindowsStandForTheirRows) {
       {"MediaDirectory", Window::MediaDirectory, dialog, "MD_D", Item::SourcePath},
       {"Install", Window::Install, window, "MI_W", Item::ProductClient},
       {"ClientDialog", Window::ClientDialog, dialog, "MIC_D", Item::Jdbc},
+      {"ServerDesktopDialog", Window::ServerDesktopDialog, dialog, "MI_DSK_D", 79},
+      {"GatewaySingleDialog", Window::GatewaySingleDialog, dialog, "MI_GSG_D", 117},
+      {"ServerTeamDialog", Window::ServerTeamDialog, dialog, "MIW_D", 151},
+      {"ServerSiteDialog", Window::ServerSiteDialog, dialog, "MIE_D", 198},
+      {"GatewayMultiDialog", Window::GatewayMultiDialog, dialog, "MIU_D", 249},
+      {"ServerClusterDialog", Window::ServerClusterDialog, dialog, "MIP_D", 294},
+      {"LinkFileManagerDialog", Window::LinkFileManagerDialog, dialog, "MIL_D", 345},
+      {"DevKitDialog", Window::DevKitDialog, dialog, "MIK_D", 424},
+      {"MessagesDialog", Window::MessagesDialog, dialog, "MIM_D", 451},
+      {"DocumentationDialog", Window::DocumentationDialog, dialog, "MID_D", Item::EnglishLibrary},
       {"Create", Window::Create, window, "MS_W", 610},
       {"InstanceOwner", Window::InstanceOwner, dialog, "MSP_I_D", Item::InstanceOwner.name},
       {"AdminOwner", Window::AdminOwner, dialog, "MSP_T_D", Item::AdminOwner.name},
@@ -377,7 +476,7 @@ TEST(Names, TasksStandForTheirRows) {
       TASK(LinkFileManagerService, "", Item::LinkFileManagerService),
       TASK(WorkloadService, "", 0),
       TASK(GovernorInstanceService, "", 1030),
-      TASK(GovernorInstanceNodeService, "", 1033),
+      TASK(GovernorInstanceNodeService, "", Item::GovernorInstanceNodePort),
       TASK(CreateInstance, "L_SUMMARY_INSTANCE", Item::CreateInstance),
       TASK(InstanceTcpIp, "L_SUMMARY_DBM_TCP", Item::InstanceUsesTcpIp),
       TASK(InstanceIpxSpx, "L_SUMMARY_DBM_IPX", Item::InstanceUsesIpxSpx),
@@ -397,8 +496,8 @@ TEST(Names, TasksStandForTheirRows) {
       TASK(SetUpGovernorServer, "L_SUMMARY_GVS_USE_SETUP", Item::GovernorOnExistingInstance),
       TASK(CreateGovernorInstance, "L_SUMMARY_GVS_NEW_T", Item::GovernorOnNewInstance),
       TASK(GovernorInstanceTcpIp, "L_SUMMARY_DBM_TCP", 1019),
-      TASK(GovernorInstanceAutoStart, "L_SUMMARY_GVS_NEW_AUTO", 1021),
-      TASK(StartGovernorInstance, "L_SUMMARY_GVS_NEW_START", 1021),
+      TASK(GovernorInstanceAutoStart, "L_SUMMARY_GVS_NEW_AUTO", Item::GovernorInstanceAutoStart),
+      TASK(StartGovernorInstance, "L_SUMMARY_GVS_NEW_START", Item::GovernorInstanceAutoStart),
       TASK(CreateGovernorServerOnNewInstance, "L_SUMMARY_GVS_T", Item::GovernorOnNewInstance),
   };
   for (const TaskCase& c : cases) {
@@ -419,6 +518,26 @@ TEST(Names, PackageAndDocumentationRangesEndWhereTheTablesSay) {
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp)].label, "L_SUMMARY_DOCWHEN");
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::FirstHelp - 1)].label, "L_SUMMARY_DOCHTNL");
   EXPECT_STREQ(D::taskProperty[D::locateTask(Task::LastDocumentation)].label, "L_SUMMARY_DOCWHSV");
+}
+
+TEST(Names, TheConfigurationRangeRunsFromTheFirstAccountToTheSettings) {
+  EXPECT_EQ(Task::FirstConfiguration, 1000);
+  EXPECT_EQ(Task::LastConfiguration, 1999);
+  const struct {
+    TypeTaskID task;
+    bool configuration;
+  } cases[] = {
+      {Task::FirstPackage, false},          {Task::UnicodeConversion, false}, {Task::FirstConfiguration - 1, false},
+      {Task::InstanceUser, true},           {Task::CreateInstance, true},     {Task::Links, true},
+      {Task::LastDocumentation, true},      {Task::LastConfiguration, true},  {Task::InstanceParametersFirst, false},
+      {Task::GlobalRegistryLast, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Task::isConfiguration(c.task), c.configuration) << c.task;
+  // No task of the table lies between the last documentation task and the settings.
+  for (int row = 1; row < D::taskRows; ++row) {
+    TypeTaskID t = D::taskProperty[row].taskID;
+    EXPECT_FALSE(t > Task::LastDocumentation && t < Task::InstanceParametersFirst) << t;
+  }
 }
 
 TEST(Names, SettingRangesAreTheirParameterAndVariableNames) {
@@ -457,6 +576,14 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
       {Code::NotHandled, "QZI1501E Message, %d, not handled properly."},
       {Code::UnknownMetaCode, "QZI1501E Unknown meta code, %d."},
       {Code::InvalidPanel, "QZI1501E Called by invalid panel type."},
+      {Code::TerminalTooSmall, "QZI1520E"},
+      {Code::NoTerminal, "QZI1521E"},
+      {Code::LeaveTerminal, "QZI1522E"},
+      {Code::SaveMemory, "QZI1505E Cannot allocate memory to save screen."},
+      {Code::NothingSaved, "QZI1501E Cannot retrieve saved screen content."},
+      {Code::NoScrollText, "QZI1501E Cannot find code page for scrolling."},
+      {Code::NoInputValue, "QZI1501E Cannot find code page for input box."},
+      {Code::NoCheckValue, "QZI1501E Cannot find code page for check box."},
       {Outcome::Succeeded, "N_TERMINATE_SUCCESS"},
       {Outcome::Failed, "N_TERMINATE_FAILURE"},
       {Outcome::Killed, "N_TERMINATE_BY_USER"},
@@ -478,6 +605,20 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   EXPECT_EQ(Code::Affirmative, 1338 * 10000 + 5001);  // a reply of the OK/Cancel dialog
   EXPECT_EQ(Code::NextTask, Code::step(Window::Progress, 4));
   EXPECT_EQ(Code::Affirmative, Code::step(Window::Question, 1));
+  // The create window's steps: an owner dialog's OK chose its object (even), or the object is
+  // withdrawn (odd).
+  const struct {
+    const char* name;
+    TypeMessageCode code, row;
+  } steps[] = {
+      {"InstanceChosen", Code::InstanceChosen, 6095000},
+      {"InstanceWithdrawn", Code::InstanceWithdrawn, 6095001},
+      {"AdminServerChosen", Code::AdminServerChosen, 6095002},
+      {"AdminServerWithdrawn", Code::AdminServerWithdrawn, 6095003},
+      {"LinkFileManagerChosen", Code::LinkFileManagerChosen, 6095004},
+      {"LinkFileManagerWithdrawn", Code::LinkFileManagerWithdrawn, 6095005},
+  };
+  for (const auto& s : steps) EXPECT_EQ(s.code, s.row) << s.name;
   // A window's own code is its opening row in the event table.
   EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::MainOpen);
   EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Open), Code::event(Window::Main));
@@ -487,4 +628,149 @@ TEST(Names, CodesOutcomesAndPlatformBits) {
   D::SetPlatform(Platform::Linux);
   EXPECT_STREQ(D::commandTable[D::locateCommand(101)].format, "/bin/rpm -ivh %s%s-6.1.0-60.i386.rpm");
   D::SetPlatform(Platform::All);
+}
+
+TEST(Names, AnEventTellsItsPanel) {
+  // Every panel's event gives the panel back; a step, a loop code or a start-up stage is no
+  // panel's event.
+  for (TypePanelID p = 1; p < D::panelRows; ++p) EXPECT_EQ(Code::eventPanel(Code::event(p)), p) << p;
+  const TypeMessageCode others[] = {0,
+                                    Code::Draw,
+                                    Code::eventBase,
+                                    Code::CheckCaller,
+                                    Code::FirstInstall,
+                                    Code::step(Window::Main, 0),
+                                    Code::step(Window::Install, 0),
+                                    Code::InstanceChosen,
+                                    Code::NextTask,
+                                    Code::Affirmative,
+                                    Code::NotHandled};
+  for (TypeMessageCode c : others) EXPECT_EQ(Code::eventPanel(c), 0) << c;
+  EXPECT_LT(Code::event(D::panelRows - 1), Code::step(Window::Main, 0));
+}
+
+TEST(Names, KeyLoopCodesAreTheDefaultsOfTheirKeys) {
+  // Each code by a key whose default gives it, in the column of a style (buttons, check boxes,
+  // input boxes, radio boxes, text boxes, windows).
+  enum Column { buttons, checks, inputs, radios, texts, windows };
+  const struct {
+    const char* name;
+    int key;
+    Column column;
+    TypeMessageCode code;
+  } cases[] = {
+      {"Next", 9, buttons, Code::Next},           {"Previous", 353, buttons, Code::Previous},
+      {"Toggle", Key::Enter, checks, Code::Toggle}, {"Choose", Key::Space, radios, Code::Choose},
+      {"Repaint", 12, buttons, Code::Repaint},    {"Delete", 127, inputs, Code::Delete},
+      {"Backspace", 263, inputs, Code::Backspace}, {"LineUp", 259, texts, Code::LineUp},
+      {"LineDown", 258, texts, Code::LineDown},   {"Top", 262, texts, Code::Top},
+      {"Bottom", 360, texts, Code::Bottom},       {"PageUp", 339, texts, Code::PageUp},
+      {"PageDown", 338, texts, Code::PageDown},   {"Draw", Key::Open, windows, Code::Draw},
+      {"Help", 265, buttons, -Key::Help},         {"Cancel", 267, buttons, -Key::Cancel},
+      {"Accept", 268, buttons, -Key::Accept},
+  };
+  for (const auto& c : cases) {
+    const D::TypeEventDefault* row = nullptr;
+    for (const D::TypeEventDefault& d : D::eventDefault)
+      if (d.keyCode == c.key) row = &d;
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_EQ(row->mc[c.column], c.code) << c.name;
+  }
+  // An input box takes a character of its classes with Append.
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, 'a'), Code::Append);
+  // The ignored codes are given by no row and no default, and are no other code of the loop.
+  for (TypeMessageCode ignored : Code::Ignored) {
+    for (const D::TypeEventDefault& d : D::eventDefault)
+      for (TypeMessageCode mc : d.mc) EXPECT_NE(mc, ignored);
+    for (const D::TypeEventMapping& r : D::eventMapping) EXPECT_NE(r.mc, ignored);
+    for (TypeMessageCode other : {Code::Repaint, Code::LineUp, Code::PageDown, Code::Toggle, Code::Choose,
+                                  Code::Previous, Code::Next, Code::Delete, Code::Backspace, Code::Append})
+      EXPECT_NE(other, ignored);
+  }
+}
+
+TEST(Names, KeysAndClassesStandForTheirRows) {
+  // The window's keys by the main window's rows: Cancel and Accept close it, Help asks for help.
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Cancel), Code::event(Item::CloseButton));
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Accept), D::GetEventMapping(Window::Main, Key::Cancel));
+  EXPECT_EQ(D::GetEventMapping(Window::Main, Key::Help), Code::event(Item::HelpButton));
+  // Space and the keypad's Enter act as their rows say on a check box and a button.
+  EXPECT_EQ(D::GetEventMapping(Item::ProductClient, Key::Space), Code::event(Item::ProductClient));
+  EXPECT_EQ(D::GetEventMapping(Item::InstallButton, Key::CursesEnter), Code::event(Item::InstallButton));
+  // Each class by its characters; every character lies below the first key that is none.
+  const struct {
+    const char* name;
+    int key;
+    const char* characters;
+  } classes[] = {
+      {"Letters", Key::Letters, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"},
+      {"Digits", Key::Digits, "1234567890"},
+      {"DashDot", Key::DashDot, "-."},
+      {"Slash", Key::Slash, "/"},
+      {"Punctuation", Key::Punctuation, ".,:;"},
+      {"Symbols", Key::Symbols, "=+-&@#$*"},
+  };
+  for (const auto& c : classes) {
+    const D::TypeEventClass* row = nullptr;
+    for (const D::TypeEventClass& r : D::eventClass)
+      if (r.keyCode == c.key) row = &r;
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_STREQ(row->characters, c.characters) << c.name;
+    for (const char* p = row->characters; *p; ++p) EXPECT_LT(static_cast<unsigned char>(*p), Key::Characters);
+  }
+  EXPECT_EQ(D::GetEventMapping(Item::InstanceIpx.socket, Key::FullStop), Code::Append);
+  // A key past the characters matches no class, though its low byte would.
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, '-'), Code::Append);
+  EXPECT_EQ(D::GetEventMapping(Item::SourcePath, Key::Characters + '-'), 0);
+}
+
+TEST(Names, ResponseCodesStandForTheirKeywords) {
+  const struct {
+    const char* name;
+    TypeResponseCode code;
+    const char* keyword;
+  } cases[] = {
+      {"SourcePath", Response::SourcePath, "INSTALL_SOURCE_PATH"},
+      {"Products", Response::Products, "PROD"},
+      {"Components", Response::Components, "COMP"},
+      {"InstanceFirst", Response::InstanceFirst, "QZ3.USER_NAME"},
+      {"FencedFirst", Response::FencedFirst, "UDF.USER_NAME"},
+      {"InstanceSettings", Response::InstanceSettings, "QZ3.AGENTPRI"},
+      {"AdminFirst", Response::AdminFirst, "ADMIN.USER_NAME"},
+      {"AdminSettings", Response::AdminSettings, "ADMIN.AUTHENTICATION"},
+      {"LinkFileManagerFirst", Response::LinkFileManagerFirst, "RVKT.USER_NAME"},
+      {"LinkFileManagerSettings", Response::LinkFileManagerSettings, "RVKT.AGENTPRI"},
+      {"GovernorFirst", Response::GovernorFirst, "XGV.USER_NAME"},
+      {"GlobalSettings", Response::GlobalSettings, "QZ3ACCOUNT"},
+      {"InstanceAuthentication", Response::InstanceAuthentication, "QZ3.AUTHENTICATION"},
+      {"InstanceSample", Response::InstanceSample, "QZ3.SAMPLE"},
+      {"InstanceAutoStart", Response::InstanceAutoStart, "QZ3.AUTOSTART"},
+      {"InstanceService", Response::InstanceService, "QZ3.SVCENAME"},
+      {"InstancePort", Response::InstancePort, "QZ3.PORT_NUMBER"},
+      {"InstanceNodePort", Response::InstanceNodePort, "QZ3.FCM_PORT_NUMBER"},
+      {"InstanceIpxFirst", Response::InstanceIpxFirst, "QZ3.FILESERVER"},
+      {"InstanceIpxLast", Response::InstanceIpxLast, "QZ3.NETWARE_PWD"},
+      {"AdminIpxFirst", Response::AdminIpxFirst, "ADMIN.FILESERVER"},
+      {"AdminIpxLast", Response::AdminIpxLast, "ADMIN.NETWARE_PWD"},
+      {"LinkFileManagerService", Response::LinkFileManagerService, "RVKT.SVCENAME"},
+      {"LinkFileManagerPort", Response::LinkFileManagerPort, "RVKT.RVKT_PORT"},
+      {"GovernorUser", Response::GovernorUser, "XGV.USER_NAME"},
+      {"GovernorService", Response::GovernorService, "XGV.SVCENAME"},
+      {"GovernorPort", Response::GovernorPort, "XGV.PORT_NUMBER"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(D::GetResponseCode(c.keyword), c.code) << c.name;
+  // Each group ends where the next begins: the code before a group's first is another object's.
+  const struct {
+    TypeResponseCode first;
+    const char* previousPrefix;
+  } groups[] = {{Response::FencedFirst, "QZ3."},         {Response::InstanceSettings, "UDF."},
+                {Response::AdminSettings, "ADMIN."},     {Response::LinkFileManagerSettings, "RVKT."},
+                {Response::GlobalSettings, "XGV."}};
+  for (const auto& g : groups) {
+    const char* previous = nullptr;
+    for (const D::TypeResponseProperty& r : D::responseProperty)
+      if (r.code != 0 && r.code < g.first) previous = r.keyword;
+    ASSERT_NE(previous, nullptr) << g.first;
+    EXPECT_EQ(std::string(previous).rfind(g.previousPrefix, 0), 0u) << g.first << " " << previous;
+  }
 }

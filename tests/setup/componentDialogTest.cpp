@@ -41,6 +41,8 @@ TEST(componentDialog, RowsAndTellingRows) {
   EXPECT_EQ(documentation.dialog, 524);
   EXPECT_EQ(documentation.owner, 53);
   EXPECT_EQ(documentation.select + 3, Item::DocumentationOK);
+  EXPECT_EQ(documentation.ok(), Item::DocumentationOK);
+  EXPECT_EQ(documentation.dialog, Window::DocumentationDialog);
   const int counts[] = {5, 4, 11, 12, 15, 17, 16, 17, 16, 5, 3, 3};
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(helpCount(rows[i]), counts[i]) << rows[i].dialog;
@@ -69,6 +71,9 @@ TEST(componentDialog, EachRowNamesItsDialogItemAndButtons) {
       EXPECT_EQ(button.style, D::STYLE_BUTTON) << r.select + b;
       EXPECT_STREQ(button.label, buttons[b]) << r.select + b;
     }
+    // ... and each button's name is its own.
+    const TypePanelID named[] = {r.select, r.deselect(), r.defaults(), r.ok(), r.cancel(), r.helpButton()};
+    for (int b = 0; b < 6; ++b) EXPECT_STREQ(D::panelProperty[named[b]].label, buttons[b]) << named[b];
     // The help keys are of the product's help and end with a null.
     for (int k = 0; k < helpCount(r); ++k) EXPECT_EQ(std::string(r.help[k]).substr(0, 5), "HELP_");
     // The first help key names the dialog: "MIW_D" opens with "HELP_MIW".
