@@ -44,14 +44,14 @@ QZ3Installer::QZ3Installer(TypePanelID panelID) {
   handleEvent(panelID);
 }
 
-QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* context) {
+QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* text) {
   QZ3ITrace::Entry("QZ3Installer::QZ3Installer(,,)");
   QZ3ITrace::Integer("panelID", panelID);
   QZ3ITrace::String("label", label ? label : "");
-  QZ3ITrace::String("context", context ? context : "");
+  QZ3ITrace::String("context", text ? text : "");
   title = label ? label : "";
-  this->context = context ? context : "";
-  if (hooked(panelID, label, context)) {
+  context = text ? text : "";
+  if (hooked(panelID, label, text)) {
     QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
     return;
   }

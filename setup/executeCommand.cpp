@@ -193,6 +193,8 @@ TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   TypeVString label = GetTaskLabel(task);
   QZ3ITimer timer;
   timer.TimerOn();
+  // The window lives for its loop: built, run and closed in this one statement.
+  // NOLINTNEXTLINE(bugprone-unused-raii)
   QZ3Installer(Window::Progress, progressTitle(task, GetTaskStatus(task)), label.Print());
   TypeVString elapsed = timer.TimerOff();
   return product.LogCommandEnd(command, Log, elapsed.Print());

@@ -170,17 +170,17 @@ QZ3Installer::Step QZ3Installer::governorEvent(TypeMessageCode code, QZ3IScreen&
 
 void QZ3Installer::proposeGovernorService(TypePanelID dialog, TypePanelID service, TypePanelID port,
                                           QZ3IScreen& screen) {
-  QZ3IProtocol& protocol = TLV.GetProtocol();
+  QZ3IProtocol& tlv = TLV.GetProtocol();
   if (QZ3IProtocol::IsTCPRunning()) {
     TLV.PrepareSelection(dialog, 1);
-    protocol.SelectTCP();
+    tlv.SelectTCP();
     showInput(screen, service, governorService);
     showInput(screen, port, governorPort);
   } else {
     TLV.PrepareSelection(dialog, -1);
-    protocol.DeselectTCP();
+    tlv.DeselectTCP();
   }
-  protocol.DeselectIPX();
+  tlv.DeselectIPX();
 }
 
 int QZ3Installer::governorChecked(int passed, QZ3IInstance& object) {
@@ -192,10 +192,10 @@ int QZ3Installer::governorChecked(int passed, QZ3IInstance& object) {
 }
 
 int QZ3Installer::verifyGovernorService(TypePanelID service, TypePanelID port, QZ3IScreen& screen) {
-  QZ3IProtocol& protocol = TLV.GetProtocol();
-  protocol.SelectTCP();
+  QZ3IProtocol& tlv = TLV.GetProtocol();
+  tlv.SelectTCP();
   TypeVString name = screen.GetIBValue(service), number = screen.GetIBValue(port);
-  return protocolChecked(protocol.VerifyTCP(name.Print(), number.Print()), protocol);
+  return protocolChecked(tlv.VerifyTCP(name.Print(), number.Print()), tlv);
 }
 
 void QZ3Installer::governorAgentOK(QZ3IScreen& screen) {
@@ -232,10 +232,10 @@ void QZ3Installer::governorExistingOK(QZ3IScreen& screen) {
   // A server exists already: no service is asked for, the new server is created on the
   // existing server's service, under the workload account.
   if (!governorChecked(TLV.VerifyName(QZ3IInstance::workloadUser, QZ3IInstance::workloadGroup), TLV)) return;
-  QZ3IProtocol& protocol = TLV.GetProtocol();
-  protocol.SelectTCP();
-  protocol.DeselectIPX();
-  if (!protocolChecked(protocol.VerifyTCP(GVServerUse.ServerService(), GVServerUse.ServerPort()), protocol)) return;
+  QZ3IProtocol& tlv = TLV.GetProtocol();
+  tlv.SelectTCP();
+  tlv.DeselectIPX();
+  if (!protocolChecked(tlv.VerifyTCP(GVServerUse.ServerService(), GVServerUse.ServerPort()), tlv)) return;
   winCloseCount = isFirstInstall ? 1 : 2;
   SetMessage(Code::Summary);
 }

@@ -92,7 +92,7 @@ void QZ3Installer::notice(const char* heading, const char* text) {
 
 int QZ3Installer::ask(const char* heading, const char* text) {
   if (windingUp) return 0;
-  QZ3Installer(Window::Question, heading, text);
+  QZ3Installer(Window::Question, heading, text);  // NOLINT(bugprone-unused-raii): its loop runs here
   TypeMessageCode reply = GetMessage();
   // A wind-up or an error during the question unwinds every window: the 6 stays queued.
   if (reply == Code::Unwind) {

@@ -211,8 +211,8 @@ void QZ3Installer::followHome(const TypeOwnerDialog& d, QZ3IScreen& screen, cons
 void QZ3Installer::followProtocols(TypeInstance type, const char* name) {
   QZ3ITrace::Scope scope("QZ3Installer::followProtocols()");
   QZ3IInstance& object = GetInstance(type);
-  for (QZ3IProtocol* protocol : {&object.GetProtocol(), &object.GetSecondProtocol()})
-    if (protocol->IsRegistered()) protocol->Rename(name);
+  for (QZ3IProtocol* setUp : {&object.GetProtocol(), &object.GetSecondProtocol()})
+    if (setUp->IsRegistered()) setUp->Rename(name);
   QZ3IProtocol& main = object.GetProtocol();
   if (!QZ3IProtocol::IsTCPRunning() || !main.IsSelectedTCP()) return;
   for (const TypeTcpDialog& t : tcpDialog) {
@@ -237,12 +237,12 @@ int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   int passed = object.VerifyName(user.Print(), uid.Print(), screen.IsSelected(items.uidMayBeEmpty), group.Print(),
                                  gid.Print(), screen.IsSelected(items.gidMayBeGenerated), home.Print(),
                                  password.Print(), again.Print());
-  TypeVString message = object.GetVerifyMessage();
+  TypeVString verdict = object.GetVerifyMessage();
   if (!passed) {
-    notice("L_ERROR", message.Print());
+    notice("L_ERROR", verdict.Print());
     return 0;
   }
-  if (message.IsNotNull()) notice("L_NOTICE", message.Print());
+  if (verdict.IsNotNull()) notice("L_NOTICE", verdict.Print());
   fillOwner(d, screen);
   followProtocols(d.type, object.GetOwner().GetUserName());
   // A user or group ID given here may have sent another owner's proposed one elsewhere: that
@@ -258,16 +258,16 @@ int QZ3Installer::verifyOwner(const TypeOwnerDialog& d, QZ3IScreen& screen) {
   return 1;
 }
 
-int QZ3Installer::protocolChecked(int passed, QZ3IProtocol& protocol) {
-  if (!passed) notice("L_ERROR", TypeVString(protocol.GetVerifyMessage()).Print());
+int QZ3Installer::protocolChecked(int passed, QZ3IProtocol& checked) {
+  if (!passed) notice("L_ERROR", TypeVString(checked.GetVerifyMessage()).Print());
   return passed;
 }
 
 int QZ3Installer::verifyProtocols(QZ3IInstance& object, const char* service, const char* port,
                                   const TypeIpxValues* ipx, const char* nodePort) {
   // A dialog shows the first refusal and stays open.
-  return object.VerifyProtocols(service, port, ipx, nodePort, [this](I::ProtocolCheck, QZ3IProtocol& protocol) {
-    protocolChecked(0, protocol);
+  return object.VerifyProtocols(service, port, ipx, nodePort, [this](I::ProtocolCheck, QZ3IProtocol& checked) {
+    protocolChecked(0, checked);
     return 0;
   });
 }
