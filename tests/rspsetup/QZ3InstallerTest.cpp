@@ -334,6 +334,6 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Refused, testing::ValuesIn(refusals),
-                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Refusal>& test) { return std::string(test.param.name); });
 
 }  // namespace
