@@ -195,7 +195,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static int locateDependency(TypePanelID id);
   static TypePanelValue* locateValue(TypePanelID id);
 
-  static TypePanelProperty panelProperty[panelRows];
+  static std::array<TypePanelProperty, panelRows> panelProperty;
   static const TypeStyleProperty styleProperty[styleRows];
   static const TypePanelDependency panelDependency[dependencyRows];
 

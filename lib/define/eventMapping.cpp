@@ -1,5 +1,6 @@
 // The event table: the code each panel wants for a key, a character class or the opening
-// pseudo-key, written one panel a line and laid out at compile time, then zero rows.
+// pseudo-key, written one panel a line (a component dialog with its buttons on one) and laid
+// out at compile time, then zero rows.
 #include <array>
 #include <cstddef>
 
@@ -22,12 +23,16 @@ constexpr TypeMessageCode accept = Code::Accept;      // flush the window's valu
 constexpr TypeMessageCode appendChar = Code::Append;  // the input box takes the typed character
 constexpr TypeMessageCode own(TypePanelID id) { return Code::event(id); }
 
-// One panel's rows, in the order they are tried.
+// One panel's rows, or a component dialog's, in the order they are tried.
 struct PanelRows {
   std::size_t count = 0;
-  std::array<Row, 5> rows{};
+  std::array<Row, 8> rows{};
   constexpr PanelRows& add(TypePanelID id, int key, TypeMessageCode mc) {
     rows[count++] = {id, key, mc};
+    return *this;
+  }
+  constexpr PanelRows& add(const PanelRows& more) {
+    for (std::size_t i = 0; i < more.count; ++i) rows[count++] = more.rows[i];
     return *this;
   }
 };
@@ -48,6 +53,17 @@ constexpr PanelRows button(TypePanelID id, TypeMessageCode mc = none) {
   return PanelRows{}.add(id, enterKey, mc == none ? own(id) : mc);
 }
 
+// A product's component dialog and its buttons from Select on: Select, Deselect, Default, OK,
+// Cancel and Help. F1 is Help; F4 and F8 do what OK does, by default accept the dialog.
+constexpr PanelRows componentDialog(TypePanelID id, TypePanelID select, TypeMessageCode ok = accept) {
+  const TypePanelID okButton = select + 3, help = select + 5;
+  PanelRows p = window(id, none, none, own(help), ok);
+  for (TypePanelID b = select; b < okButton; ++b) p.add(button(b));
+  return p.add(button(okButton, ok)).add(button(select + 4, leave)).add(button(help));
+}
+// Each component dialog gives its two window rows and one row a button.
+static_assert(componentDialog(61, 66).count == 8);
+
 // A check box or radio box that the application, not the screen, reacts to.
 constexpr PanelRows choice(TypePanelID id) {
   return PanelRows{}.add(id, enterKey, own(id)).add(id, spaceKey, own(id));
@@ -62,7 +78,7 @@ constexpr PanelRows chars(TypePanelID id, Keys... keys) {
 }
 
 // In panel order. Window columns: ID, then the codes of the opening (20000), cancel (361),
-// help (363) and accept (367) keys.
+// help (363) and accept (367) keys. Component dialog columns: ID, its Select button.
 // clang-format off
 constexpr PanelRows panels[] = {
     window(   1,   5001,   5002,   5003,   5002),
@@ -101,83 +117,17 @@ constexpr PanelRows panels[] = {
     button(  56),
     button(  57),
     button(  58),
-    window(  61,   none,   none,   5071, accept),
-    button(  66),
-    button(  67),
-    button(  68),
-    button(  69, accept),
-    button(  70, leave),
-    button(  71),
-    window(  78,   none,   none,   5099, accept),
-    button(  94),
-    button(  95),
-    button(  96),
-    button(  97, accept),
-    button(  98, leave),
-    button(  99),
-    window( 116,   none,   none,   5137, accept),
-    button( 132),
-    button( 133),
-    button( 134),
-    button( 135, accept),
-    button( 136, leave),
-    button( 137),
-    window( 150,   none,   none,   5171, accept),
-    button( 166),
-    button( 167),
-    button( 168),
-    button( 169, accept),
-    button( 170, leave),
-    button( 171),
-    window( 197,   none,   none,   5220, accept),
-    button( 215),
-    button( 216),
-    button( 217),
-    button( 218, accept),
-    button( 219, leave),
-    button( 220),
-    window( 248,   none,   none,   5269, accept),
-    button( 264),
-    button( 265),
-    button( 266),
-    button( 267, accept),
-    button( 268, leave),
-    button( 269),
-    window( 293,   none,   none,   5314, accept),
-    button( 309),
-    button( 310),
-    button( 311),
-    button( 312, accept),
-    button( 313, leave),
-    button( 314),
-    window( 344,   none,   none,   5365, accept),
-    button( 360),
-    button( 361),
-    button( 362),
-    button( 363, accept),
-    button( 364, leave),
-    button( 365),
-    window( 423,   none,   none,   5437, accept),
-    button( 432),
-    button( 433),
-    button( 434),
-    button( 435, accept),
-    button( 436, leave),
-    button( 437),
-    window( 446,   none,   none,   5518, accept),
-    button( 513),
-    button( 514),
-    button( 515),
-    button( 516, accept),
-    button( 517, leave),
-    button( 518),
-    window( 524,   none,   none,   5602,   5600),
-    button( 597),
-    button( 598),
-    button( 599),
-    button( 600),
-    button( 601, leave),
-    button( 602),
+    componentDialog(  61,   66),
+    componentDialog(  78,   94),
+    componentDialog( 116,  132),
+    componentDialog( 150,  166),
+    componentDialog( 197,  215),
+    componentDialog( 248,  264),
+    componentDialog( 293,  309),
+    componentDialog( 344,  360),
+    componentDialog( 423,  432),
+    componentDialog( 446,  513),
+    componentDialog( 524,  597, own(600)),  // OK with an event of its own
     window( 609,   5609,   5611,   5612,   5610),
     button( 610),
     button( 611),

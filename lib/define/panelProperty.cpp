@@ -1,13 +1,22 @@
 // The panel table: every window, dialog and control of the full-screen installer, and the
 // hidden items that only carry values. Row i is panel i; the layout rewrites rows in place.
+// The six owner dialogs come from one pattern, the other rows are listed.
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "define/QZ3IDefinition.h"
+
+namespace {
+
+using Row = TypePanelProperty;
 
 // Columns: ID, parent, x, y, width, height, style, label key, circulate up, circulate down,
 // associate, next. Negative offsets are placement codes: x 0 left, -1 right, -2 centred;
 // y 0 top, -1 bottom, -8 the previous sibling's row, -11.. that row plus 1..; width
 // 99999999 and height -1 make a window fill the screen but its last row.
 // clang-format off
-TypePanelProperty QZ3IDefinition::panelProperty[panelRows] = {
+constexpr Row listedRows[] = {
     {   0, 0,   0,   0,        0,        0,   0, "",                               0,    0,    0,    0},
     {   1, 0,   0,   0, 99999999,       -1,  10, "M_W",                            0,    0,    0,    2},
     {   2, 0,   0,  -1,        0,        0,  30, "L_CLOSE",                        0,    3,    0,    3},
@@ -640,118 +649,7 @@ TypePanelProperty QZ3IDefinition::panelProperty[panelRows] = {
     { 629, 0,  -1,  19,        0,        0,  30, "L_CUSTOMIZE",                    0,  630,    0,  630},
     { 630, 0,   0,  20,        0,        0,  60, "MS_D",                           0,  610,  631,    0},
     { 631, 0,   0,   0,        0,        0,  70, "MS_L_D_N",                       0,    0,    0,    0},
-    { 632, 0,   0,   0,       72,       21,  20, "MSP_I_D",                        0,    0,    0,  633},
-    { 633, 0,  -1,   5,       30,        0,  50, "",                               0,  635,  634,    0},
-    { 634, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  635},
-    { 635, 0,  -1, -11,       30,        0,  50, "",                               0,  637,  636,    0},
-    { 636, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  637},
-    { 637, 0,   0, -11,        0,        0,  40, "",                               0,  639,  638,    0},
-    { 638, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  639},
-    { 639, 0,  -1, -11,       30,        0,  50, "",                               0,  641,  640,    0},
-    { 640, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  641},
-    { 641, 0,  -1, -11,       30,        0,  50, "",                               0,  643,  642,    0},
-    { 642, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  643},
-    { 643, 0,   0, -11,        0,        0,  40, "",                               0,  645,  644,    0},
-    { 644, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  645},
-    { 645, 0,  -1, -11,       30,        0,  50, "",                               0,  647,  646,    0},
-    { 646, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  647},
-    { 647, 0,  -1, -11,       30,        0,  55, "",                               0,  649,  648,    0},
-    { 648, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  649},
-    { 649, 0,  -1, -11,       30,        0,  55, "",                               0,  652,  650,    0},
-    { 650, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  651},
-    { 651, 0,   0, -12,        0,        0,  70, "MSP_I_L_P",                      0,    0,    0,  652},
-    { 652, 0,  -1,  -8,        0,        0,  30, "L_PROPERTIES",                   0,  654,    0,  653},
-    { 653, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  654},
-    { 654, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  655,    0,  655},
-    { 655, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  656,    0,  656},
-    { 656, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  657,    0,  657},
-    { 657, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  633,    0,  658},
-    { 658, 0,   0,   1,       64,        1,  70, "MSP_I_L_A",                      0,    0,    0,  659},
-    { 659, 0,   0,   2,       64,        2,  70, "MSP_I_L_A_D",                    0,    0,    0,    0},
-    { 660, 0,   0,   0,       72,       23,  20, "MSP_T_D",                        0,    0,    0,  661},
-    { 661, 0,  -1,   5,       30,        0,  50, "",                               0,  663,  662,    0},
-    { 662, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  663},
-    { 663, 0,  -1, -11,       30,        0,  50, "",                               0,  665,  664,    0},
-    { 664, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  665},
-    { 665, 0,   0, -11,        0,        0,  40, "",                               0,  667,  666,    0},
-    { 666, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  667},
-    { 667, 0,  -1, -11,       30,        0,  50, "",                               0,  669,  668,    0},
-    { 668, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  669},
-    { 669, 0,  -1, -11,       30,        0,  50, "",                               0,  671,  670,    0},
-    { 670, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  671},
-    { 671, 0,   0, -11,        0,        0,  40, "",                               0,  673,  672,    0},
-    { 672, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  673},
-    { 673, 0,  -1, -11,       30,        0,  50, "",                               0,  675,  674,    0},
-    { 674, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  675},
-    { 675, 0,  -1, -11,       30,        0,  55, "",                               0,  677,  676,    0},
-    { 676, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  677},
-    { 677, 0,  -1, -11,       30,        0,  55, "",                               0,  680,  678,    0},
-    { 678, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  679},
-    { 679, 0,   0, -12,        0,        0,  70, "MSP_I_L_P",                      0,    0,    0,  680},
-    { 680, 0,  -1,  -8,        0,        0,  30, "L_PROPERTIES",                   0,  682,    0,  681},
-    { 681, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  682},
-    { 682, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  684,    0,  683},
-    { 683, 0,   0, -12,        0,        0,  70, "MSP_T_L_N",                      0,    0,    0,  684},
-    { 684, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  685,    0,  685},
-    { 685, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  686,    0,  686},
-    { 686, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  661,    0,  687},
-    { 687, 0,   0,   1,       64,        1,  70, "MSP_I_L_A",                      0,    0,    0,  688},
-    { 688, 0,   0,   2,       64,        2,  70, "MSP_T_L_A_D",                    0,    0,    0,    0},
-    { 689, 0,   0,   0,       72,       22,  20, "MSPU_D",                         0,    0,    0,  690},
-    { 690, 0,  -1,   8,       30,        0,  50, "",                               0,  692,  691,    0},
-    { 691, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  692},
-    { 692, 0,  -1, -11,       30,        0,  50, "",                               0,  694,  693,    0},
-    { 693, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  694},
-    { 694, 0,   0, -11,        0,        0,  40, "",                               0,  696,  695,    0},
-    { 695, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  696},
-    { 696, 0,  -1, -11,       30,        0,  50, "",                               0,  698,  697,    0},
-    { 697, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  698},
-    { 698, 0,  -1, -11,       30,        0,  50, "",                               0,  700,  699,    0},
-    { 699, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  700},
-    { 700, 0,   0, -11,        0,        0,  40, "",                               0,  702,  701,    0},
-    { 701, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  702},
-    { 702, 0,  -1, -11,       30,        0,  50, "",                               0,  704,  703,    0},
-    { 703, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  704},
-    { 704, 0,  -1, -11,       30,        0,  55, "",                               0,  706,  705,    0},
-    { 705, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  706},
-    { 706, 0,  -1, -11,       30,        0,  55, "",                               0,  709,  707,    0},
-    { 707, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  708},
-    { 708, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  709},
-    { 709, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  710,    0,  710},
-    { 710, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  711,    0,  711},
-    { 711, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  712,    0,  712},
-    { 712, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  690,    0,  713},
-    { 713, 0,   0,   1,       64,        2,  70, "MSPU_L",                         0,    0,    0,  714},
-    { 714, 0,   0,   4,       64,        1,  70, "MSP_I_L_A",                      0,    0,    0,  715},
-    { 715, 0,   0,   5,       64,        2,  70, "MSPU_L_A_D",                     0,    0,    0,    0},
-    { 716, 0,   0,   0,       72,       21,  20, "MSP_D_D",                        0,    0,    0,  717},
-    { 717, 0,  -1,   5,       30,        0,  50, "",                               0,  719,  718,    0},
-    { 718, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  719},
-    { 719, 0,  -1, -11,       30,        0,  50, "",                               0,  721,  720,    0},
-    { 720, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  721},
-    { 721, 0,   0, -11,        0,        0,  40, "",                               0,  723,  722,    0},
-    { 722, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  723},
-    { 723, 0,  -1, -11,       30,        0,  50, "",                               0,  725,  724,    0},
-    { 724, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  725},
-    { 725, 0,  -1, -11,       30,        0,  50, "",                               0,  727,  726,    0},
-    { 726, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  727},
-    { 727, 0,   0, -11,        0,        0,  40, "",                               0,  729,  728,    0},
-    { 728, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  729},
-    { 729, 0,  -1, -11,       30,        0,  50, "",                               0,  731,  730,    0},
-    { 730, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  731},
-    { 731, 0,  -1, -11,       30,        0,  55, "",                               0,  733,  732,    0},
-    { 732, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  733},
-    { 733, 0,  -1, -11,       30,        0,  55, "",                               0,  736,  734,    0},
-    { 734, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  735},
-    { 735, 0,   0, -12,        0,        0,  70, "MSP_I_L_P",                      0,    0,    0,  736},
-    { 736, 0,  -1,  -8,        0,        0,  30, "L_PROPERTIES",                   0,  738,    0,  737},
-    { 737, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  738},
-    { 738, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  739,    0,  739},
-    { 739, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  740,    0,  740},
-    { 740, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  741,    0,  741},
-    { 741, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  717,    0,  742},
-    { 742, 0,   0,   1,       64,        1,  70, "MSP_I_L_A",                      0,    0,    0,  743},
-    { 743, 0,   0,   2,       64,        2,  70, "MSP_D_L_A_D",                    0,    0,    0,    0},
+    // 632 to 743: the owner dialogs of the create window, in ownerDialogs below.
     { 744, 0,   0,   0,       72,       23,  20, "MSPP_I_D",                       0,    0,    0,  745},
     { 745, 0,   0,   5,        0,        0,  60, "MSPP_I",                         0,  747,  746,    0},
     { 746, 0,   0,   0,        0,        0,  70, "MSPP_I_L_SERVER",                0,    0,    0,  747},
@@ -953,61 +851,7 @@ TypePanelProperty QZ3IDefinition::panelProperty[panelRows] = {
     { 942, 0,  -2,  -1,        0,        0,  30, "L_NO",                           0,  943,    0,  943},
     { 943, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  941,    0,  944},
     { 944, 0,   0,   1,       64,        3,  70, "GVS_USE_CHK_L",                  0,    0,    0,    0},
-    { 945, 0,   0,   0, 99999999,       -1,  10, "GVS_NEW_D",                      0,    0,    0,  946},
-    { 946, 0,  -1,   5,       30,        0,  50, "",                               0,  948,  947,    0},
-    { 947, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  948},
-    { 948, 0,  -1, -11,       30,        0,  50, "",                               0,  950,  949,    0},
-    { 949, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  950},
-    { 950, 0,   0, -11,        0,        0,  40, "",                               0,  952,  951,    0},
-    { 951, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  952},
-    { 952, 0,  -1, -11,       30,        0,  50, "",                               0,  954,  953,    0},
-    { 953, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  954},
-    { 954, 0,  -1, -11,       30,        0,  50, "",                               0,  956,  955,    0},
-    { 955, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  956},
-    { 956, 0,   0, -11,        0,        0,  40, "",                               0,  958,  957,    0},
-    { 957, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  958},
-    { 958, 0,  -1, -11,       30,        0,  50, "",                               0,  960,  959,    0},
-    { 959, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  960},
-    { 960, 0,  -1, -11,       30,        0,  55, "",                               0,  962,  961,    0},
-    { 961, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  962},
-    { 962, 0,  -1, -11,       30,        0,  55, "",                               0,  965,  963,    0},
-    { 963, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  964},
-    { 964, 0,   0, -12,        0,        0,  70, "MSP_I_L_P",                      0,    0,    0,  965},
-    { 965, 0,  -1,  -8,        0,        0,  30, "L_PROPERTIES",                   0,  967,    0,  966},
-    { 966, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  967},
-    { 967, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  968,    0,  968},
-    { 968, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  969,    0,  969},
-    { 969, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  970,    0,  970},
-    { 970, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  946,    0,  971},
-    { 971, 0,   0,   1,       72,        1,  70, "MSP_I_L_A",                      0,    0,    0,  972},
-    { 972, 0,   0,   2,       72,        2,  70, "GVS_NEW_L_DESC",                 0,    0,    0,    0},
-    { 973, 0,   0,   0,       72,       22,  20, "GVS_NEW_UDF_D",                  0,    0,    0,  974},
-    { 974, 0,  -1,   8,       30,        0,  50, "",                               0,  976,  975,    0},
-    { 975, 0,   0,   0,        0,        0,  70, "MSP_I_L_UNAME",                  0,    0,    0,  976},
-    { 976, 0,  -1, -11,       30,        0,  50, "",                               0,  978,  977,    0},
-    { 977, 0,   0,   0,        0,        0,  70, "MSP_I_L_UID",                    0,    0,    0,  978},
-    { 978, 0,   0, -11,        0,        0,  40, "",                               0,  980,  979,    0},
-    { 979, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEUID",                 0,    0,    0,  980},
-    { 980, 0,  -1, -11,       30,        0,  50, "",                               0,  982,  981,    0},
-    { 981, 0,   0,   0,        0,        0,  70, "MSP_I_L_GNAME",                  0,    0,    0,  982},
-    { 982, 0,  -1, -11,       30,        0,  50, "",                               0,  984,  983,    0},
-    { 983, 0,   0,   0,        0,        0,  70, "MSP_I_L_GID",                    0,    0,    0,  984},
-    { 984, 0,   0, -11,        0,        0,  40, "",                               0,  986,  985,    0},
-    { 985, 0,   0,   0,        0,        0,  70, "MSP_I_L_USEGID",                 0,    0,    0,  986},
-    { 986, 0,  -1, -11,       30,        0,  50, "",                               0,  988,  987,    0},
-    { 987, 0,   0,   0,        0,        0,  70, "MSP_I_L_HOME",                   0,    0,    0,  988},
-    { 988, 0,  -1, -11,       30,        0,  55, "",                               0,  990,  989,    0},
-    { 989, 0,   0,   0,        0,        0,  70, "MSP_I_L_PASS",                   0,    0,    0,  990},
-    { 990, 0,  -1, -11,       30,        0,  55, "",                               0,  993,  991,    0},
-    { 991, 0,   0,   0,        0,        0,  70, "MSP_I_L_VPASS",                  0,    0,    0,  992},
-    { 992, 0,   0, -12,        0,        0,  70, "MSP_I_L_D",                      0,    0,    0,  993},
-    { 993, 0,  -1,  -8,        0,        0,  30, "L_DEFAULT",                      0,  994,    0,  994},
-    { 994, 0,   0,  -1,        0,        0,  30, "L_OK",                           0,  995,    0,  995},
-    { 995, 0,  -2,  -1,        0,        0,  30, "L_CANCEL",                       0,  996,    0,  996},
-    { 996, 0,  -1,  -1,        0,        0,  30, "L_HELP",                         0,  974,    0,  997},
-    { 997, 0,   0,   1,       64,        2,  70, "MSPU_L",                         0,    0,    0,  998},
-    { 998, 0,   0,   4,       64,        1,  70, "MSP_I_L_A",                      0,    0,    0,  999},
-    { 999, 0,   0,   5,       64,        2,  70, "MSPU_L_A_D",                     0,    0,    0,    0},
+    // 945 to 999: the query governor's owner dialogs, in ownerDialogs below.
     {1000, 0,   0,   0,       72,       22,  20, "GVS_NEW_PPT_D",                  0,    0,    0, 1001},
     {1001, 0,   0,   5,        0,        0,  60, "",                               0, 1003, 1002,    0},
     {1002, 0,   0,   0,        0,        0,  70, "MSPP_I_L_SERVER",                0,    0,    0, 1003},
@@ -1372,3 +1216,145 @@ TypePanelProperty QZ3IDefinition::panelProperty[panelRows] = {
     {   0, 0,   0,   0,        0,        0,   0, "",                               0,    0,    0,    0},
 };
 // clang-format on
+
+// The owner dialogs: the account fields with their labels, Properties where the owner's
+// protocols are set, Default, OK, Cancel and Help, then the texts at the top.
+
+// Placement codes: at the start, at the end, centred; a row beside or below the previous sibling's.
+constexpr int start = 0, end = -1, centre = -2, besidePrevious = -8;
+constexpr int below(int rows) { return -10 - rows; }
+
+constexpr TypeStyle checkBox = QZ3IDefinition::STYLE_CHECK_BOX, button = QZ3IDefinition::STYLE_BUTTON,
+                    label = QZ3IDefinition::STYLE_LABEL;
+constexpr int inputWidth = 30;
+
+// Every owner dialog's fields, in focus order: an input or check box and its label key.
+struct Field {
+  TypeStyle style;
+  const char* label;
+};
+// clang-format off
+constexpr Field ownerFields[] = {
+    {50, "MSP_I_L_UNAME"},
+    {50, "MSP_I_L_UID"},
+    {40, "MSP_I_L_USEUID"},
+    {50, "MSP_I_L_GNAME"},
+    {50, "MSP_I_L_GID"},
+    {40, "MSP_I_L_USEGID"},
+    {50, "MSP_I_L_HOME"},
+    {55, "MSP_I_L_PASS"},
+    {55, "MSP_I_L_VPASS"},
+};
+// clang-format on
+
+// A text at the dialog's top: label key, row, width and height; no key, no text.
+struct Text {
+  const char* label = nullptr;
+  int y = 0, width = 0, height = 0;
+};
+
+struct OwnerDialog {
+  TypePanelID id;
+  TypeStyle style;
+  int width, height;
+  const char* title;
+  int top;           // the first field's row
+  bool properties;   // a Properties button, with its label, after the fields
+  const char* note;  // a label after Default, or none
+  Text texts[3];
+};
+
+// Columns: ID, style, width, height, title, the first field's row, Properties, the note after
+// Default, the texts (label key, row, width, height).
+// clang-format off
+constexpr OwnerDialog ownerDialogs[] = {
+    { 632, 20,       72, 21, "MSP_I_D",        5, true,  nullptr,     {{"MSP_I_L_A", 1, 64, 1}, {"MSP_I_L_A_D",    2, 64, 2}}},
+    { 660, 20,       72, 23, "MSP_T_D",        5, true,  "MSP_T_L_N", {{"MSP_I_L_A", 1, 64, 1}, {"MSP_T_L_A_D",    2, 64, 2}}},
+    { 689, 20,       72, 22, "MSPU_D",         8, false, nullptr,     {{"MSPU_L",    1, 64, 2}, {"MSP_I_L_A",      4, 64, 1}, {"MSPU_L_A_D", 5, 64, 2}}},
+    { 716, 20,       72, 21, "MSP_D_D",        5, true,  nullptr,     {{"MSP_I_L_A", 1, 64, 1}, {"MSP_D_L_A_D",    2, 64, 2}}},
+    { 945, 10, 99999999, -1, "GVS_NEW_D",      5, true,  nullptr,     {{"MSP_I_L_A", 1, 72, 1}, {"GVS_NEW_L_DESC", 2, 72, 2}}},
+    { 973, 20,       72, 22, "GVS_NEW_UDF_D",  8, false, nullptr,     {{"MSPU_L",    1, 64, 2}, {"MSP_I_L_A",      4, 64, 1}, {"MSPU_L_A_D", 5, 64, 2}}},
+};
+// clang-format on
+
+constexpr std::size_t textCount(const OwnerDialog& d) {
+  std::size_t n = 0;
+  for (const Text& t : d.texts) n += t.label != nullptr;
+  return n;
+}
+
+// The dialog's rows, from its own row on; each row's links are IDs of the same dialog.
+constexpr std::size_t ownerDialog(std::array<Row, QZ3IDefinition::panelRows>& rows, std::size_t n,
+                                  const OwnerDialog& d) {
+  auto add = [&](const Row& r) { rows[n++] = r; };
+  const TypePanelID first = d.id + 1;
+  TypePanelID id = first;
+  add({d.id, 0, 0, 0, d.width, d.height, d.style, d.title, 0, 0, 0, first});
+  // Focus goes from the last field to the first button after the fields: Properties or Default.
+  const TypePanelID afterFields = first + 2 * static_cast<TypePanelID>(std::size(ownerFields));
+  for (const Field& f : ownerFields) {
+    const bool box = f.style == checkBox;
+    const TypePanelID down = id + 2 < afterFields ? id + 2 : afterFields + 1;
+    add({id, 0, box ? start : end, id == first ? d.top : below(1), box ? 0 : inputWidth, 0, f.style, "", 0, down,
+         id + 1, 0});
+    add({id + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, id + 2});
+    id += 2;
+  }
+  if (d.properties) {
+    add({id, 0, 0, below(2), 0, 0, label, "MSP_I_L_P", 0, 0, 0, id + 1});
+    add({id + 1, 0, end, besidePrevious, 0, 0, button, "L_PROPERTIES", 0, id + 3, 0, id + 2});
+    id += 2;
+  }
+  const TypePanelID ok = id + 2 + (d.note != nullptr);
+  add({id, 0, 0, below(2), 0, 0, label, "MSP_I_L_D", 0, 0, 0, id + 1});
+  add({id + 1, 0, end, besidePrevious, 0, 0, button, "L_DEFAULT", 0, ok, 0, id + 2});
+  if (d.note != nullptr) add({id + 2, 0, 0, below(2), 0, 0, label, d.note, 0, 0, 0, ok});
+  add({ok, 0, start, end, 0, 0, button, "L_OK", 0, ok + 1, 0, ok + 1});
+  add({ok + 1, 0, centre, end, 0, 0, button, "L_CANCEL", 0, ok + 2, 0, ok + 2});
+  add({ok + 2, 0, end, end, 0, 0, button, "L_HELP", 0, first, 0, ok + 3});
+  id = ok + 3;
+  for (std::size_t i = 0; i < textCount(d); ++i, ++id) {
+    const Text& t = d.texts[i];
+    add({id, 0, 0, t.y, t.width, t.height, label, t.label, 0, 0, 0, i + 1 < textCount(d) ? id + 1 : 0});
+  }
+  return n;
+}
+
+// The listed rows with each owner dialog in its place.
+constexpr auto makePanelProperty() {
+  std::array<Row, QZ3IDefinition::panelRows> rows{};
+  std::size_t n = 0;
+  const OwnerDialog* next = std::begin(ownerDialogs);
+  for (const Row& r : listedRows) {
+    while (next != std::end(ownerDialogs) && static_cast<std::size_t>(next->id) == n)
+      n = ownerDialog(rows, n, *next++);
+    rows[n++] = r;
+  }
+  return rows;
+}
+
+// Each owner dialog has its own row, two a field, Properties and its label where it has them,
+// Default and its label, the note, OK, Cancel, Help and its texts.
+constexpr std::size_t ownerRows(const OwnerDialog& d) {
+  return 1 + 2 * std::size(ownerFields) + (d.properties ? 2 : 0) + 2 + (d.note != nullptr) + 3 + textCount(d);
+}
+constexpr std::size_t patternRows() {
+  std::size_t n = std::size(listedRows);
+  for (const OwnerDialog& d : ownerDialogs) n += ownerRows(d);
+  return n;
+}
+static_assert(patternRows() == QZ3IDefinition::panelRows);
+
+// Row i is panel i; the end marker after the last panel is all zeros.
+constexpr bool rowsInPlace() {
+  const auto rows = makePanelProperty();
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+    if (static_cast<std::size_t>(rows[i].panelID) != i) return false;
+  return rows.back().panelID == 0;
+}
+static_assert(rowsInPlace());
+
+}  // namespace
+
+constinit std::array<TypePanelProperty, QZ3IDefinition::panelRows> QZ3IDefinition::panelProperty =
+    makePanelProperty();

@@ -2,11 +2,13 @@
 // kind, the shipped rows that others rely on, and the layout of the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "define/QZ3IDefinition.h"
@@ -180,6 +182,34 @@ TEST(EventMapping, TellingRows) {
   EXPECT_EQ(rowsOf(1354), (std::map<int, TypeMessageCode>{{20000, 6354}, {361, 6355}, {363, 13545009}, {367, 6355}}));
   EXPECT_EQ(rowsOf(1358), (std::map<int, TypeMessageCode>{{363, 13585009}, {367, 10}}));
   EXPECT_EQ(rowsOf(1349), (std::map<int, TypeMessageCode>{{20000, 6349}}));
+}
+
+// The component dialogs share one block of rows, in this order: Help and accept keys, then
+// Select, Deselect, Default, OK, Cancel and Help on Enter. Only 524's OK has an event of its own.
+TEST(EventMapping, ComponentDialogsShareOneBlock) {
+  const std::pair<TypePanelID, TypePanelID> dialogs[] = {{61, 66},   {78, 94},   {116, 132}, {150, 166},
+                                                         {197, 215}, {248, 264}, {293, 309}, {344, 360},
+                                                         {423, 432}, {446, 513}, {524, 597}};
+  const char* buttons[] = {"L_SELECT", "L_DESELECT", "L_DEFAULT", "L_OK", "L_CANCEL", "L_HELP"};
+  const std::vector<Row> table = used();
+  for (const auto& d : dialogs) {
+    const TypePanelID dialog = d.first, select = d.second;
+    SCOPED_TRACE("dialog " + std::to_string(dialog));
+    for (int i = 0; i < 6; ++i) EXPECT_STREQ(D::panelProperty[select + i].label, buttons[i]) << select + i;
+    const TypeMessageCode ok = dialog == 524 ? 5600 : 14;
+    using Cells = std::tuple<TypePanelID, int, TypeMessageCode>;
+    // clang-format off
+    const std::vector<Cells> expected{
+        {dialog,     363, 5005 + select}, {dialog,     367, ok},
+        {select,      10, 5000 + select}, {select + 1,  10, 5001 + select}, {select + 2, 10, 5002 + select},
+        {select + 3,  10, ok},            {select + 4,  10, 10},            {select + 5, 10, 5005 + select}};
+    // clang-format on
+    auto first = std::find_if(table.begin(), table.end(), [&](const Row& r) { return r.panelID == dialog; });
+    std::vector<Cells> block;
+    for (auto r = first; r != table.end() && block.size() < expected.size(); ++r)
+      block.emplace_back(r->panelID, r->keyCode, r->mc);
+    EXPECT_EQ(block, expected);
+  }
 }
 
 TEST(EventDefault, OneRowAKeyInKeyOrder) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "define/QZ3IDefinition.h"
@@ -20,6 +22,12 @@ std::string label(int i) { return row(i)->label ? row(i)->label : ""; }
 bool focusable(TypeStyle s) {
   int a = std::abs(s);
   return a == 30 || a == 40 || a == 50 || a == 55 || a == 60 || s == 80;
+}
+// Every field of a row, to compare rows whole.
+auto fields(const TypePanelProperty& r) {
+  return std::make_tuple(r.panelID, r.parent, r.xOffset, r.yOffset, r.oWidth, r.oHeight, r.style,
+                         std::string(r.label ? r.label : "(null)"), r.circulateUp, r.circulateDown, r.associate,
+                         r.next);
 }
 bool isWindow(TypeStyle s) { return s == 10 || s == 20; }
 // The hidden groups 393 and 407 are never displayed.
@@ -99,6 +107,62 @@ TEST(panelProperty, TellingRowsOfTheProductSelectionWindow) {
     EXPECT_EQ(r.associate, c.associate) << c.id;
     EXPECT_EQ(r.next, c.next) << c.id;
   }
+}
+
+// The six owner dialogs come from one pattern: each is a block of rows of its own, the same nine
+// fields, and the rows where they differ (size, first row, Properties, a note, the texts).
+TEST(panelProperty, TellingRowsOfTheOwnerDialogs) {
+  const std::pair<int, int> blocks[] = {{632, 28}, {660, 29}, {689, 27}, {716, 28}, {945, 28}, {973, 27}};
+  const char* fieldLabels[] = {"MSP_I_L_UNAME",  "MSP_I_L_UID",  "MSP_I_L_USEUID", "MSP_I_L_GNAME", "MSP_I_L_GID",
+                               "MSP_I_L_USEGID", "MSP_I_L_HOME", "MSP_I_L_PASS",   "MSP_I_L_VPASS"};
+  const int fieldStyles[] = {50, 50, 40, 50, 50, 40, 50, 55, 55};
+  for (auto [dialog, rows] : blocks) {
+    SCOPED_TRACE("dialog " + std::to_string(dialog));
+    std::vector<int> members = chain(dialog);
+    std::sort(members.begin(), members.end());
+    std::vector<int> block(static_cast<std::size_t>(rows - 1));
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = dialog + 1 + static_cast<int>(i);
+    EXPECT_EQ(members, block);
+    for (int k = 0; k < 9; ++k) {
+      int box = dialog + 1 + 2 * k;
+      EXPECT_EQ(row(box)->style, fieldStyles[k]) << box;
+      EXPECT_EQ(row(box)->associate, box + 1) << box;
+      EXPECT_EQ(label(box + 1), fieldLabels[k]) << box + 1;
+    }
+  }
+  // clang-format off
+  const TypePanelProperty telling[] = {
+      { 632, 0,   0,   0,       72,  21, 20, "MSP_I_D",         0,   0,   0, 633},
+      { 633, 0,  -1,   5,       30,   0, 50, "",                0, 635, 634,   0},
+      { 637, 0,   0, -11,        0,   0, 40, "",                0, 639, 638,   0},
+      { 649, 0,  -1, -11,       30,   0, 55, "",                0, 652, 650,   0},
+      { 651, 0,   0, -12,        0,   0, 70, "MSP_I_L_P",       0,   0,   0, 652},
+      { 652, 0,  -1,  -8,        0,   0, 30, "L_PROPERTIES",    0, 654,   0, 653},
+      { 654, 0,  -1,  -8,        0,   0, 30, "L_DEFAULT",       0, 655,   0, 655},
+      { 656, 0,  -2,  -1,        0,   0, 30, "L_CANCEL",        0, 657,   0, 657},
+      { 657, 0,  -1,  -1,        0,   0, 30, "L_HELP",          0, 633,   0, 658},
+      { 659, 0,   0,   2,       64,   2, 70, "MSP_I_L_A_D",     0,   0,   0,   0},
+      { 660, 0,   0,   0,       72,  23, 20, "MSP_T_D",         0,   0,   0, 661},
+      { 682, 0,  -1,  -8,        0,   0, 30, "L_DEFAULT",       0, 684,   0, 683},
+      { 683, 0,   0, -12,        0,   0, 70, "MSP_T_L_N",       0,   0,   0, 684},
+      { 684, 0,   0,  -1,        0,   0, 30, "L_OK",            0, 685,   0, 685},
+      { 689, 0,   0,   0,       72,  22, 20, "MSPU_D",          0,   0,   0, 690},
+      { 690, 0,  -1,   8,       30,   0, 50, "",                0, 692, 691,   0},
+      { 706, 0,  -1, -11,       30,   0, 55, "",                0, 709, 707,   0},
+      { 708, 0,   0, -12,        0,   0, 70, "MSP_I_L_D",       0,   0,   0, 709},
+      { 712, 0,  -1,  -1,        0,   0, 30, "L_HELP",          0, 690,   0, 713},
+      { 713, 0,   0,   1,       64,   2, 70, "MSPU_L",          0,   0,   0, 714},
+      { 715, 0,   0,   5,       64,   2, 70, "MSPU_L_A_D",      0,   0,   0,   0},
+      { 743, 0,   0,   2,       64,   2, 70, "MSP_D_L_A_D",     0,   0,   0,   0},
+      { 945, 0,   0,   0, 99999999,  -1, 10, "GVS_NEW_D",       0,   0,   0, 946},
+      { 971, 0,   0,   1,       72,   1, 70, "MSP_I_L_A",       0,   0,   0, 972},
+      { 972, 0,   0,   2,       72,   2, 70, "GVS_NEW_L_DESC",  0,   0,   0,   0},
+      { 973, 0,   0,   0,       72,  22, 20, "GVS_NEW_UDF_D",   0,   0,   0, 974},
+      { 996, 0,  -1,  -1,        0,   0, 30, "L_HELP",          0, 974,   0, 997},
+      { 999, 0,   0,   5,       64,   2, 70, "MSPU_L_A_D",      0,   0,   0,   0},
+  };
+  // clang-format on
+  for (const TypePanelProperty& t : telling) EXPECT_EQ(fields(*row(t.panelID)), fields(t));
 }
 
 TEST(panelProperty, WindowsDialogsAndTheItemsTheApplicationNames) {
