@@ -851,3 +851,38 @@ TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
   };
   for (const auto& r : rows) EXPECT_EQ(D::GetEventMapping(r.panel, r.key), r.code) << r.name;
 }
+
+TEST(Names, TaskStatusesStandForTheirMappingRows) {
+  // A package task's statuses by the command each runs; the undo removes what was installed.
+  const struct {
+    const char* name;
+    TypeStatus status;
+    const char* command;
+  } mapped[] = {
+      {"Run", TaskStatus::Run, "/bin/rpm -ivh "},
+      {"Remove", TaskStatus::Remove, "/bin/rpm -ev "},
+      {"QueryInstalled", TaskStatus::QueryInstalled, "/bin/rpm -q "},
+      {"QueryMedium", TaskStatus::QueryMedium, "/bin/ls -d "},
+      {"Undo", TaskStatus::Undo, "/bin/rpm -ev "},
+  };
+  D::SetPlatform(Platform::Linux);
+  for (const auto& m : mapped) {
+    const D::TypeTaskMapping* row = nullptr;
+    for (const D::TypeTaskMapping& r : D::taskMapping)
+      if (r.task == Task::FirstPackage && r.status == m.status) row = &r;
+    ASSERT_NE(row, nullptr) << m.name;
+    EXPECT_EQ(std::string(D::commandTable[D::locateCommand(row->command)].format).rfind(m.command, 0), 0u)
+        << m.name;
+  }
+  D::SetPlatform(Platform::All);
+  // The run-time statuses, by their numbers.
+  const struct {
+    const char* name;
+    TypeStatus status, number;
+  } states[] = {
+      {"Unchanged", TaskStatus::Unchanged, 0}, {"Done", TaskStatus::Done, 1},
+      {"Nothing", TaskStatus::Nothing, 11},    {"Undone", TaskStatus::Undone, 12},
+      {"Failed", TaskStatus::Failed, -1},      {"Cancelled", TaskStatus::Cancelled, -2},
+  };
+  for (const auto& s : states) EXPECT_EQ(s.status, s.number) << s.name;
+}
