@@ -811,28 +811,30 @@ TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
     TypeMessageCode code;
     TypePanelID window;
     int step;
+    TypeMessageCode number;
   } steps[] = {
-      {"CheckCaller", Code::CheckCaller, Window::Main, 0},
-      {"Rescan", Code::Rescan, Window::Main, 1},
-      {"ScanSystem", Code::ScanSystem, Window::Main, 2},
-      {"FirstInstall", Code::FirstInstall, Window::Main, 3},
-      {"RunStart", Code::RunStart, Window::Progress, 1},
-      {"RunConfirm", Code::RunConfirm, Window::Progress, 2},
-      {"Poll", Code::Poll, Window::Progress, 3},
-      {"NextTask", Code::NextTask, Window::Progress, 4},
-      {"CommandEnded", Code::CommandEnded, Window::Progress, 5},
-      {"SummaryEmpty", Code::SummaryEmpty, Window::Summary, 0},
-      {"PrepareLog", Code::PrepareLog, Window::Status, 0},
-      {"CloseRun", Code::CloseRun, Window::Status, 1},
-      {"MediaHelp", Code::MediaHelp, Window::MediaDirectory, 9},
-      {"SummaryHelp", Code::SummaryHelp, Window::Summary, 9},
-      {"StatusHelp", Code::StatusHelp, Window::Status, 9},
-      {"LogHelp", Code::LogHelp, Window::Log, 9},
+      {"CheckCaller", Code::CheckCaller, Window::Main, 0, 15000},
+      {"Rescan", Code::Rescan, Window::Main, 1, 15001},
+      {"ScanSystem", Code::ScanSystem, Window::Main, 2, 15002},
+      {"FirstInstall", Code::FirstInstall, Window::Main, 3, 15003},
+      {"RunStart", Code::RunStart, Window::Progress, 1, 13465001},
+      {"RunConfirm", Code::RunConfirm, Window::Progress, 2, 13465002},
+      {"Poll", Code::Poll, Window::Progress, 3, 13465003},
+      {"NextTask", Code::NextTask, Window::Progress, 4, 13465004},
+      {"CommandEnded", Code::CommandEnded, Window::Progress, 5, 13465005},
+      {"SummaryEmpty", Code::SummaryEmpty, Window::Summary, 0, 13515000},
+      {"PrepareLog", Code::PrepareLog, Window::Status, 0, 13545000},
+      {"CloseRun", Code::CloseRun, Window::Status, 1, 13545001},
+      {"MediaHelp", Code::MediaHelp, Window::MediaDirectory, 9, 115009},
+      {"SummaryHelp", Code::SummaryHelp, Window::Summary, 9, 13515009},
+      {"StatusHelp", Code::StatusHelp, Window::Status, 9, 13545009},
+      {"LogHelp", Code::LogHelp, Window::Log, 9, 13585009},
   };
-  for (const auto& s : steps) EXPECT_EQ(s.code, Code::step(s.window, s.step)) << s.name;
-  EXPECT_EQ(Code::CheckCaller, 15000);
-  EXPECT_EQ(Code::MediaHelp, 115009);
-  EXPECT_EQ(Code::LogHelp, 13585009);
+  for (const auto& s : steps) {
+    EXPECT_EQ(s.code, Code::step(s.window, s.step)) << s.name;
+    EXPECT_EQ(s.code, s.number) << s.name;
+  }
+  EXPECT_EQ(Code::MainOpen, 5001);
   // The help steps are the rows of their windows' help key; a component dialog accepts with
   // Accept, a help window leaves, the media dialog's accept key is its OK.
   const struct {
