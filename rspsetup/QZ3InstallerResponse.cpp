@@ -6,6 +6,7 @@
 
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ISelection.h"
 #include "rspsetup/ResponseFile.h"
 
 namespace {
@@ -64,7 +65,7 @@ void QZ3Installer::selectProducts(ResponseFile& file) {
     for (const TypeResponseProduct& p : responseProduct) {
       if (ResponseFile::strcmp_ci(k.getValue(), p.value) != 0) continue;
       QZ3ITrace::String("Product selected", p.value);
-      product.PrepareSelection(p.box, 2);
+      product.PrepareSelection(p.box, Selection::Required);
     }
     return 1;
   });

@@ -5,6 +5,7 @@
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
+#include "define/QZ3ISelection.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
 
@@ -154,7 +155,7 @@ QZ3Installer::Step QZ3Installer::createEvent(TypeMessageCode code, QZ3IScreen& s
 
 void QZ3Installer::withdraw(const TypeOwnerDialog& d) {
   QZ3IInstance& object = GetInstance(d.type);
-  object.PrepareSelection(d.dialog, -1);
+  object.PrepareSelection(d.dialog, Selection::Clear);
   object.Deregister();
   if (d.type == QZ3IInstance::INSTANCE_DATABASE) withdraw(*locateOwnerDialog(Window::FencedUser));
 }

@@ -7,6 +7,7 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ISelection.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
 
@@ -172,12 +173,12 @@ void QZ3Installer::proposeGovernorService(TypePanelID dialog, TypePanelID servic
                                           QZ3IScreen& screen) {
   QZ3IProtocol& tlv = TLV.GetProtocol();
   if (QZ3IProtocol::IsTCPRunning()) {
-    TLV.PrepareSelection(dialog, 1);
+    TLV.PrepareSelection(dialog, Selection::Typical);
     tlv.SelectTCP();
     showInput(screen, service, governorService);
     showInput(screen, port, governorPort);
   } else {
-    TLV.PrepareSelection(dialog, -1);
+    TLV.PrepareSelection(dialog, Selection::Clear);
     tlv.DeselectTCP();
   }
   tlv.DeselectIPX();

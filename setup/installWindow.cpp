@@ -7,6 +7,7 @@
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
+#include "define/QZ3ISelection.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
 
@@ -112,11 +113,11 @@ void QZ3Installer::tickProduct(TypePanelID box, QZ3IScreen& screen) {
   if (screen.IsSelected(box)) {
     screen.Deselect(box);
     if (r->customize) screen.Disable(r->customize);
-    product.PrepareSelection(box, -1);
+    product.PrepareSelection(box, Selection::Clear);
   } else {
     screen.Select(box);
     if (r->customize) screen.Enable(r->customize);
-    product.PrepareSelection(box, 1);
+    product.PrepareSelection(box, Selection::Typical);
   }
 }
 
@@ -129,11 +130,11 @@ QZ3Installer::Step QZ3Installer::componentEvent(TypeMessageCode code, QZ3IScreen
   for (const TypeComponentDialog& d : componentDialog) {
     if (d.controlCentre != -1 && d.controlCentre != controlCentre) continue;
     if (code == Code::event(d.select)) {
-      prepareSelection(3, d.owner, &screen);
+      prepareSelection(Selection::All, d.owner, &screen);
     } else if (code == Code::event(d.deselect())) {
-      prepareSelection(-1, d.owner, &screen);
+      prepareSelection(Selection::Clear, d.owner, &screen);
     } else if (code == Code::event(d.defaults())) {
-      prepareSelection(1, d.owner, &screen);
+      prepareSelection(Selection::Typical, d.owner, &screen);
     } else if (code == Code::event(d.helpButton())) {
       showHelp(GetLabel(d.dialog), d.help);
     } else {
@@ -154,13 +155,13 @@ void QZ3Installer::prepareSelection(TypeSelection selection, TypePanelID owner, 
     return found;
   };
   for (TypePanelID id : dependants(DEP_TYPICAL)) {
-    if (selection == -1)
+    if (selection == Selection::Clear)
       screen->Deselect(id);
     else
       screen->Select(id);
   }
   for (TypePanelID id : dependants(DEP_OPTIONAL)) {
-    if (selection == 3)
+    if (selection == Selection::All)
       screen->Select(id);
     else
       screen->Deselect(id);

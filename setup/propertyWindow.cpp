@@ -6,6 +6,7 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3ISelection.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
 
@@ -51,7 +52,7 @@ void QZ3Installer::chooseTCP(const TypeTcpDialog& t, int on) {
   QZ3IInstance& object = GetInstance(t.type);
   QZ3IProtocol& main = object.GetProtocol();
   QZ3IProtocol& nodes = object.GetSecondProtocol();
-  object.PrepareSelection(t.dialog, on ? 1 : -1);
+  object.PrepareSelection(t.dialog, on ? Selection::Typical : Selection::Clear);
   if (!on) {
     DeselectApplyValue(t.check);
     main.DeselectTCP();
@@ -88,7 +89,7 @@ void QZ3Installer::chooseIPX(const TypeIpxDialog& x, int on) {
   QZ3ITrace::Integer("on", on);
   QZ3IInstance& object = GetInstance(x.type);
   QZ3IProtocol& main = object.GetProtocol();
-  object.PrepareSelection(x.dialog, on ? 1 : -1);
+  object.PrepareSelection(x.dialog, on ? Selection::Typical : Selection::Clear);
   if (!on) {
     DeselectApplyValue(x.check);
     main.DeselectIPX();

@@ -14,6 +14,7 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3ICatalog.h"
 #include "define/QZ3IRule.h"
+#include "define/QZ3ISelection.h"
 #include "define/QZ3ITask.h"
 
 QZ3IInstance* QZ3IInstance::objects[10] = {};
@@ -305,11 +306,11 @@ void QZ3IInstance::PrepareSelection(TypePanelID item, TypeSelection kind) {
   };
   auto select = [](TypePanelID id) { SelectApplyValue(id); };
   auto clear = [](TypePanelID id) { ClearValue(id); };
-  if (kind == -1)
+  if (kind == Selection::Clear)
     walk(DEP_REQUIRED | DEP_TYPICAL, clear);
   else
     walk(DEP_REQUIRED | DEP_TYPICAL, select);
-  if (kind == 3)
+  if (kind == Selection::All)
     walk(DEP_OPTIONAL, select);
   else
     walk(DEP_OPTIONAL, clear);

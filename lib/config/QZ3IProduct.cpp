@@ -7,6 +7,7 @@
 #include "base/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IOutcome.h"
+#include "define/QZ3ISelection.h"
 #include "define/QZ3ITask.h"
 
 TypeVString QZ3IProduct::availablePackageList;
@@ -109,9 +110,9 @@ void QZ3IProduct::PrepareSelection(TypePanelID item, TypeSelection kind) {
     int mask;
     bool selected;
   } passes[] = {
-      {DEP_REQUIRED, kind != -1},
-      {DEP_TYPICAL, kind != -1 && kind != 2},
-      {DEP_OPTIONAL, kind == 3},
+      {DEP_REQUIRED, kind != Selection::Clear},
+      {DEP_TYPICAL, kind != Selection::Clear && kind != Selection::Required},
+      {DEP_OPTIONAL, kind == Selection::All},
   };
   for (const auto& pass : passes) {
     for (TypePanelID id = GetDependency(pass.mask, item); id; id = GetDependencyNext(pass.mask, item)) {

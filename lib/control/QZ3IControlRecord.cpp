@@ -134,7 +134,7 @@ TypeVString QZ3IControl::RecordResponses() {
           // plus 10000. Another port chosen in the dialog stands as a comment, not as a line
           // that the reader would refuse.
           TypeVString port = tcp(Instance.GetSecondProtocol(), 1), first = tcp(Instance.GetProtocol(), 1);
-          if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + 10000)) {
+          if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + I::nodePortOffset)) {
             text += "# ";
             std::string noted =
                 std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000";

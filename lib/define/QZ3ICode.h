@@ -7,6 +7,16 @@
 
 namespace Code {
 
+// The code of step `n` of window `panel`, and of an event on panel item `panel`. The events
+// lie below the steps of the first window.
+constexpr TypeMessageCode eventBase = 5000, stepsPerWindow = 10000;
+constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * stepsPerWindow + eventBase + n; }
+constexpr TypeMessageCode event(TypePanelID panel) { return eventBase + panel; }
+// The panel item whose event `code` is; 0 when the code is no item's event.
+constexpr TypePanelID eventPanel(TypeMessageCode code) {
+  return code > eventBase && code < eventBase + stepsPerWindow ? code - eventBase : 0;
+}
+
 // Events.
 constexpr TypeMessageCode BootUp = 1;
 constexpr TypeMessageCode Draw = 2;  // the unattended program verifies and plans on it
@@ -15,10 +25,10 @@ constexpr TypeMessageCode Start = 4;
 constexpr TypeMessageCode Unwind = 6;
 constexpr TypeMessageCode ShutDown = 7;
 constexpr TypeMessageCode Leave = 10;
-constexpr TypeMessageCode Poll = 13465003;          // the screen's poll while a command runs
-constexpr TypeMessageCode NextTask = 13465004;      // run the next task
-constexpr TypeMessageCode CommandEnded = 13465005;  // the background command has ended
-constexpr TypeMessageCode Affirmative = 13385001;   // the positive reply of a question dialog
+constexpr TypeMessageCode Poll = step(Window::Progress, 3);          // the screen's poll while a command runs
+constexpr TypeMessageCode NextTask = step(Window::Progress, 4);      // run the next task
+constexpr TypeMessageCode CommandEnded = step(Window::Progress, 5);  // the background command has ended
+constexpr TypeMessageCode Affirmative = step(Window::Question, 1);   // the positive reply of a question dialog
 
 // The key loop's own codes: the screen acts on them itself (the event table's defaults).
 constexpr TypeMessageCode Repaint = 15;
@@ -37,23 +47,16 @@ constexpr TypeMessageCode Commit = 12;  // commit the values and leave
 constexpr TypeMessageCode Reject = 13;  // ask, then drop the values and leave
 constexpr TypeMessageCode Accept = 14;  // take the values and leave
 // Start-up stages, and the main window's opening.
-constexpr TypeMessageCode MainOpen = 5001;
-constexpr TypeMessageCode CheckCaller = 15000, Rescan = 15001, ScanSystem = 15002, FirstInstall = 15003;
+constexpr TypeMessageCode MainOpen = event(Window::Main);
+constexpr TypeMessageCode CheckCaller = step(Window::Main, 0), Rescan = step(Window::Main, 1),
+                          ScanSystem = step(Window::Main, 2), FirstInstall = step(Window::Main, 3);
 // The run.
-constexpr TypeMessageCode RunStart = 13465001, RunConfirm = 13465002;
-constexpr TypeMessageCode SummaryEmpty = 13515000, PrepareLog = 13545000, CloseRun = 13545001;
+constexpr TypeMessageCode RunStart = step(Window::Progress, 1), RunConfirm = step(Window::Progress, 2);
+constexpr TypeMessageCode SummaryEmpty = step(Window::Summary, 0);
+constexpr TypeMessageCode PrepareLog = step(Window::Status, 0), CloseRun = step(Window::Status, 1);
 // The help of the run's windows, which have no Help button: their help key's step.
-constexpr TypeMessageCode MediaHelp = 115009, SummaryHelp = 13515009, StatusHelp = 13545009, LogHelp = 13585009;
-
-// The code of step `n` of window `panel`, and of an event on panel item `panel`. The events
-// lie below the steps of the first window.
-constexpr TypeMessageCode eventBase = 5000, stepsPerWindow = 10000;
-constexpr TypeMessageCode step(TypePanelID panel, int n) { return panel * stepsPerWindow + eventBase + n; }
-constexpr TypeMessageCode event(TypePanelID panel) { return eventBase + panel; }
-// The panel item whose event `code` is; 0 when the code is no item's event.
-constexpr TypePanelID eventPanel(TypeMessageCode code) {
-  return code > eventBase && code < eventBase + stepsPerWindow ? code - eventBase : 0;
-}
+constexpr TypeMessageCode MediaHelp = step(Window::MediaDirectory, 9), SummaryHelp = step(Window::Summary, 9),
+                          StatusHelp = step(Window::Status, 9), LogHelp = step(Window::Log, 9);
 
 // The create window's steps: an owner dialog's OK has chosen its object, or the object is
 // withdrawn as by the do-not-create radio.

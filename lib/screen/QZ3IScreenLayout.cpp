@@ -119,24 +119,24 @@ void QZ3IScreen::alignColumns(TypePanelID window, TypePanelID first) {
   eachInChain(first, [=](TypePanelID q) {
     TypeStyle s = GetStyle(q);
     int code = GetXOffset(q);
-    if (code != 0 && code != -1 && code != -2) return;
+    if (!isPlacementCode(code)) return;
     int wq = GetOWidth(q);
     TypePanelID a = GetAssociate(q);
     TypeStyle l = labelStyle(a);
     int wa = GetOWidth(a);
     int x = code;
     if (isFree(s)) {
-      if (code == 0) x = std::max(OLG(s), ILG(w)) + 1;
-      if (code == -1) x = outer - 1 - std::max(ORG(s), IRG(w)) - wq;
-      if (code == -2) x = ILG(w) + (inner - wq) / 2 + 1;
+      if (code == placeStart) x = std::max(OLG(s), ILG(w)) + 1;
+      if (code == placeEnd) x = outer - 1 - std::max(ORG(s), IRG(w)) - wq;
+      if (code == placeCentre) x = ILG(w) + (inner - wq) / 2 + 1;
     } else if (isBox(s)) {
-      if (code == 0) x = std::max(OLG(s), ILG(w)) + 1;
-      if (code == -1) x = outer - 1 - std::max(ORG(l), IRG(w)) - wa - std::max(ORG(s), OLG(l)) - wq;
-      if (code == -2) x = (inner - wa - std::max(ORG(s), OLG(l)) - wq) / 2 + 1 + ILG(w);
+      if (code == placeStart) x = std::max(OLG(s), ILG(w)) + 1;
+      if (code == placeEnd) x = outer - 1 - std::max(ORG(l), IRG(w)) - wa - std::max(ORG(s), OLG(l)) - wq;
+      if (code == placeCentre) x = (inner - wa - std::max(ORG(s), OLG(l)) - wq) / 2 + 1 + ILG(w);
     } else if (isInput(s)) {
-      if (code == 0) x = wa + std::max(OLG(l), ILG(w)) + std::max(ORG(l), OLG(s)) + 1;
-      if (code == -1) x = outer - 1 - std::max(ORG(s), IRG(w)) - wq;
-      if (code == -2) x = (inner - wa - std::max(ORG(l), OLG(s)) - wq) / 2 + 1 + ILG(w);
+      if (code == placeStart) x = wa + std::max(OLG(l), ILG(w)) + std::max(ORG(l), OLG(s)) + 1;
+      if (code == placeEnd) x = outer - 1 - std::max(ORG(s), IRG(w)) - wq;
+      if (code == placeCentre) x = (inner - wa - std::max(ORG(l), OLG(s)) - wq) / 2 + 1 + ILG(w);
     }
     SetXOffset(q, x);
   });
@@ -150,12 +150,12 @@ void QZ3IScreen::alignRows(TypePanelID window, TypePanelID first) {
     if (!isPlaced(s)) return;
     int code = GetYOffset(q);
     int y = code;
-    if (code == 0) y = std::max(OTG(s), ITG(w)) + 1;
-    if (code == -1) y = height - 1 - std::max(OBG(s), IBG(w)) - GetOHeight(q);
-    if (code == -2) y = ITG(w) + (inner - GetOHeight(q)) / 2 + 1;
-    if (code == -8) y = GetYOffset(GetPrevious(q));
-    if (code <= -11 && code >= -22) y = GetYOffset(GetPrevious(q)) + (-10 - code);
-    if (code <= -31 && code >= -42) y = GetYOffset(GetNext(q)) - (-30 - code);
+    if (code == placeStart) y = std::max(OTG(s), ITG(w)) + 1;
+    if (code == placeEnd) y = height - 1 - std::max(OBG(s), IBG(w)) - GetOHeight(q);
+    if (code == placeCentre) y = ITG(w) + (inner - GetOHeight(q)) / 2 + 1;
+    if (code == placeBesidePrevious) y = GetYOffset(GetPrevious(q));
+    if (int n = rowsBelowPrevious(code)) y = GetYOffset(GetPrevious(q)) + n;
+    if (int n = rowsAboveNext(code)) y = GetYOffset(GetNext(q)) - n;
     SetYOffset(q, y);
   });
 }

@@ -26,6 +26,22 @@ constexpr char busyCharacters[] = {'|', '/', '-', '\\'};
 constexpr const char* moreKey = "L_MORE";
 constexpr const char* textCutKey = "L_TEXT_CUT";
 constexpr const char* logPath = "/tmp/qz3setup.log";
+// The panel table's placement codes of an offset: at the start, at the end, centred; of a row
+// also the previous sibling's row, 1 to 12 rows below it (-11 to -22) or above the next
+// sibling's (-31 to -42).
+constexpr int placeStart = 0, placeEnd = -1, placeCentre = -2, placeBesidePrevious = -8;
+constexpr int placeBelowPrevious = -10, placeAboveNext = -30, placeFarthest = 12;
+constexpr bool isPlacementCode(int code) { return code == placeStart || code == placeEnd || code == placeCentre; }
+// The rows below the previous sibling, or above the next, that row code `code` asks for; 0: none.
+constexpr int rowsBelowPrevious(int code) {
+  int n = placeBelowPrevious - code;
+  return n >= 1 && n <= placeFarthest ? n : 0;
+}
+constexpr int rowsAboveNext(int code) {
+  int n = placeAboveNext - code;
+  return n >= 1 && n <= placeFarthest ? n : 0;
+}
+
 constexpr int dialogMargin = 1;  // columns and rows a message dialog leaves free on each side
 
 // The shared style kinds (magnitude, isFramed, isBracketed ...) are define/styleKinds.h's.

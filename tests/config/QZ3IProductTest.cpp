@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 #include "base/QZ3ITimer.h"
 #include "base/QZ3ITrace.h"
+#include "define/QZ3ISelection.h"
 
 using P = QZ3IProduct;
 
@@ -109,10 +110,10 @@ TEST_F(Product, PrepareSelectionSetsTheKindsOfDependantsTheSelectionAsksFor) {
     TypeSelection kind;
     const char *required, *typical, *optional;
   } cases[] = {
-      {1, "YES", "YES", "NO"},
-      {2, "YES", "NO", "NO"},
-      {3, "YES", "YES", "YES"},
-      {-1, "NO", "NO", "NO"},
+      {Selection::Typical, "YES", "YES", "NO"},
+      {Selection::Required, "YES", "NO", "NO"},
+      {Selection::All, "YES", "YES", "YES"},
+      {Selection::Clear, "NO", "NO", "NO"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -122,7 +123,7 @@ TEST_F(Product, PrepareSelectionSetsTheKindsOfDependantsTheSelectionAsksFor) {
     for (TypePanelID id : typical) EXPECT_STREQ(product.GetApplyValue(id), c.typical) << id;
     for (TypePanelID id : optional) EXPECT_STREQ(product.GetApplyValue(id), c.optional) << id;
     // The desktop server's marker follows its required selection.
-    EXPECT_EQ(product.IsSelectedProduct(P::PRODUCT_SERVER_DESKTOP), c.kind != -1);
+    EXPECT_EQ(product.IsSelectedProduct(P::PRODUCT_SERVER_DESKTOP), c.kind != Selection::Clear);
   }
 
   // A disabled dependant keeps its value.

@@ -527,9 +527,9 @@ TEST(Names, TheConfigurationRangeRunsFromTheFirstAccountToTheSettings) {
     TypeTaskID task;
     bool configuration;
   } cases[] = {
-      {Task::FirstPackage, false},          {Task::UnicodeConversion, false}, {Task::FirstConfiguration - 1, false},
-      {Task::InstanceUser, true},           {Task::CreateInstance, true},     {Task::Links, true},
-      {Task::LastDocumentation, true},      {Task::LastConfiguration, true},  {Task::InstanceParametersFirst, false},
+      {Task::FirstPackage, false},       {Task::UnicodeConversion, false}, {Task::FirstConfiguration - 1, false},
+      {Task::InstanceUser, true},        {Task::CreateInstance, true},     {Task::Links, true},
+      {Task::LastDocumentation, true},   {Task::LastConfiguration, true},  {Task::InstanceParametersFirst, false},
       {Task::GlobalRegistryLast, false},
   };
   for (const auto& c : cases) EXPECT_EQ(Task::isConfiguration(c.task), c.configuration) << c.task;
@@ -659,14 +659,22 @@ TEST(Names, KeyLoopCodesAreTheDefaultsOfTheirKeys) {
     Column column;
     TypeMessageCode code;
   } cases[] = {
-      {"Next", 9, buttons, Code::Next},           {"Previous", 353, buttons, Code::Previous},
-      {"Toggle", Key::Enter, checks, Code::Toggle}, {"Choose", Key::Space, radios, Code::Choose},
-      {"Repaint", 12, buttons, Code::Repaint},    {"Delete", 127, inputs, Code::Delete},
-      {"Backspace", 263, inputs, Code::Backspace}, {"LineUp", 259, texts, Code::LineUp},
-      {"LineDown", 258, texts, Code::LineDown},   {"Top", 262, texts, Code::Top},
-      {"Bottom", 360, texts, Code::Bottom},       {"PageUp", 339, texts, Code::PageUp},
-      {"PageDown", 338, texts, Code::PageDown},   {"Draw", Key::Open, windows, Code::Draw},
-      {"Help", 265, buttons, -Key::Help},         {"Cancel", 267, buttons, -Key::Cancel},
+      {"Next", 9, buttons, Code::Next},
+      {"Previous", 353, buttons, Code::Previous},
+      {"Toggle", Key::Enter, checks, Code::Toggle},
+      {"Choose", Key::Space, radios, Code::Choose},
+      {"Repaint", 12, buttons, Code::Repaint},
+      {"Delete", 127, inputs, Code::Delete},
+      {"Backspace", 263, inputs, Code::Backspace},
+      {"LineUp", 259, texts, Code::LineUp},
+      {"LineDown", 258, texts, Code::LineDown},
+      {"Top", 262, texts, Code::Top},
+      {"Bottom", 360, texts, Code::Bottom},
+      {"PageUp", 339, texts, Code::PageUp},
+      {"PageDown", 338, texts, Code::PageDown},
+      {"Draw", Key::Open, windows, Code::Draw},
+      {"Help", 265, buttons, -Key::Help},
+      {"Cancel", 267, buttons, -Key::Cancel},
       {"Accept", 268, buttons, -Key::Accept},
   };
   for (const auto& c : cases) {
@@ -773,4 +781,110 @@ TEST(Names, ResponseCodesStandForTheirKeywords) {
     ASSERT_NE(previous, nullptr) << g.first;
     EXPECT_EQ(std::string(previous).rfind(g.previousPrefix, 0), 0u) << g.first << " " << previous;
   }
+}
+
+TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
+  // The codes outside any panel that both programs' loops share, by their numbers.
+  const struct {
+    const char* name;
+    TypeMessageCode code, number;
+  } loop[] = {
+      {"BootUp", Code::BootUp, 1},
+      {"Draw", Code::Draw, 2},
+      {"CleanUp", Code::CleanUp, 3},
+      {"Start", Code::Start, 4},
+      {"PrepareInstall", Code::PrepareInstall, 5},
+      {"Unwind", Code::Unwind, 6},
+      {"ShutDown", Code::ShutDown, 7},
+      {"Summary", Code::Summary, 8},
+      {"Leave", Code::Leave, 10},
+      {"Flush", Code::Flush, 11},
+      {"Commit", Code::Commit, 12},
+      {"Reject", Code::Reject, 13},
+      {"Accept", Code::Accept, 14},
+  };
+  for (const auto& c : loop) EXPECT_EQ(c.code, c.number) << c.name;
+  // The steps of the windows: the main window's start-up stages, the progress dialog's run,
+  // the summary's and the status window's, and the help keys of the windows without Help.
+  const struct {
+    const char* name;
+    TypeMessageCode code;
+    TypePanelID window;
+    int step;
+    TypeMessageCode number;
+  } steps[] = {
+      {"CheckCaller", Code::CheckCaller, Window::Main, 0, 15000},
+      {"Rescan", Code::Rescan, Window::Main, 1, 15001},
+      {"ScanSystem", Code::ScanSystem, Window::Main, 2, 15002},
+      {"FirstInstall", Code::FirstInstall, Window::Main, 3, 15003},
+      {"RunStart", Code::RunStart, Window::Progress, 1, 13465001},
+      {"RunConfirm", Code::RunConfirm, Window::Progress, 2, 13465002},
+      {"Poll", Code::Poll, Window::Progress, 3, 13465003},
+      {"NextTask", Code::NextTask, Window::Progress, 4, 13465004},
+      {"CommandEnded", Code::CommandEnded, Window::Progress, 5, 13465005},
+      {"SummaryEmpty", Code::SummaryEmpty, Window::Summary, 0, 13515000},
+      {"PrepareLog", Code::PrepareLog, Window::Status, 0, 13545000},
+      {"CloseRun", Code::CloseRun, Window::Status, 1, 13545001},
+      {"MediaHelp", Code::MediaHelp, Window::MediaDirectory, 9, 115009},
+      {"SummaryHelp", Code::SummaryHelp, Window::Summary, 9, 13515009},
+      {"StatusHelp", Code::StatusHelp, Window::Status, 9, 13545009},
+      {"LogHelp", Code::LogHelp, Window::Log, 9, 13585009},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(s.code, Code::step(s.window, s.step)) << s.name;
+    EXPECT_EQ(s.code, s.number) << s.name;
+  }
+  EXPECT_EQ(Code::MainOpen, 5001);
+  // The help steps are the rows of their windows' help key; a component dialog accepts with
+  // Accept, a help window leaves, the media dialog's accept key is its OK.
+  const struct {
+    const char* name;
+    TypePanelID panel;
+    int key;
+    TypeMessageCode code;
+  } rows[] = {
+      {"MediaHelp", Window::MediaDirectory, Key::Help, Code::MediaHelp},
+      {"SummaryHelp", Window::Summary, Key::Help, Code::SummaryHelp},
+      {"StatusHelp", Window::Status, Key::Help, Code::StatusHelp},
+      {"LogHelp", Window::Log, Key::Help, Code::LogHelp},
+      {"Accept", Window::ClientDialog, Key::Accept, Code::Accept},
+      {"Leave", Window::Help, Key::Accept, Code::Leave},
+      {"MediaOK", Window::MediaDirectory, Key::Accept, Code::event(Item::MediaOK)},
+  };
+  for (const auto& r : rows) EXPECT_EQ(D::GetEventMapping(r.panel, r.key), r.code) << r.name;
+}
+
+TEST(Names, TaskStatusesStandForTheirMappingRows) {
+  // A package task's statuses by the command each runs; the undo removes what was installed.
+  const struct {
+    const char* name;
+    TypeStatus status;
+    const char* command;
+  } mapped[] = {
+      {"Run", TaskStatus::Run, "/bin/rpm -ivh "},
+      {"Remove", TaskStatus::Remove, "/bin/rpm -ev "},
+      {"QueryInstalled", TaskStatus::QueryInstalled, "/bin/rpm -q "},
+      {"QueryMedium", TaskStatus::QueryMedium, "/bin/ls -d "},
+      {"Undo", TaskStatus::Undo, "/bin/rpm -ev "},
+  };
+  D::SetPlatform(Platform::Linux);
+  for (const auto& m : mapped) {
+    const D::TypeTaskMapping* row = nullptr;
+    for (const D::TypeTaskMapping& r : D::taskMapping)
+      if (r.task == Task::FirstPackage && r.status == m.status) row = &r;
+    ASSERT_NE(row, nullptr) << m.name;
+    EXPECT_EQ(std::string(D::commandTable[D::locateCommand(row->command)].format).rfind(m.command, 0), 0u)
+        << m.name;
+  }
+  D::SetPlatform(Platform::All);
+  // The run-time statuses, by their numbers.
+  const struct {
+    const char* name;
+    TypeStatus status, number;
+  } states[] = {
+      {"Unchanged", TaskStatus::Unchanged, 0}, {"Done", TaskStatus::Done, 1},
+      {"Nothing", TaskStatus::Nothing, 11},    {"Undone", TaskStatus::Undone, 12},
+      {"Failed", TaskStatus::Failed, -1},      {"Cancelled", TaskStatus::Cancelled, -2},
+  };
+  for (const auto& s : states) EXPECT_EQ(s.status, s.number) << s.name;
 }

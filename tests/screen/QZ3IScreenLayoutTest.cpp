@@ -10,6 +10,7 @@
 
 #include "define/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
+#include "screen/screenKinds.h"
 
 namespace {
 
@@ -222,6 +223,38 @@ TEST_F(QZ3IScreenLayout, DetectedTextsStandBesideTheirProtocol) {
     EXPECT_LT(S::GetOXRMargin(c.detected), S::GetOXLMargin(c.properties)) << c.dialog;
     if (c.next != 0) {
       EXPECT_EQ(S::GetOYTMargin(c.next), S::GetOYTMargin(c.check) + 2) << c.dialog;
+    }
+  }
+}
+
+TEST(QZ3IScreenPlacement, RowCodesAskForTheirDistances) {
+  using namespace screenKinds;
+  const struct {
+    int code, below, above;
+  } cases[] = {
+      {placeStart, 0, 0}, {placeEnd, 0, 0}, {placeCentre, 0, 0}, {placeBesidePrevious, 0, 0},
+      {-10, 0, 0},        {-11, 1, 0},      {-22, 12, 0},        {-23, 0, 0},
+      {-30, 0, 0},        {-31, 0, 1},      {-42, 0, 12},        {-43, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rowsBelowPrevious(c.code), c.below) << c.code;
+    EXPECT_EQ(rowsAboveNext(c.code), c.above) << c.code;
+  }
+  for (int code : {placeStart, placeEnd, placeCentre}) EXPECT_TRUE(isPlacementCode(code)) << code;
+  for (int code : {1, placeBesidePrevious, -11, -31}) EXPECT_FALSE(isPlacementCode(code)) << code;
+}
+
+TEST_F(QZ3IScreenLayout, EveryPlacementCodeOfTheTableIsOneTheLayoutKnows) {
+  // A negative offset that the layout does not know would be left as it stands, off the window.
+  using namespace screenKinds;
+  for (const TypePanelProperty& row : S::panelProperty) {
+    if (row.xOffset < 0) {
+      EXPECT_TRUE(isPlacementCode(row.xOffset)) << row.panelID << " x " << row.xOffset;
+    }
+    if (row.yOffset < 0) {
+      EXPECT_TRUE(isPlacementCode(row.yOffset) || row.yOffset == placeBesidePrevious ||
+                  rowsBelowPrevious(row.yOffset) || rowsAboveNext(row.yOffset))
+          << row.panelID << " y " << row.yOffset;
     }
   }
 }
