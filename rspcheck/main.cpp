@@ -9,7 +9,7 @@
 #include <string>
 
 #include "control/QZ3ICommandLine.h"
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {

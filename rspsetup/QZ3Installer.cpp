@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "base/QZ3IShell.h"
+#include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3ICode.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ISelection.h"
 #include "rspsetup/ResponseFile.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"
 

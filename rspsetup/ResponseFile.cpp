@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "base/TypeHandle.h"
+#include "system/TypeHandle.h"
 namespace {
 
 using File = TypeFile;

@@ -2,7 +2,7 @@
 // page qz3inst.rsp(5) prints it beside the keyword table's forms and rules.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 struct TypeKeywordMeaning {
   TypeResponseCode first;  // the codes of the response table that the row covers

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3IFormatter.h"
+#include "core/QZ3IFormatter.h"
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3IPlatform.h"
 #include "rspsetup/kwMeaning.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/QZ3ICpuMeter.h"
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ICpuMeter.h"
+#include "core/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "rspsetup/QZ3Installer.h"
 

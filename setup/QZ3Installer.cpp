@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "config/QZ3ISecurity.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"

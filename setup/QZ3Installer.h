@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "base/QZ3IShell.h"
+#include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3IItem.h"

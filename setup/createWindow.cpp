@@ -1,7 +1,7 @@
 // The create window: which of the database instance, the administration server and the
 // link-file manager the installation creates, its layout on the medium, the create and
 // do-not-create radios, OK towards the summary, Cancel and Help.
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"

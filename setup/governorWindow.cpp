@@ -4,7 +4,7 @@
 // one path alone reaches the summary.
 #include <array>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ISelection.h"

@@ -2,7 +2,7 @@
 // record them: what the response file refuses, no dialog takes.
 #include <cstring>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IRule.h"
 #include "screen/QZ3IScreen.h"

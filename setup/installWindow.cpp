@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"

@@ -2,7 +2,7 @@
 // its arguments are answered as qz3rspsetup's are.
 #include <cstdio>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "setup/QZ3Installer.h"
 

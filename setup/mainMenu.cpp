@@ -1,6 +1,6 @@
 // The main menu's buttons (Install, Create, Set-up, Help, Close with its warnings), the
 // closing of the window chain after a run, and the notice of an empty summary.
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"

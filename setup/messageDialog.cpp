@@ -1,6 +1,6 @@
 // The message dialogs: notice, OK/Cancel and Yes/No questions, the progress of one command,
 // the wait dialog that runs a job while it shows, and the help window's preparation.
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "screen/QZ3IScreen.h"

@@ -1,7 +1,7 @@
 // The scan of the machine and the medium behind the wait dialog: installed and available
 // packages on their items, the library links, the product boxes and the install window's rows.
-#include "base/QZ3IIO.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3IIO.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3ITask.h"

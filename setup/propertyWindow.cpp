@@ -3,7 +3,7 @@
 // chosen by its check, with proposals, and verified by its dialog's OK.
 #include <span>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ISelection.h"

@@ -1,5 +1,5 @@
 // Help: the texts of a window's help keys in the help window, and help on help.
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "setup/QZ3Installer.h"

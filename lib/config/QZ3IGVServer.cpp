@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ITask.h"
 
 void QZ3IGVServer::SetSchemaClean(int clean) {

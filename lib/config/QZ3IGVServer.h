@@ -2,7 +2,7 @@
 // values its set-up tool needs, their checks, and the commands that create it.
 #pragma once
 
-#include "base/TypeVString.h"
+#include "core/TypeVString.h"
 #include "config/QZ3IInstance.h"
 
 class QZ3IGVServer : public QZ3IInstance {

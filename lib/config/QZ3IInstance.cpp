@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3IShell.h"
-#include "base/QZ3ISystem.h"
-#include "base/QZ3ITrace.h"
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3IShell.h"
+#include "system/QZ3ISystem.h"
+#include "core/QZ3ITrace.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3IRule.h"
 #include "define/QZ3ISelection.h"
 #include "define/QZ3ITask.h"

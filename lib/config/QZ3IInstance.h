@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "base/QZ3IIO.h"
-#include "base/TypeVString.h"
+#include "system/QZ3IIO.h"
+#include "core/TypeVString.h"
 #include "config/QZ3IProtocol.h"
 #include "config/QZ3ISecurity.h"
 #include "define/QZ3IDefinition.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "base/QZ3ITimer.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3ITimer.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3ISelection.h"

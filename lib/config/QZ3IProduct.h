@@ -2,10 +2,10 @@
 // turned into package, documentation and link tasks, and the logged run of their commands.
 #pragma once
 
-#include "base/QZ3ILog.h"
-#include "base/QZ3IShell.h"
-#include "base/QZ3ITypes.h"
-#include "base/TypeVString.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3IShell.h"
+#include "core/QZ3ITypes.h"
+#include "core/TypeVString.h"
 #include "define/QZ3IDefinition.h"
 
 class QZ3IProduct : public QZ3IDefinition {

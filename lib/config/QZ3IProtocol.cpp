@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "base/QZ3ISystem.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3ISystem.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IRule.h"
 #include "protocfg.h"
 

@@ -2,7 +2,7 @@
 // its IPX/SPX socket, proposed, verified, added and removed through the protocol library.
 #pragma once
 
-#include "base/TypeVString.h"
+#include "core/TypeVString.h"
 #include "define/QZ3IDefinition.h"
 
 struct PcfRequest;

@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/QZ3ICpuMeter.h"
-#include "base/QZ3IShell.h"
-#include "base/QZ3ITrace.h"
-#include "base/TypeHandle.h"
+#include "core/QZ3ICpuMeter.h"
+#include "system/QZ3IShell.h"
+#include "core/QZ3ITrace.h"
+#include "system/TypeHandle.h"
 
 int QZ3ISecurity::minGID = 100;
 int QZ3ISecurity::minUID = 999;  // ordinary users' IDs begin at 1000, as the account tools' do

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3ISystem.h"
-#include "base/TypeVString.h"
+#include "system/QZ3ISystem.h"
+#include "core/TypeVString.h"
 
 class QZ3ISecurity : public QZ3ISystem {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "base/QZ3IVersion.h"
+#include "core/QZ3IVersion.h"
 
 class QZ3ICommandLine {
  public:

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <utility>
 
-#include "base/QZ3IShell.h"
-#include "base/QZ3ITimer.h"
-#include "base/QZ3ITrace.h"
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3IShell.h"
+#include "system/QZ3ITimer.h"
+#include "core/QZ3ITrace.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "base/QZ3IIO.h"
-#include "base/QZ3ILog.h"
-#include "base/QZ3IReport.h"
-#include "base/QZ3ISystem.h"
-#include "base/TypeHandle.h"
+#include "system/QZ3IIO.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3IReport.h"
+#include "system/QZ3ISystem.h"
+#include "system/TypeHandle.h"
 #include "config/QZ3IGVServer.h"
 #include "config/QZ3IInstance.h"
 #include "config/QZ3IProduct.h"

@@ -1,7 +1,7 @@
 // The summary of what a run will do and the status report of what it did (see QZ3IControl.h).
 #include <iterator>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3ITask.h"
 

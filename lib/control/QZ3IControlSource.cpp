@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"

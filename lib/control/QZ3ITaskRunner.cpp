@@ -1,7 +1,7 @@
 // One task of a run, from its choice to its status.
 #include "control/QZ3ITaskRunner.h"
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IOutcome.h"

@@ -4,7 +4,7 @@
 // wait with the signals.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 class QZ3ITaskRunner {
  public:

@@ -2,7 +2,7 @@
 // the internal errors that the logic posts.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 #include "define/QZ3IItem.h"
 
 namespace Code {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IPlatform.h"
 #include "define/styleKinds.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3IFormatter.h"
-#include "base/QZ3ITypes.h"
-#include "base/TypeVString.h"
+#include "core/QZ3IFormatter.h"
+#include "core/QZ3ITypes.h"
+#include "core/TypeVString.h"
 #include "define/QZ3IMessage.h"
 
 // Panels, styles, values and dependencies.

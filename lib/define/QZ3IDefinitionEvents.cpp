@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/styleKinds.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 
 QZ3IDefinition::TypeTaskState QZ3IDefinition::taskState[QZ3IDefinition::taskRows];
 QZ3IDefinition::TypeResponseState QZ3IDefinition::responseState[QZ3IDefinition::responseRows];

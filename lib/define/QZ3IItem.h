@@ -3,7 +3,7 @@
 // A test holds each name against its row of panelProperty.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 // The items of one owner dialog, in the order the dialog lays them out.
 struct TypeOwnerItems {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 
 volatile std::sig_atomic_t QZ3IMessage::interrupted = 0;
 int QZ3IMessage::isCommandRunning = 0;

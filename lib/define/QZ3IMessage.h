@@ -8,10 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "base/QZ3IFormatter.h"
-#include "base/QZ3ILocale.h"
-#include "base/QZ3ITypes.h"
-#include "base/TypeVString.h"
+#include "core/QZ3IFormatter.h"
+#include "core/QZ3ILocale.h"
+#include "core/QZ3ITypes.h"
+#include "core/TypeVString.h"
 
 struct TypeMessageRow {
   TypeMessageCode code;

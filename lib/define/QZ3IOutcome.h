@@ -1,7 +1,7 @@
 // The outcome codes of a finished command (message codes, each with its text).
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Outcome {
 

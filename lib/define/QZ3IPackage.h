@@ -1,7 +1,7 @@
 // The packages that the programs name. A test holds each name against its row of packageProperty.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Package {
 

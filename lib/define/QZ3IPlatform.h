@@ -1,7 +1,7 @@
 // The platform bits of the tables' rows.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Platform {
 

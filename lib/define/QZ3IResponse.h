@@ -3,7 +3,7 @@
 // its keyword in responseProperty.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Response {
 

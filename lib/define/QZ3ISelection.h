@@ -2,7 +2,7 @@
 // dependants it selects. A test holds each against what the product's selection does.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Selection {
 

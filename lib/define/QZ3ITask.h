@@ -2,7 +2,7 @@
 // task name against its row of taskProperty.
 #pragma once
 
-#include "base/QZ3ITypes.h"
+#include "core/QZ3ITypes.h"
 
 namespace Task {
 

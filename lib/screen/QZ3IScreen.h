@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/TypeVString.h"
+#include "core/TypeVString.h"
 #include "define/QZ3IDefinition.h"
 
 struct screen;  // the curses terminal (SCREEN)

@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "screen/screenKinds.h"
 
 using namespace screenKinds;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "support/TempDir.h"
-#include "base/QZ3IShell.h"
-#include "base/QZ3ISystem.h"
+#include "system/QZ3IShell.h"
+#include "system/QZ3ISystem.h"
 
 namespace {
 

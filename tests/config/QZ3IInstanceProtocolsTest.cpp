@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/QZ3ISystem.h"
+#include "system/QZ3ISystem.h"
 #include "config/QZ3IInstance.h"
 #include "define/QZ3IMessage.h"
 #include "support/PrivateServices.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "base/QZ3IShell.h"
-#include "base/QZ3ISystem.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3IShell.h"
+#include "system/QZ3ISystem.h"
+#include "core/QZ3ITrace.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "base/QZ3ITimer.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3ITimer.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ISelection.h"
 
 using P = QZ3IProduct;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/PrivateServices.h"
-#include "base/QZ3ISystem.h"
+#include "system/QZ3ISystem.h"
 #include "define/QZ3IMessage.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "base/QZ3ICpuMeter.h"
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ICpuMeter.h"
+#include "core/QZ3ITrace.h"
 #include "support/PrivateSwap.h"
 #include <fstream>
 #include <sstream>

@@ -18,9 +18,9 @@
 
 #include "support/TempDir.h"
 #include "support/PrivateSwap.h"
-#include "base/QZ3ILog.h"
-#include "base/QZ3IShell.h"
-#include "base/QZ3ITrace.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3IShell.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
 #include "define/QZ3ITask.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IDefinition.h"
 
 namespace {

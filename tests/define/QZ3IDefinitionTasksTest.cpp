@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IDefinition.h"
 
 using D = QZ3IDefinition;

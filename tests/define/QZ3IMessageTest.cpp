@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/QZ3ITrace.h"
+#include "core/QZ3ITrace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3IDefinition.h"
 
 namespace {

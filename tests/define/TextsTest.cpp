@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "base/TypeVString.h"
-#include "define/QZ3ICatalog.h"
+#include "core/TypeVString.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
 
 namespace {
@@ -462,10 +462,12 @@ TEST_F(Texts, NoticesOfTheUnattendedInstallerAskNothing) {
   const std::regex asks("Choose (OK|Yes)|or (Cancel|No) to");
   std::set<std::string> asking;
   int keys = 0;
-  for (const char* dir : {"rspsetup", "lib/base", "lib/config", "lib/control"}) {
+  for (const char* dir : {"rspsetup", "lib/core", "lib/system", "lib/config", "lib/control"}) {
     for (const auto& f : fs::recursive_directory_iterator(sourceDir + "/" + dir)) {
       std::string ext = f.path().extension();
       if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      // The catalogue's table names every identifier, the full-screen installer's questions too.
+      if (f.path().filename() == "catalogTable.cpp") continue;
       for (const std::string& s : literals(readFile(f.path()))) {
         const std::string* text = looksLikeKey(s) ? textOf(s) : nullptr;
         if (!text) continue;

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/QZ3IFormatter.h"
+#include "core/QZ3IFormatter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view format(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "screen/screenKinds.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "base/QZ3ITrace.h"
-#include "define/QZ3ICatalog.h"
+#include "core/QZ3ITrace.h"
+#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/PrivateSwap.h"
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "screen/QZ3IScreen.h"

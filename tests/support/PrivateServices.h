@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "base/QZ3ISystem.h"
+#include "system/QZ3ISystem.h"
 #include "config/QZ3IProtocol.h"
 #include "support/TempDir.h"
 

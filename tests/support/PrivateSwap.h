@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
-#include "base/QZ3IShell.h"
+#include "system/QZ3IShell.h"
 
 class PrivateSwap : public ::testing::Environment {
  public:

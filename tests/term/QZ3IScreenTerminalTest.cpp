@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "support/Tmux.h"
 

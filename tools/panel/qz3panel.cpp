@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "base/QZ3ITrace.h"
-#include "define/QZ3ICatalog.h"
+#include "core/QZ3ITrace.h"
+#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 
 namespace {

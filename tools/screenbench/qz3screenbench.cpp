@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "define/QZ3ICatalog.h"
+#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "support/Tmux.h"
 
