@@ -1,6 +1,6 @@
 // The run: the summary window, the media directory, the confirmation and the log, one task a
 // pass under the progress dialog, the status window and the log window.
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IOutcome.h"

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "system/QZ3IShell.h"
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"

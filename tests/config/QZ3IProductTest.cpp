@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ISelection.h"
 

@@ -72,7 +72,7 @@ const Case cases[] = {
     {"BrokenBuildRunsEveryStage", "/opt/src/qz3", "", "echo 'message(FATAL_ERROR \"broken\")' >>CMakeLists.txt",
      "tools/check --quick", 1, {{"shellcheck", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}}, "check: 2 stage(s) FAILED"},
     // A warning of the project's own code fails the build.
-    {"WarningFailsTheBuild", "/opt/src/qz3", "", "printf 'static int qz3Unused;\\n' >>lib/system/QZ3ITimer.cpp",
+    {"WarningFailsTheBuild", "/opt/src/qz3", "", "printf 'static int qz3Unused;\\n' >>lib/core/QZ3ITimer.cpp",
      "tools/check --quick", 1, {{"shellcheck", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}}, "check: 2 stage(s) FAILED"},
     // Where the check cannot work it says so in one line and builds nothing.
     {"NoexecIsRefused", "/srv/build/qz3", "/srv mode=0755,noexec", "", "sh tools/check --quick", 2, {},

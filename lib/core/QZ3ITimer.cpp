@@ -1,5 +1,5 @@
 // Step timing for the log (see QZ3ITimer.h).
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 
 #include <chrono>
 

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "core/TypeVString.h"
-#include "define/QZ3IDefinition.h"
 
-class QZ3ITimer : public QZ3IDefinition {
+class QZ3ITimer {
  public:
   // Milliseconds on a clock that never goes back; tests give their own.
   using Clock = long long (*)();

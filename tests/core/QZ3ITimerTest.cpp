@@ -1,5 +1,5 @@
 // Step timing: minutes and seconds without leading zeros, cut to whole seconds.
-#include "system/QZ3ITimer.h"
+#include "core/QZ3ITimer.h"
 
 #include <gtest/gtest.h>
 
