@@ -9,7 +9,7 @@
 #include "setup/QZ3Installer.h"
 
 QZ3Installer::Step QZ3Installer::ruleEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
-  TypePanelID button = code - Code::event(0);
+  TypePanelID button = Code::eventPanel(code);
   if (button <= 0 || button >= panelRows - 1 || GetStyle(button) != STYLE_BUTTON || GetParent(button) != panelID ||
       std::strcmp(panelProperty[button].label, "L_OK") != 0)
     return Step::Unhandled;
