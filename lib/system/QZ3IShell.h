@@ -62,6 +62,8 @@ class QZ3IShell : public QZ3IDefinition {
   static void SetSwapFile(const char* file) { swapFile = file; }
 
  private:
+  static constexpr int pieceSize = 1024;  // bytes per read from the pipe or the swap file
+
   void executeDirect(TypeExecution type);
   void executeShell();
   void waitForChild();
