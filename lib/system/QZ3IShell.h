@@ -8,10 +8,10 @@
 
 #include "core/QZ3ITypes.h"
 #include "core/TypeVString.h"
-#include "define/QZ3IDefinition.h"
+#include "define/QZ3IMessage.h"
 #include "system/TypeHandle.h"
 
-class QZ3IShell : public QZ3IDefinition {
+class QZ3IShell : public QZ3IMessage {
  public:
   QZ3IShell() = default;
   ~QZ3IShell();
