@@ -6,7 +6,7 @@
 
 #include "system/QZ3IIO.h"
 #include "system/QZ3ILog.h"
-#include "system/QZ3IReport.h"
+#include "control/QZ3IReport.h"
 #include "system/QZ3ISystem.h"
 #include "system/TypeHandle.h"
 #include "config/QZ3IGVServer.h"
