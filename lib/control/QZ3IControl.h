@@ -242,6 +242,14 @@ class QZ3IControl : public QZ3IDefinition {
   void statusDatabase();
   void statusServers();
   void statusGovernor();
+  // The parts of the recorded response file: its heading; the COMP lines; the value of an
+  // object's keyword, empty when the object was not set up or the value is not recorded (a
+  // password, a port that qz3rspsetup does not take: their comment lines go to `text`); the
+  // object whose keyword `code` is, or none.
+  std::string recordHeading();
+  void recordComponents(std::string& text, const char* keyword);
+  TypeVString recordObjectValue(std::string& text, const TypeResponseProperty& row);
+  static QZ3IInstance* recordedObject(TypeResponseCode code);
 
   TypeVString lastLine;  // buffer of LastLine
 
