@@ -65,6 +65,12 @@ class QZ3IShell : public QZ3IMessage {
   static constexpr int pieceSize = 1024;  // bytes per read from the pipe or the swap file
 
   void executeDirect(TypeExecution type);
+  // The parts of a direct start: the command's words; the output pipe and the input pipe with
+  // as much of the input in it as it takes at once (`written`); the spawn, 1 when it was tried,
+  // with its error (0: the child runs) in `failed`. 0: an error was posted.
+  std::vector<std::string> commandWords() const;
+  int openPipes(TypeDescriptor& inputRead, TypeDescriptor& inputWrite, size_t& written);
+  int spawnChild(std::vector<std::string>& words, const TypeDescriptor& inputRead, int& failed);
   void executeShell();
   void waitForChild();
   void pollForChild();  // the same without a process descriptor (an older kernel)

@@ -136,23 +136,7 @@ int spawnScript(pid_t* pid, const std::vector<std::string>& words, const posix_s
 }  // namespace
 
 void QZ3IShell::executeDirect(TypeExecution type) {
-  // The arguments prepared, or else the line split at every single space, so two spaces in a
-  // row give an empty argument.
-  std::vector<std::string> words = arguments;
-  if (words.empty()) {
-    words.emplace_back();
-    for (char c : command.Str()) {
-      if (c == ' ')
-        words.emplace_back();
-      else
-        words.back() += c;
-    }
-  }
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& a : words) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
+  std::vector<std::string> words = commandWords();
   if (childAlive) {
     // The caller started a new command without waiting for the last one: reap it if it
     // has ended, so that it does not stay a zombie.
@@ -165,10 +149,61 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   drained = "";
   waitStatus = 0;
 
+  TypeDescriptor inputRead, inputWrite;
+  size_t written = 0;
+  int failed = 0;
+  if (!openPipes(inputRead, inputWrite, written) || !spawnChild(words, inputRead, failed)) return;
+  if (failed != 0) {
+    // Reported as a child that could not execute the program: a failed command with exit
+    // status 2 whose output is the internal error's text, the installer going on untouched.
+    QZ3ITrace::Integer("spawn errno", failed);
+    QZ3ITrace::Log("child failed to execute command");
+    drained = internalErrorReport(-1022).c_str();
+    waitStatus = W_EXITCODE(internalErrorStatus(-1022), 0);
+    child = -1;
+    endPending = type == executeBackground ? 1 : 0;  // Peek reports that end once
+  } else {
+    QZ3ITrace::Log("child re-routed stdin");
+    QZ3ITrace::Log("child re-routed stdout");
+    QZ3ITrace::Log("child re-routed stderr");
+    childAlive = 1;
+  }
+  QZ3ITrace::Integer("child", child);
+
+  inputRead.reset();
+  const size_t inputLength = static_cast<size_t>(input.Strlen());
+  if (!failed && written < inputLength) writeToCommand(inputWrite.get(), input.Print(), inputLength, written);
+  inputWrite.reset();
+  input = "";
+  setBlocking(pipeRead.get(), 0);
+  // The parent never writes to the output pipe: with its write end closed, the pipe reports
+  // a hang-up as soon as the child and its descendants have closed theirs.
+  pipeWrite.reset();
+
+  if (type == executeWait && !failed) waitForChild();
+}
+
+std::vector<std::string> QZ3IShell::commandWords() const {
+  // The arguments prepared, or else the line split at every single space, so two spaces in a
+  // row give an empty argument.
+  std::vector<std::string> words = arguments;
+  if (words.empty()) {
+    words.emplace_back();
+    for (char c : command.Str()) {
+      if (c == ' ')
+        words.emplace_back();
+      else
+        words.back() += c;
+    }
+  }
+  return words;
+}
+
+int QZ3IShell::openPipes(TypeDescriptor& inputRead, TypeDescriptor& inputWrite, size_t& written) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     SetMessage(-1020);
-    return;
+    return 0;
   }
   pipeRead.reset(ends[0]);
   pipeWrite.reset(ends[1]);
@@ -178,19 +213,25 @@ void QZ3IShell::executeDirect(TypeExecution type) {
   // Standard input is a pipe of its own: the parent drains the output pipe while the child
   // runs and would otherwise read the input back before the child does. The input is in
   // it before the child exists, and the child reads an end of file after it.
-  TypeDescriptor inputRead, inputWrite;
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     SetMessage(-1020);
-    return;
+    return 0;
   }
   inputRead.reset(ends[0]);
   inputWrite.reset(ends[1]);
-  size_t written = 0;
   const size_t inputLength = static_cast<size_t>(input.Strlen());
   if (inputLength > 0 && setBlocking(inputWrite.get(), 0)) {
     writeAll(inputWrite.get(), input.Print(), inputLength, written);
     setBlocking(inputWrite.get(), 1);
   }
+  return 1;
+}
+
+int QZ3IShell::spawnChild(std::vector<std::string>& words, const TypeDescriptor& inputRead, int& failed) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& a : words) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   // posix_spawn starts the child without copying the installer's page tables (the kernel's
   // vfork); the child is the leader of a group of its own from its start: Cancel ends the
@@ -206,10 +247,9 @@ void QZ3IShell::executeDirect(TypeExecution type) {
       ::posix_spawnattr_setflags(&attributes.get(), POSIX_SPAWN_SETPGROUP) != 0 ||
       ::posix_spawnattr_setpgroup(&attributes.get(), 0) != 0) {
     SetMessage(-1020);
-    return;
+    return 0;
   }
   pid_t pid = -1;
-  int failed = 0;
   {
     // The child takes its priority from the installer as it starts: raised here for the spawn,
     // the command never runs at the normal priority, not even before its first instruction.
@@ -218,32 +258,6 @@ void QZ3IShell::executeDirect(TypeExecution type) {
     // A file without "#!" that the system will not run is a script for /bin/sh, as execvp has it.
     if (failed == ENOEXEC) failed = spawnScript(&pid, words, actions.get(), attributes.get());
   }
-  if (failed != 0) {
-    // Reported as a child that could not execute the program: a failed command with exit
-    // status 2 whose output is the internal error's text, the installer going on untouched.
-    QZ3ITrace::Integer("spawn errno", failed);
-    QZ3ITrace::Log("child failed to execute command");
-    drained = internalErrorReport(-1022).c_str();
-    waitStatus = W_EXITCODE(internalErrorStatus(-1022), 0);
-    child = -1;
-    endPending = type == executeBackground ? 1 : 0;  // Peek reports that end once
-  } else {
-    QZ3ITrace::Log("child re-routed stdin");
-    QZ3ITrace::Log("child re-routed stdout");
-    QZ3ITrace::Log("child re-routed stderr");
-    child = pid;
-    childAlive = 1;
-  }
-  QZ3ITrace::Integer("child", child);
-
-  inputRead.reset();
-  if (!failed && written < inputLength) writeToCommand(inputWrite.get(), input.Print(), inputLength, written);
-  inputWrite.reset();
-  input = "";
-  setBlocking(pipeRead.get(), 0);
-  // The parent never writes to the output pipe: with its write end closed, the pipe reports
-  // a hang-up as soon as the child and its descendants have closed theirs.
-  pipeWrite.reset();
-
-  if (type == executeWait && !failed) waitForChild();
+  if (failed == 0) child = pid;
+  return 1;
 }
