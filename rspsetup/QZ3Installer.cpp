@@ -138,7 +138,10 @@ void QZ3Installer::shutdown() {
     Log.EchoOn();
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
-  if (logged) EndLog(exitStatus);
+  if (logged) {
+    WriteReceipt(exitStatus, "qz3rspsetup");
+    EndLog(exitStatus);
+  }
   // Expanded now: the shut-down empties the string table.
   TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();

@@ -35,16 +35,23 @@ void reportOwnCpu() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int handled = QZ3ICommandLine::Handle(
+  using C = QZ3ICommandLine;
+  C::Arguments given = C::Parse(
       "qz3rspsetup",
       "Installs QZ3 without a dialog, as the response file /tmp/.qz3inst.rsp says, and writes every\n"
-      "notice to the terminal and the log.",
-      argc, argv);
-  if (handled != QZ3ICommandLine::run) return handled;
+      "notice to the terminal and the log. --remove takes back what the run of RECEIPT made (a\n"
+      "receipt in /var/lib/qz3/receipts; the newest when none is named).",
+      C::takesRemove, argc, argv);
+  if (given.status != C::run) return given.status;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   if (cpuAsked()) QZ3ICpuMeter::SwitchOn();
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();
+  if (given.remove) {
+    QZ3Installer removal(QZ3Installer::Removal{}, given.file);  // runs the whole removal
+    QZ3ITrace::Stop();
+    return removal.GetExitStatus();
+  }
   QZ3Installer installer;  // runs the whole installation
   QZ3ITrace::Stop();
   reportOwnCpu();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ToolRun.h"
@@ -317,9 +318,11 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
       "  done\n"
       "done\n"
       "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
-  for (const char* program : {"qz3rspsetup", "qz3setup"}) {
+  // The first line of each program's usage: qz3rspsetup's names its removal.
+  for (const auto& [program, synopsis] : {std::pair<const char*, const char*>{"qz3rspsetup", "--remove [RECEIPT]"},
+                                          {"qz3setup", "[--help | --version]"}}) {
     const std::string p = program;
-    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " [--help | --version] err \n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " " + synopsis + " err \n"), std::string::npos) << output;
     EXPECT_NE(output.find(p + " --version: 0 out " + p + ": QZ3 release 6.1, installer version 6.1.0.60 err \n"),
               std::string::npos)
         << output;
