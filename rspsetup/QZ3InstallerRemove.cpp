@@ -1,5 +1,6 @@
 // qz3rspsetup --remove and qz3rspcheck --remove: what the run of a receipt made, taken back or
 // only planned (see QZ3Installer.h).
+#include <string.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -116,7 +117,9 @@ int QZ3Installer::runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan) 
   // that failed or by a signal after the step that ran, leaves the rest for the next one.
   for (TypeTaskID task : plan.tasks) {
     if (IsInterrupted()) {
-      displayMessage("L_ERROR", TypeVString(SignalledNotice()).Print());
+      const char* abbreviation = ::sigabbrev_np(IsInterrupted());
+      std::string signal = std::string("SIG") + (abbreviation ? abbreviation : "?");
+      displayMessage("L_ERROR", TypeVString(ExpandString("L_REMOVE_SIGNALLED", signal.c_str())).Print());
       whole = 0;
       break;
     }

@@ -366,23 +366,25 @@ int QZ3IControl::RemoveTask(TypeTaskID task) {
 
 void QZ3IControl::RemoveProductDirectories(const QZ3IReceipt& receipt) {
   QZ3ITrace::Scope trace("QZ3IControl::RemoveProductDirectories()");
-  // Only while nothing of the product is left: no package, no instance, no other run's receipt.
+  // The release directory goes when no package of the product is left; the registry's when it
+  // names no instance and holds no value (an administration server dropped leaves its name
+  // empty).
   product.Initialize();
+  bool packageLeft = false;
   for (TypePackageCode code = GetPackageNext(0); code != 0; code = GetPackageNext(code))
-    if (*GetPackageName(code) && product.IsPackageInstalled(code)) return;
-  for (const std::string& other : QZ3IReceipt::List(QZ3IReceipt::directory)) {
-    QZ3IReceipt next;
-    std::string why;
-    if (std::string(QZ3IReceipt::directory) + "/" + other == receipt.path) continue;
-    if (!next.Read(std::string(QZ3IReceipt::directory) + "/" + other, why) || !list(next.document, "left").empty())
-      return;
-  }
+    packageLeft = packageLeft || (*GetPackageName(code) && product.IsPackageInstalled(code));
+  bool registryUsed = false;
   struct stat st {};
-  if (::stat("/var/qz3/v61/profiles.reg", &st) == 0 && st.st_size > 0) return;
+  if (::stat("/var/qz3/v61/profiles.reg", &st) == 0 && st.st_size > 0) registryUsed = true;
+  std::ifstream env("/var/qz3/v61/default.env");
+  for (std::string line; std::getline(env, line);)
+    if (line.find('=') != std::string::npos && line.find('=') + 1 < line.size()) registryUsed = true;
+  const char* inUse[] = {packageLeft ? "/usr/ZALqz3" : "", registryUsed ? "/var/qz3" : ""};
   for (const json& d : list(receipt.document, "directories")) {
     for (const char* made : productDirectories()) {
       // The directory names come from this table; the receipt only says which the run made.
       if (!d.is_string() || d.get<std::string>() != made || ::lstat(made, &st) != 0) continue;
+      if (std::strcmp(made, inUse[0]) == 0 || std::strcmp(made, inUse[1]) == 0) continue;
       QZ3IShell shell;
       TypeVString line;
       line.Format("/bin/rm -rf %s", made);
