@@ -124,6 +124,19 @@ const Case cases[] = {
      "install_run team 0; r=$(receipt 1); chmod 0644 \"$receipts/$r\"; keep installed\n"
      "remove_run 1; out_has \"The receipt cannot be used: $receipts/$r is not a regular file of root's with mode 0600\"\n"
      "as_before installed\n"},
+    // A value in the receipt that would make a command or path do more than the run did is
+    // refused before any change: a user name with an option, a package not in the table.
+    {"ReceiptValuesThatWouldChangeACommandAreRefused",
+     "install_run team 0; r=$(receipt 1); keep installed\n"
+     "for edit in \"r['users'][0]['name'] = 'qz3inst1 -r'\" \"r['packages'][0]['name'] = 'bash'\" "
+     "\"r['services'][0]['name'] = 'x;true'\" \"r['objects'][0]['owner'] = '../root'\"; do\n"
+     "  cp -p \"$receipts/$r\" $state/saved\n"
+     "  python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); exec(sys.argv[2]); json.dump(r, open(sys.argv[1], \"w\"))' "
+     "\"$receipts/$r\" \"$edit\"\n"
+     "  remove_run 1; out_has 'The receipt does not hold what a run writes'; as_before installed\n"
+     "  cp -p $state/saved \"$receipts/$r\"\n"
+     "done\n"
+     "remove_run 0; as_before first\n"},
     // Runs that keep nothing write no receipt.
     {"RefusedRunWritesNoReceipt",
      "printf 'PROD = SERVER_TEAM\\nNO_SUCH_KEYWORD = 1\\n' >$case_dir/bad; install_run bad 1\n"
