@@ -475,7 +475,11 @@ const Case cases[] = {
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
      "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
-         COMPLETED RECORDED,
+         COMPLETED RECORDED
+     // Its receipt, through which qz3rspsetup takes the run back whole.
+     "check 'qz3setup wrote the receipt of its run' bash -c 'grep -qF \"\\\"program\\\": \\\"qz3setup\\\"\" /var/lib/qz3/receipts/*.json'\n"
+     "check 'the removal of the run completes' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
+     "unchanged rpm passwd group shadow services\n",
      "", "", "", 80, "", false, ""},
     {"CancelWhileAPackageInstalls", 2,
      [](Driver& d) {
