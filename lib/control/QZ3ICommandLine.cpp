@@ -36,12 +36,12 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
                                                   const char* const* argv, std::FILE* out, std::FILE* err,
                                                   Usage usage) {
   // Above every character, so that optopt tells a long option from a short one.
-  enum { help = 256, showVersion, trial, json, remove };
+  enum { help = 256, showVersion, trial, json, removal };
   static const option options[] = {{"help", no_argument, nullptr, help},
                                    {"version", no_argument, nullptr, showVersion},
                                    {"trial", no_argument, nullptr, trial},
                                    {"json", no_argument, nullptr, json},
-                                   {"remove", no_argument, nullptr, remove},
+                                   {"remove", no_argument, nullptr, removal},
                                    {nullptr, 0, nullptr, 0}};
   Arguments given;
   auto refuse = [&](const std::string& argument) {
@@ -70,7 +70,7 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
         if (!(takes & takesJson) || given.json || given.trial) return refuse(argument);
         given.json = true;
         break;
-      case remove:
+      case removal:
         if (!(takes & takesRemove) || given.remove || given.trial) return refuse(argument);
         given.remove = true;
         break;

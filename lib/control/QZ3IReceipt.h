@@ -15,6 +15,12 @@ class QZ3IReceipt {
   // Larger than any receipt a run writes: a bigger file is refused unread.
   static constexpr long largest = 4L << 20;
 
+  // nlohmann's empty document is made and a receipt's few levels are freed without allocating.
+  QZ3IReceipt() = default;   // NOLINT(bugprone-exception-escape)
+  ~QZ3IReceipt() = default;  // NOLINT(bugprone-exception-escape)
+  QZ3IReceipt(const QZ3IReceipt&) = delete;
+  QZ3IReceipt& operator=(const QZ3IReceipt&) = delete;
+
   nlohmann::ordered_json document;
   std::string path;  // where it was read from or written to
 
