@@ -133,10 +133,15 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     TypeInstance type = objectType(text(o, "object"));
     std::string owner = text(o, "owner");
     if (!type || !isName(owner)) return damaged(o.dump()), 0;
+    // The creation task is the table's for the object, whatever the receipt says.
+    const TypeObjectCreation* creation = nullptr;
+    for (const TypeObjectCreation& c : objectCreation)
+      if (c.type == type) creation = &c;
+    if (!creation || number(o, "task") != creation->task) return damaged(o.dump()), 0;
     QZ3IInstance& object = GetInstance(type);
     object.GetOwner().Register(owner.c_str());
     object.GetProtocol().Register(owner.c_str());
-    accounted.insert(static_cast<TypeTaskID>(number(o, "task")));
+    accounted.insert(creation->task);
   }
   for (const json& u : list(r, "users")) {
     TypeInstance type = objectType(text(u, "object"));
@@ -256,8 +261,17 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
           plan.refusals.push_back(ExpandString("L_REMOVE_PACKAGE_NEEDED", package.c_str(), later.c_str()));
     }
   }
-  for (const json& d : list(r, "documentation")) accounted.insert(static_cast<TypeTaskID>(number(d, "task")));
-  for (const json& s : list(r, "settings")) accounted.insert(static_cast<TypeTaskID>(number(s, "task")));
+  for (const json& d : list(r, "documentation")) {
+    TypeTaskID task = static_cast<TypeTaskID>(number(d, "task"));
+    if (task != Task::Links && (task < Task::FirstDocumentation || task > Task::LastDocumentation))
+      return damaged(d.dump()), 0;
+    accounted.insert(task);
+  }
+  for (const json& s : list(r, "settings")) {
+    TypeTaskID task = static_cast<TypeTaskID>(number(s, "task"));
+    if (task < Task::InstanceParametersFirst || !isTask(task)) return damaged(s.dump()), 0;
+    accounted.insert(task);
+  }
   // An instance that holds databases other than the sample stays, and with it all it needs.
   for (const json& o : list(r, "objects")) {
     if (objectType(text(o, "object")) != QZ3IInstance::INSTANCE_DATABASE) continue;
@@ -278,9 +292,14 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
       accounted.insert(c.start);
     }
   }
-  // Every task left is one the receipt accounts for, or a step of an object it made.
+  // Every task left is one the receipt accounts for, or a step of an object it made (a start,
+  // a protocol's set-up, the sample); an account's or a service's task only through its entry.
+  std::set<TypeTaskID> ofAccounts;
+  for (const TypeInstanceObject& row : QZ3IInstance::instanceObject)
+    for (const TypeMetaTask& t : {row.group, row.user, row.password, row.service, row.secondService})
+      if (t.task) ofAccounts.insert(t.task);
   for (TypeTaskID task : left) {
-    bool ofObject = Task::isConfiguration(task) && !list(r, "objects").empty();
+    bool ofObject = Task::isConfiguration(task) && !ofAccounts.count(task) && !list(r, "objects").empty();
     if (!accounted.count(task) && !ofObject) return damaged(std::to_string(task)), 0;
   }
 

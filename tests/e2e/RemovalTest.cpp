@@ -87,6 +87,12 @@ const Case cases[] = {
      "install_run teamExistingAdmin 0; r=$(receipt 1)\n"
      "receipt_holds \"$r\" \"'qz3old1' not in [u['name'] for u in r['users']] and ['AdminServer', 'qz3old1'] in "
      "[[o['object'], o['owner']] for o in r['objects']]\"\n"
+     // A receipt edited to take the existing owner's account back too is refused.
+     "keep installed; cp -p \"$receipts/$r\" $state/saved\n"
+     "python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); r[\"left\"] += [1005, 1006]; "
+     "r[\"objects\"][1][\"task\"] = 1005; json.dump(r, open(sys.argv[1], \"w\"))' \"$receipts/$r\"\n"
+     "remove_run 1; out_has 'The receipt does not hold what a run writes'; as_before installed\n"
+     "cp -p $state/saved \"$receipts/$r\"\n"
      "remove_run 0; as_before first; user qz3old1 qz3old1 /home/qz3old1; password qz3old1 Old1.pw9; no_user qz3inst1\n"
      "log_lacks 'userdel qz3old1'\n"},
     // A file put into a home after the run keeps the home; the last lines name it.

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -187,8 +188,15 @@ cp /tmp/qz3setup.log "$d/real.log"
   EXPECT_EQ(
       listed["Lines added to /etc/services:"],
       Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
+  // A run's receipt is named by the time it ended: the two runs' names differ by that alone.
+  auto untimed = [](std::vector<std::string> lines) {
+    static const std::regex stamp("[0-9]{8}T[0-9]{6}Z-[0-9]{2}\\.json");
+    for (std::string& line : lines) line = std::regex_replace(line, stamp, "TIME.json");
+    return lines;
+  };
   for (const char* root : {"/usr/ZALqz3", "/var", "/home"})
-    EXPECT_EQ(listed[std::string("Files and directories created under ") + root + ":"], createdUnder(root))
+    EXPECT_EQ(untimed(listed[std::string("Files and directories created under ") + root + ":"]),
+              untimed(createdUnder(root)))
         << root;
   // The processes the run left: those that were not there before it (the ps that lists them aside).
   std::vector<std::string> left;
@@ -213,7 +221,7 @@ cp /tmp/qz3setup.log "$d/real.log"
   for (size_t i = 0; i < realLog.size(); ++i)
     if (realLog[i].rfind("The installation log is written to /tmp/qz3setup.log", 0) == 0) start = i;
   std::vector<std::string> realReport(realLog.begin() + static_cast<long>(start), realLog.end());
-  EXPECT_EQ(report(listed["Status report:"]), report(realReport));
+  EXPECT_EQ(untimed(report(listed["Status report:"])), untimed(report(realReport)));
 
   // What the team server makes, by name: a wrong comparison above cannot hide an empty trial.
   const std::vector<std::string>& packages = listed["Packages added:"];
