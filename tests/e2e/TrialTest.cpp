@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,6 @@
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -189,9 +189,23 @@ cp /tmp/qz3setup.log "$d/real.log"
       listed["Lines added to /etc/services:"],
       Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
   // A run's receipt is named by the time it ended: the two runs' names differ by that alone.
+  // ("20270103T234512Z-01.json": digits, "T", digits, "Z-", digits; std::regex trips gcc 12's
+  // warnings under the sanitizers.)
   auto untimed = [](std::vector<std::string> lines) {
-    static const std::regex stamp("[0-9]{8}T[0-9]{6}Z-[0-9]{2}\\.json");
-    for (std::string& line : lines) line = std::regex_replace(line, stamp, "TIME.json");
+    constexpr std::size_t length = 19;  // the stamp before ".json"
+    auto isStamp = [](const std::string& s) {
+      for (std::size_t i = 0; i < length; ++i) {
+        char want = i == 8 ? 'T' : i == 15 ? 'Z' : i == 16 ? '-' : '0';
+        bool ok = want == '0' ? std::isdigit(static_cast<unsigned char>(s[i])) != 0 : s[i] == want;
+        if (!ok) return false;
+      }
+      return true;
+    };
+    for (std::string& line : lines) {
+      std::size_t at = line.find(".json");
+      if (at != std::string::npos && at >= length && isStamp(line.substr(at - length, length)))
+        line.replace(at - length, length, "TIME");
+    }
     return lines;
   };
   for (const char* root : {"/usr/ZALqz3", "/var", "/home"})
