@@ -163,8 +163,10 @@ class QZ3IControl : public QZ3IDefinition {
   // 1 when written.
   int WriteReceipt(int status, const char* program);
   nlohmann::ordered_json ReceiptDocument(int status, const char* program);
-  // Notes, as a run starts, which of the product's directories exist: those it makes are its own.
+  // Notes, as a run starts, which of the product's directories exist (those it makes are its
+  // own) and the machine's registry variables (a removal sets them back).
   static void NoteMachineBefore();
+  static constexpr const char* globalRegistry = "/var/qz3/v61/default.env";
   // The files below a home (relative paths), or null when there are more than homeFilesListed.
   static nlohmann::ordered_json HomeFiles(const char* home);
   static constexpr std::size_t homeFilesListed = 5000;
@@ -182,10 +184,14 @@ class QZ3IControl : public QZ3IDefinition {
   // (the task is then undone).
   int RemoveTask(TypeTaskID task);
   // After a removal took back all its receipt's run made: the product's directories that run
-  // made, removed when nothing of the product is left (no package, no instance, no receipt).
+  // made, removed when nothing of the product is left in them (no package; no instance and no
+  // registry value), and the registry files it made, removed when they are empty.
   void RemoveProductDirectories(const QZ3IReceipt& receipt);
-  // The product's directories that a run may make; those missing before it are its own.
+  // The product's directories that a run may make; those missing before it are its own. The
+  // same for the registry's files, which the product's tools make in a directory that may have
+  // been there before.
   static const std::array<const char*, 2>& productDirectories();
+  static const std::array<const char*, 2>& registryFiles();
   static constexpr int objectCreationRows = 6;
   static const TypeObjectCreation objectCreation[objectCreationRows];
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -22,8 +23,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Which of the product's directories existed as the run started.
+// Which of the product's directories existed as the run started, and the machine's registry
+// variables then (NAME=VALUE lines of the global registry).
 bool existedBefore[2] = {};
+bool registryExistedBefore[2] = {};
+std::map<std::string, std::string> globalBefore;
 
 // The time of `t` in UTC: the receipt's name ("20270103T234512Z") or ISO 8601.
 std::string utc(std::time_t t, const char* format) {
@@ -61,10 +65,25 @@ const std::array<const char*, 2>& QZ3IControl::productDirectories() {
   return directories;
 }
 
+const std::array<const char*, 2>& QZ3IControl::registryFiles() {
+  static const std::array<const char*, 2> files = {"/var/qz3/v61/profiles.reg", globalRegistry};
+  return files;
+}
+
 void QZ3IControl::NoteMachineBefore() {
   for (std::size_t i = 0; i < productDirectories().size(); ++i) {
     struct stat st {};
     existedBefore[i] = ::lstat(productDirectories()[i], &st) == 0;
+  }
+  for (std::size_t i = 0; i < registryFiles().size(); ++i) {
+    struct stat st {};
+    registryExistedBefore[i] = ::lstat(registryFiles()[i], &st) == 0;
+  }
+  globalBefore.clear();
+  std::ifstream registry(globalRegistry);
+  for (std::string line; std::getline(registry, line);) {
+    std::size_t equals = line.find('=');
+    if (equals != std::string::npos && equals > 0) globalBefore[line.substr(0, equals)] = line.substr(equals + 1);
   }
 }
 
@@ -160,11 +179,16 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   json settings = json::array();
   for (const TypeSettingRange& r : settingRange) {
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
+      // A machine's variable has its value before ("" when it was not set); an object's
+      // settings go with the object.
+      std::string name = GetTaskLabel(task);
+      json before = nullptr;
+      if (!r.owner) before = globalBefore.count(name) ? globalBefore[name] : std::string();
       if (GetTaskStatus(task) == TaskStatus::Done)
         settings.push_back({{"object", r.owner ? json(objectRow(*r.owner).name) : json(nullptr)},
-                            {"name", GetTaskLabel(task)},
+                            {"name", name},
                             {"value", GetValue(GetReference(task))},
-                            {"before", nullptr},
+                            {"before", before},
                             {"task", task}});
       if (task == r.last) break;
     }
@@ -173,6 +197,11 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   for (std::size_t i = 0; i < productDirectories().size(); ++i) {
     struct stat st {};
     if (!existedBefore[i] && ::lstat(productDirectories()[i], &st) == 0) directories.push_back(productDirectories()[i]);
+  }
+  json registry = json::array();
+  for (std::size_t i = 0; i < registryFiles().size(); ++i) {
+    struct stat st {};
+    if (!registryExistedBefore[i] && ::lstat(registryFiles()[i], &st) == 0) registry.push_back(registryFiles()[i]);
   }
   // What is left to take back: every task the run did, in table order (a removal goes newest
   // first). Hidden tasks did nothing.
@@ -198,6 +227,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
           {"objects", objects},
           {"settings", settings},
           {"directories", directories},
+          {"registry_files", registry},
           {"uses", uses},
           {"left", left},
           {"removed", nullptr}};

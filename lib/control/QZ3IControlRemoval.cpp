@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <cstring>
 #include <set>
 #include <string>
@@ -23,6 +24,10 @@
 using json = nlohmann::ordered_json;
 
 int QZ3IControl::removing = 0;
+
+namespace {
+constexpr TypeCommandCode setGlobalVariable = 2002;  // "%s/instance/qz3iset -g %s=%s"
+}  // namespace
 
 namespace {
 
@@ -267,10 +272,22 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
       return damaged(d.dump()), 0;
     accounted.insert(task);
   }
+  // A machine's registry variable goes back to its value before the run; one that cannot be
+  // passed as it stood stays, and is named. An object's settings go with the object.
+  std::map<TypeTaskID, std::string> restored;
   for (const json& s : list(r, "settings")) {
     TypeTaskID task = static_cast<TypeTaskID>(number(s, "task"));
     if (task < Task::InstanceParametersFirst || !isTask(task)) return damaged(s.dump()), 0;
     accounted.insert(task);
+    if (!left.count(task) || task < Task::GlobalRegistryFirst || task > Task::GlobalRegistryLast) continue;
+    auto before = s.find("before");
+    if (before == s.end() || !before->is_string()) continue;
+    std::string value = before->get<std::string>();
+    if (!value.empty() && QZ3IProtocol::IsUnsafe(value.c_str())) {
+      plan.kept.push_back(ExpandString("L_REMOVE_SETTING_KEPT", GetTaskLabel(task), value.c_str()));
+      continue;
+    }
+    restored[task] = value;
   }
   // An instance that holds databases other than the sample stays, and with it all it needs.
   for (const json& o : list(r, "objects")) {
@@ -313,6 +330,9 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     if (*GetCommand(c.task) && std::strcmp(GetCommand(c.task), "true") != 0) continue;
     SetCommandFrom(c.task, c.drop, releaseDirectory, GetInstance(c.type).GetOwner().GetUserName());
   }
+  // The variable's name is the table's; only its value before comes from the receipt.
+  for (const auto& [task, value] : restored)
+    SetCommandFrom(task, setGlobalVariable, releaseDirectory, GetTaskLabel(task), value.c_str());
   for (TypeTaskID task = GetTaskPrevious(0); task != 0; task = GetTaskPrevious(task)) {
     if (!left.count(task)) continue;
     plan.tasks.push_back(task);
@@ -395,20 +415,28 @@ void QZ3IControl::RemoveProductDirectories(const QZ3IReceipt& receipt) {
   bool registryUsed = false;
   struct stat st {};
   if (::stat("/var/qz3/v61/profiles.reg", &st) == 0 && st.st_size > 0) registryUsed = true;
-  std::ifstream env("/var/qz3/v61/default.env");
+  std::ifstream env(globalRegistry);
   for (std::string line; std::getline(env, line);)
     if (line.find('=') != std::string::npos && line.find('=') + 1 < line.size()) registryUsed = true;
   const char* inUse[] = {packageLeft ? "/usr/ZALqz3" : "", registryUsed ? "/var/qz3" : ""};
-  for (const json& d : list(receipt.document, "directories")) {
-    for (const char* made : productDirectories()) {
-      // The directory names come from this table; the receipt only says which the run made.
-      if (!d.is_string() || d.get<std::string>() != made || ::lstat(made, &st) != 0) continue;
-      if (std::strcmp(made, inUse[0]) == 0 || std::strcmp(made, inUse[1]) == 0) continue;
-      QZ3IShell shell;
-      TypeVString line;
-      line.Format("/bin/rm -rf %s", made);
-      shell.Prepare(line.Print(), {"/bin/rm", "-rf", made});
-      product.ExecuteLoggedCommand(shell, QZ3IShell::executeWait, Log);
-    }
+  auto remove = [this](const char* option, const char* path) {
+    QZ3IShell shell;
+    TypeVString line;
+    line.Format("/bin/rm %s %s", option, path);
+    shell.Prepare(line.Print(), {"/bin/rm", option, path});
+    product.ExecuteLoggedCommand(shell, QZ3IShell::executeWait, Log);
+  };
+  // The names come from the tables; the receipt only says which of them the run made.
+  auto made = [&receipt](const char* member, const char* path) {
+    for (const json& d : list(receipt.document, member))
+      if (d.is_string() && d.get<std::string>() == path) return true;
+    return false;
+  };
+  for (const char* file : registryFiles())
+    if (made("registry_files", file) && ::lstat(file, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+      remove("-f", file);
+  for (const char* dir : productDirectories()) {
+    if (!made("directories", dir) || ::lstat(dir, &st) != 0) continue;
+    if (std::strcmp(dir, inUse[0]) != 0 && std::strcmp(dir, inUse[1]) != 0) remove("-rf", dir);
   }
 }

@@ -362,7 +362,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_REMOVE_NOTHING_LEFT", "s"}, {"L_REMOVE_PACKAGE_NEEDED", "ss"}, {"L_REMOVE_GROUP_NEEDED", "ss"},
       {"L_REMOVE_INSTANCE_NEEDED", "ss"}, {"L_REMOVE_HOME_KEPT", "ss"}, {"L_REMOVE_GROUP", "s"},
       {"L_REMOVE_USER", "ss"},       {"L_REMOVE_USER_HOME", "ss"},    {"L_REMOVE_SERVICE", "ss"},
-      {"L_REMOVE_MARKED", "s"},      {"L_REMOVE_SIGNALLED", "s"},      {"L_REMOVE_LEFT", "ss"},
+      {"L_REMOVE_MARKED", "s"},      {"L_REMOVE_SIGNALLED", "s"}, {"L_REMOVE_SETTING_KEPT", "ss"},      {"L_REMOVE_LEFT", "ss"},
       {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},
       {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
       {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},

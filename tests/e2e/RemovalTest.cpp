@@ -27,6 +27,13 @@ const char* const team =
     "QZ3.SAMPLE = YES\n"
     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\nUDF.PASSWORD = Fenc1.pw9\n"
     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.HOME_DIRECTORY = /home/qz3as1\nADMIN.PASSWORD = Adm1.pw9\n";
+// A site server whose instance owner runs its own routines, with a setting of the instance and
+// the machine's default database.
+const char* const site =
+    "PROD = SERVER_SITE\n"
+    "QZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\n"
+    "QZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\nUDF.USER_NAME = qz3inst1\nUDF.GROUP_NAME = qz3iadm1\n"
+    "QZ3.MAXAGENTS = 400\nQZ3DBDFT = SAMPLE\n";
 // The team server with an existing user as the administration server's owner.
 const char* const teamExistingAdmin =
     "PROD = SERVER_TEAM\n"
@@ -117,6 +124,18 @@ const Case cases[] = {
      "out_has \"The receipt $r records what is left to remove: qz3rspsetup --remove $r takes back the rest.\"\n"
      "receipt_holds \"$r\" \"r['removed'] is None and 0 < len(r['left'])\"; installed qz3cliv61\n"
      "remove_run 0 \"$r\"; as_before first; receipt_holds \"$r\" \"r['removed'] is not None\"\n"},
+    // The machine's registry variable goes back to its value before the run: none, or the one
+    // it had; the instance's setting goes with the instance.
+    {"RegistryVariablesGoBackToTheirValuesBefore",
+     "install_run site 0; r=$(receipt 1); setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"
+     "receipt_holds \"$r\" \"{(s['object'], s['name'], s['value'], s['before']) for s in r['settings']} == "
+     "{('Instance', 'MAXAGENTS', '400', None), (None, 'QZ3DBDFT', 'SAMPLE', '')}\"\n"
+     "plan_run 0; out_has '  /usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT='\n"
+     "remove_run 0; as_before first; log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3DBDFT='\n"
+     "mkdir -p /var/qz3/v61 && echo QZ3DBDFT=OLD >/var/qz3/v61/default.env; keep second\n"
+     "install_run site 0; r=$(receipt 2); setting /var/qz3/v61/default.env QZ3DBDFT SAMPLE\n"
+     "remove_run 0 \"$r\"; as_before second; setting /var/qz3/v61/default.env QZ3DBDFT OLD\n"
+     "check 'the registry directory made before stays' test -d /var/qz3/v61\n"},
     // What came later needs what the run made: refused before any change, saying why.
     {"GroupThatIsAnotherUsersPrimaryGroupIsRefused",
      "install_run team 0; useradd -g qz3iadm1 qz3other; keep installed\n"
@@ -173,6 +192,7 @@ TEST_P(Removal, Case) {
   dir = FreshDirectory(std::string("removal-") + c.name);
   Write(dir + "/client", client);
   Write(dir + "/team", team);
+  Write(dir + "/site", site);
   Write(dir + "/teamExistingAdmin", teamExistingAdmin);
   Write(dir + "/script", c.script);
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/removecase") + " " +
