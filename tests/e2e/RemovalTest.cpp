@@ -144,6 +144,15 @@ const Case cases[] = {
     {"InstanceWithAnotherDatabaseIsRefused",
      "install_run team 0; mkdir /home/qz3inst1/sqllib/db/SALES; keep installed\n"
      "remove_run 1; out_has 'The instance qz3inst1 holds the database SALES, which is not the sample.'; as_before installed\n"},
+    // The lock is taken as an installation takes it: a removal while another installer runs
+    // is refused and leaves that one's lock and log alone.
+    {"RemovalWhileAnotherInstallerRunsIsRefused",
+     "install_run team 0; keep installed; cp /tmp/qz3setup.log $state/log.before\n"
+     "exec 9>/tmp/.qz3inst.lck; flock -n 9\n"
+     "remove_run 1; out_has QZI1507E; out_last 'QZ3 removal refused: nothing was changed (exit status 1). No log was written.'\n"
+     "as_before installed; check 'the lock stays' test -e /tmp/.qz3inst.lck\n"
+     "check 'the log of the other run is untouched' cmp -s /tmp/qz3setup.log $state/log.before\n"
+     "exec 9>&-; remove_run 0; as_before first\n"},
     // A receipt that others may read or write is no receipt of root's.
     {"ReceiptReadableByOthersIsRefused",
      "install_run team 0; r=$(receipt 1); chmod 0644 \"$receipts/$r\"; keep installed\n"
