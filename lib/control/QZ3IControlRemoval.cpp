@@ -97,6 +97,26 @@ std::vector<std::string> otherDatabases(const std::string& home) {
   return names;
 }
 
+// 1 when the home holds only the files recorded (and, for an instance's owner, what its tools
+// keep under sqllib, which goes with the instance); else 0 with the others found.
+int onlyRecordedFiles(const std::string& home, const json& recorded, bool instanceHome,
+                      std::vector<std::string>& others) {
+  std::set<std::string> files;
+  for (const json& f : recorded)
+    if (f.is_string()) files.insert(f.get<std::string>());
+  json present = QZ3IControl::HomeFiles(home.c_str());
+  if (!present.is_array()) {
+    others.emplace_back("more than can be listed");
+    return 0;
+  }
+  for (const json& f : present) {
+    std::string p = f.get<std::string>();
+    if (files.count(p) || (instanceHome && (p == "sqllib" || p.rfind("sqllib/", 0) == 0))) continue;
+    others.push_back(p);
+  }
+  return others.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int QZ3IControl::ReadReceipt(const char* given, QZ3IReceipt& receipt, std::string& why) {
@@ -172,22 +192,10 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     auto recorded = u.find("files");
     if (u.value("home_made", false) && now == home && isPlainPath(home) && recorded != u.end() &&
         recorded->is_array()) {
-      std::set<std::string> files;
-      for (const json& f : *recorded)
-        if (f.is_string()) files.insert(f.get<std::string>());
-      json present = HomeFiles(home.c_str());
-      std::vector<std::string> others;
       bool instanceHome = false;
       for (const json& o : list(r, "objects")) instanceHome = instanceHome || text(o, "owner") == user;
-      if (present.is_array()) {
-        for (const json& f : present) {
-          std::string p = f.get<std::string>();
-          if (files.count(p) || (instanceHome && (p == "sqllib" || p.rfind("sqllib/", 0) == 0))) continue;
-          // A directory the run made holds it: name the file, not each directory above it.
-          others.push_back(p);
-        }
-      }
-      owned = present.is_array() && others.empty();
+      std::vector<std::string> others;
+      owned = onlyRecordedFiles(home, *recorded, instanceHome, others);
       if (!owned) {
         std::string named;
         for (std::size_t i = 0; i < others.size() && i < 3; ++i) named += (i ? ", " : "") + others[i];
