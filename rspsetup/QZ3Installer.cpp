@@ -60,16 +60,20 @@ std::string QZ3Installer::upper(const char* text) {
   return s;
 }
 
-QZ3Installer::QZ3Installer() {
+QZ3Installer::QZ3Installer(const char* file) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
+  if (file) {
+    responsePath = file;
+    SetResponseGiven(std::string(file) != responseFile);
+  }
   SetMessage(bootUp);
   handleEvent();
 }
 
-QZ3Installer::QZ3Installer(const char* file, bool json) {
+QZ3Installer::QZ3Installer(const char* file, Output output) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(check)");
   checking = 1;
-  asJson = json;
+  asJson = output == Output::Json;
   exitStatus = checkFailed;
   // The file qz3rspsetup reads is held to its rules; any other one is a draft in the making.
   responsePath = file && *file ? file : responseFile;
@@ -134,7 +138,10 @@ void QZ3Installer::shutdown() {
   exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
   // The shut-down removes the response file, which held the user's edits, or keeps it when the
   // run changed nothing: the terminal and the log say which.
-  if (HasRun() && QZ3IIO::IsExist(responseFile)) {
+  if (HasRun() && std::string(responsePath) != responseFile) {
+    Log.EchoOn();
+    Log.Log(ExpandString("L_RESPONSE_GIVEN_KEPT", responsePath));
+  } else if (HasRun() && QZ3IIO::IsExist(responseFile)) {
     Log.EchoOn();
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
@@ -296,7 +303,11 @@ int QZ3Installer::prepareSystem() {
     IncrementErrorCount();
     SetMessage(shutDown);
   } else {
-    if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    if (file.isReadableByOthers() && std::string(responsePath) == responseFile)
+      displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    else if (file.isReadableByOthers())
+      displayMessage("L_WARNING",
+                     TypeVString(ExpandString("L_RESPONSE_GIVEN_READABLE", responsePath, responsePath)).Print());
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
     if (!goesOn()) SetMessage(shutDown);
   }

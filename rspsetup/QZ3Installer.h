@@ -20,13 +20,16 @@ class keyword;
 
 class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
  public:
-  // Builds the controller, posts 1 and runs the message loop until the run is over.
-  QZ3Installer();
+  // Builds the controller, posts 1 and runs the message loop until the run is over. `file`:
+  // the response file given by path, held to the same rules as responseFile and never removed;
+  // nullptr reads responseFile.
+  explicit QZ3Installer(const char* file = nullptr);
   // The check of qz3rspcheck: reads `file` and verifies and plans as the run does, printing
   // every problem and the summary, but takes no lock, writes no log and runs no task. With
   // `asJson` it prints nothing but one JSON document: the file, its problems, the plan and
   // the exit status.
-  explicit QZ3Installer(const char* file, bool asJson = false);
+  enum class Output { Text, Json };
+  QZ3Installer(const char* file, Output output);
   QZ3Installer(const QZ3Installer&) = delete;
   QZ3Installer& operator=(const QZ3Installer&) = delete;
 

@@ -165,8 +165,11 @@ class QZ3IControl : public QZ3IDefinition {
   static int IsSystemChanged() { return systemChanged; }
   // Whether the shut-down removes the response file: only a run that was let run and may have
   // changed the system (the file holds passwords); one that ends before any change keeps the
-  // administrator's file to be corrected and run again.
-  static int RemovesResponseFile() { return hasRun && systemChanged; }
+  // administrator's file to be corrected and run again. A run that reads a file given by path
+  // removes neither that file (the administrator's) nor responseFile (not its own).
+  static int RemovesResponseFile() { return hasRun && systemChanged && !responseGiven; }
+  // 1: the run reads a response file given by path instead of responseFile.
+  static void SetResponseGiven(int given) { responseGiven = given; }
 
   // The choices that a run carried out, as a response file that the unattended installer
   // accepts: a heading with the date and host, then one keyword a line in the order of the
@@ -275,6 +278,7 @@ class QZ3IControl : public QZ3IDefinition {
   static int isSystemLocked;  // this process created the lock file
   static int hasRun;          // this process was let run (LockSystem answered 1)
   static int systemChanged;   // see MarkSystemChanged
+  static int responseGiven;   // see SetResponseGiven
   static int staleLockTaken;  // the lock file was found without a holder and taken over
   static TypeDescriptor lockHeld;  // the open lock file, with the kernel lock on it
 };

@@ -25,6 +25,7 @@ struct Case {
   const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
   bool piped = false;       // its output goes through a pipe to tee, which "during" may end
   const char* through = ""; // a command that starts it, such as "nohup"
+  const char* args = "";    // its arguments
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -398,6 +399,37 @@ const Case cases[] = {
      "chown nobody /tmp/.qz3inst.rsp\n"},
     {"ResponseFileAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "mv /tmp/.qz3inst.rsp /tmp/real.rsp && ln -s /tmp/real.rsp /tmp/.qz3inst.rsp\n"},
+    // ---- The response file by path: held to the same rules, read where it lies, never removed;
+    // the fixed file, not this run's, is left alone.
+    {"ResponseFileByPathFromAnotherDirectoryInstallsAndIsKept", 0,
+     "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     "installed qz3cliv61 qz3cnvj61; packages_match_log; log_has 'QZ3 installation log, started'\n"
+     "check 'the file given is kept as it was' cmp -s \"$case_dir/rsp\" /root/rsp/client.rsp\n"
+     "check 'the fixed file is left alone' cmp -s /tmp/e2e/other.rsp /tmp/.qz3inst.rsp; not_installed qz3engn61\n"
+     "out_has 'The response file rsp/client.rsp is kept, as a file given by path always is'; out_lacks 'is removed now'\n"
+     COMPLETED,
+     "mkdir -p /root/rsp && mv /tmp/.qz3inst.rsp /root/rsp/client.rsp\n"
+     "printf 'PROD = SERVER_TEAM\\n' >/tmp/e2e/other.rsp && install -m 0600 /tmp/e2e/other.rsp /tmp/.qz3inst.rsp\n",
+     "", "", "", "/root", false, "", "rsp/client.rsp"},
+    // "--" ends the options: a file whose name begins with "-".
+    {"ResponseFileByPathAfterTheEndOfOptions", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; check 'the file given is kept' test -f /root/-client.rsp\n" COMPLETED,
+     "mv /tmp/.qz3inst.rsp /root/-client.rsp\n", "", "", "", "/root", false, "", "-- -client.rsp"},
+    {"ResponseFileByPathAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1260E") "log_has 'The response file /root/link.rsp is not read: Too many levels of symbolic links'\n",
+     "mv /tmp/.qz3inst.rsp /root/real.rsp && ln -s /root/real.rsp /root/link.rsp\n", "", "", "", "", false, "",
+     "/root/link.rsp"},
+    {"ResponseFileByPathWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1260E") "log_has 'writable by others than root'; check 'the file given is kept' test -f /root/w.rsp\n",
+     "mv /tmp/.qz3inst.rsp /root/w.rsp && chmod 0666 /root/w.rsp\n", "", "", "", "", false, "", "/root/w.rsp"},
+    {"ResponseFileByPathReadableByOthersIsReadWithAWarningNamingIt", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; out_has 'The response file /root/r.rsp can be read by other users'\n"
+     "out_has 'chmod 0600 /root/r.rsp'\n" COMPLETED,
+     "mv /tmp/.qz3inst.rsp /root/r.rsp && chmod 0644 /root/r.rsp\n", "", "", "", "", false, "", "/root/r.rsp"},
+    {"TwoResponseFilesAreAUsageError", 2, "PROD = CLIENT_RUNTIME\n",
+     "out_has 'qz3rspsetup: unexpected argument \"/root/b.rsp\"'; out_has 'usage: qz3rspsetup [FILE]'; unchanged\n"
+     "no_log; not_installed qz3cliv61\n",
+     "", "", "", "", "", false, "", "/tmp/.qz3inst.rsp /root/b.rsp"},
     // A named pipe that another user planted is refused at once: the run does not wait for a writer.
     {"ResponseFileAsNamedPipeIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E") "log_has 'not a regular file'\n",
      "rm /tmp/.qz3inst.rsp && mkfifo -m 0600 /tmp/.qz3inst.rsp && chown nobody /tmp/.qz3inst.rsp\n"},
@@ -543,6 +575,7 @@ TEST_P(Unattended, Case) {
   Write(dir + "/from", c.from);
   if (c.piped) Write(dir + "/piped", "");
   Write(dir + "/through", c.through);
+  Write(dir + "/args", c.args);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));
