@@ -145,7 +145,12 @@ void QZ3Installer::shutdown() {
     Log.EchoOn();
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
-  if (logged) EndLog(exitStatus);
+  if (logged) {
+    // The terminal has its last line; where the outcome document is, the log says.
+    Log.EchoOff();
+    WriteOutcome(exitStatus, "qz3rspsetup", responsePath);
+    EndLog(exitStatus);
+  }
   // Expanded now: the shut-down empties the string table.
   TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();

@@ -66,6 +66,8 @@ const Case cases[] = {
      "unchanged passwd group shadow services; no_instance\n"
      "log_has 'QZ3 installation log, started'; log_has 'The installation log is written to /tmp/qz3setup.log'\n"
      "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"
+     "outcome 0 qz3rspsetup 'Client application enabler=succeeded'\n"
+     "log_has 'The outcome of the run, for programs to read, is written to /tmp/qz3setup.json.'\n"
      COMPLETED},
     // Every documentation language: each locale's HTML files once (the help goes with the library
     // of its locale), nothing for a language without a locale or a package without a file here,
@@ -232,7 +234,8 @@ const Case cases[] = {
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
-     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" REMOVED FAILED,
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n"
+     "outcome 2 qz3rspsetup 'Client application enabler=undone'\n" REMOVED FAILED,
      "", "", "--damage qz3cnvj61"},
     // The run of InteractiveTest's DamagedPackage: the same selection and fault, the same
     // statuses through either installer.
@@ -377,16 +380,28 @@ const Case cases[] = {
      "check 'the outcome is the last line of the log' bash -c 'tail -n 2 \"$1\" | grep -q \" Ended \"' _ \"$log\"\n"
      "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
      "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
+    // The outcome is made afresh: a link planted at its name is replaced, never written through.
+    {"OutcomeIsNeverWrittenThroughALink", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; outcome 0 qz3rspsetup; check 'no link followed' test ! -L /tmp/qz3setup.json\n"
+     "check 'the link target is unchanged' cmp /etc/hostname $state/hostname\n" COMPLETED,
+     "ln -s /etc/hostname /tmp/qz3setup.json; cp /etc/hostname $state/hostname\n"},
+    // A run refused after its log started has an outcome too, with no task run.
+    {"OutcomeOfARunRefusedByItsFile", 1, "PROD = CLIENT_RUNTIME\nNO_SUCH_KEYWORD = 1\n",
+     "check 'the outcome lists no task' python3 -c 'import json; d = json.load(open(\"/tmp/qz3setup.json\"));"
+     " assert d[\"exit_status\"] == 1 and d[\"tasks\"] == [], d'\n" KEPT REFUSED("QZI1262E")},
     // A response file that asks for nothing says so, and changes nothing.
     {"EmptyResponseFileHasNothingToInstall", 0, "# nothing yet\n",
      "unchanged; log_has 'Nothing to install'; out_has 'Nothing to install'\n" KEPT COMPLETED},
 
     // ---- Refusals: nothing changes
-    {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
-     "nobody"},
+    {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck; no_outcome\n", "", "nobody"},
     // Another installer holds the lock: the file, with the kernel lock on it.
-    {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
-     "exec 9>/tmp/.qz3inst.lck; flock -n 9\n"},
+    // The running installer's outcome file is not touched either.
+    {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n"
+     "check 'the outcome of the running installer stays' grep -qx running /tmp/qz3setup.json\n",
+     "exec 9>/tmp/.qz3inst.lck; flock -n 9; echo running >/tmp/qz3setup.json\n"},
     {"NoResponseFileIsRefused", 1, nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
     {"ResponseFileWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chmod 0606 /tmp/.qz3inst.rsp\n"},
