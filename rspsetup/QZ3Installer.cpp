@@ -13,6 +13,7 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
@@ -146,8 +147,8 @@ void QZ3Installer::shutdown() {
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
   if (logged) {
-    // The terminal has its last line; where the outcome document is, the log says.
-    Log.EchoOff();
+    // The terminal shows the log whole up to its end: where the outcome is, too.
+    Log.EchoOn();
     WriteOutcome(exitStatus, "qz3rspsetup", responsePath);
     EndLog(exitStatus);
   }
@@ -335,7 +336,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   SetResponseLineNumber(code, line);
   if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
-    SetResponseStatus(code, -2);
+    SetResponseStatus(code, ResponseStatus::Refused);
     if (reference != 0) refusedItems.insert(reference);
     displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
     noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(), {{line, k.getName()}});
@@ -343,7 +344,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   QZ3ITrace::Integer("Keyword accepted", line);
-  SetResponseStatus(code, 1);
+  SetResponseStatus(code, ResponseStatus::Accepted);
   if (reference == 0) return;
   if (GetStyle(reference) == STYLE_MASKED_INPUT_BOX)
     QZ3ITrace::Secret("value", k.getValue());
@@ -419,7 +420,7 @@ void QZ3Installer::executeCommand() {
 TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   command.Prepare(GetCommand(task), GetCommandArguments(task));
   command.SetEndOnInterrupt(1);
-  return product.ExecuteLoggedCommand(command, 2, Log);
+  return product.ExecuteLoggedCommand(command, QZ3IShell::executeWait, Log);
 }
 
 int QZ3Installer::IsEnding() {
