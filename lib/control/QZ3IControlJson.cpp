@@ -196,10 +196,13 @@ int QZ3IControl::WriteOutcome(int status, const char* program, const char* respo
                      {"seconds", time ? json(std::round(time->seconds * 1000) / 1000) : json(nullptr)}});
   };
   for (const TaskTime& t : taskTimes) add(t.task, &t);
-  for (TypeTaskID task = GetTaskNext(0); task != 0; task = GetTaskNext(task)) {
+  // In table order: walked from the last task back, then listed forward.
+  std::vector<TypeTaskID> taken;
+  for (TypeTaskID task = GetTaskPrevious(0); task != 0; task = GetTaskPrevious(task)) {
     TypeStatus s = GetTaskStatus(task);
-    if (s != TaskStatus::Nothing && s != TaskStatus::Unchanged) add(task, nullptr);
+    if (s != TaskStatus::Nothing && s != TaskStatus::Unchanged) taken.push_back(task);
   }
+  for (auto task = taken.rbegin(); task != taken.rend(); ++task) add(*task, nullptr);
   const double ended = now();
   const QZ3IVersion& v = QZ3ICommandLine::version;
   json document = {
