@@ -93,7 +93,8 @@ nlohmann::ordered_json QZ3IControl::PlanDocument() {
       const char* use;
     };
     for (Service s : {Service{&o->GetProtocol(), "instance"}, Service{&o->GetSecondProtocol(), "inter-node"}}) {
-      if (!s.protocol->IsSelectedTCP()) continue;
+      // One that a refusal kept from being set up has no name yet: nothing to plan.
+      if (!s.protocol->IsSelectedTCP() || !*s.protocol->GetServiceName()) continue;
       services.push_back({{"name", s.protocol->GetServiceName()},
                           {"port", number(s.protocol->GetPortNumber())},
                           {"protocol", "tcp"},
@@ -106,6 +107,15 @@ nlohmann::ordered_json QZ3IControl::PlanDocument() {
       if (authentication.is_null() && row.authentication[i] && IsSelected(row.authentication[i]))
         authentication = authenticationValues[i];
     if (row.authentication[0]) object["authentication"] = authentication;
+    // Whether the machine has it already, where the product's listing tells (else null): the
+    // instance of this owner; an administration server or link-file manager, one a machine.
+    json exists = nullptr;
+    if (row.type == QZ3IInstance::INSTANCE_DATABASE)
+      exists = o->IsExist(owner.GetUserName()) != 0;
+    else if (row.type == QZ3IInstance::INSTANCE_ADMIN_SERVER ||
+             row.type == QZ3IInstance::INSTANCE_LINK_FILE_MANAGER)
+      exists = o->IsExist() != 0;
+    object["exists"] = exists;
     if (o == &Instance) {
       object["autostart"] = GetTaskStatus(Task::InstanceAutoStart) == TaskStatus::Run;
       object["sample_database"] = GetTaskStatus(Task::SampleDatabase) == TaskStatus::Run;
