@@ -202,6 +202,7 @@ void QZ3Installer::displayMessage(const char* title, const char* label) {
   // Looked up, never formatted: a label may carry response-file text.
   TypeVString text = LookupString(label ? label : "");
   TypeVString heading = LookupString(key);
+  if (asJson && std::string(title) == "L_WARNING") noteProblem(text.Print(), "", {}, &foundWarnings);
   QZ3ITrace::String("title", title);
   QZ3ITrace::String("label", text.Print());
   TypeVString block = "\n";

@@ -50,6 +50,7 @@ void Planned(const json& d) {
   EXPECT_EQ(d.at("host").get<std::string>().rfind("qz3sandbox", 0), 0u) << d.at("host");
   EXPECT_TRUE(d.at("problems").empty()) << d.at("problems").dump();
   EXPECT_TRUE(d.at("not_checked").empty());
+  EXPECT_TRUE(d.at("warnings").is_array());
   const json& plan = d.at("plan");
   ASSERT_TRUE(plan.is_object());
   for (const char* list : {"install", "remove", "installed"}) EXPECT_TRUE(plan.at("packages").at(list).is_array());
@@ -105,6 +106,9 @@ const Case cases[] = {
     {"SiteServerSampleWithSettings", "@server-site", 0,
      [](const json& d) {
        Planned(d);
+       // Its fenced user is the instance owner: a warning, not a problem.
+       ASSERT_EQ(d.at("warnings").size(), 1u) << d.at("warnings").dump();
+       EXPECT_EQ(d.at("warnings")[0].at("id"), "QZI1750W");
        const json& settings = d.at("plan").at("settings");
        EXPECT_NE(
            std::find(
