@@ -157,6 +157,7 @@ void QZ3Installer::endRun(const TypeVString& status) {
   }
   Log.Log(status.Print());
   runActive = 0;
+  WriteOutcome(exitStatus, "qz3setup", nullptr);
   EndLog(exitStatus);
 }
 

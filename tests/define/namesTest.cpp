@@ -783,6 +783,21 @@ TEST(Names, ResponseCodesStandForTheirKeywords) {
   }
 }
 
+// The response statuses that the reading of a file sets, by their numbers, as a response holds them.
+TEST(Names, ResponseStatusesStandForTheirNumbers) {
+  const struct {
+    const char* name;
+    TypeResponseStatus status, number;
+  } statuses[] = {{"NotGiven", ResponseStatus::NotGiven, 0},
+                  {"Accepted", ResponseStatus::Accepted, 1},
+                  {"Refused", ResponseStatus::Refused, -2}};
+  for (const auto& s : statuses) EXPECT_EQ(s.status, s.number) << s.name;
+  EXPECT_EQ(D::GetResponseStatus(Response::Components), ResponseStatus::NotGiven);
+  D::SetResponseStatus(Response::Components, ResponseStatus::Refused);
+  EXPECT_EQ(D::GetResponseStatus(Response::Components), -2);
+  D::SetResponseStatus(Response::Components, ResponseStatus::NotGiven);
+}
+
 TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
   // The codes outside any panel that both programs' loops share, by their numbers.
   const struct {
