@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();
-  { QZ3Installer window(1); }  // the main window, until it closes
+  QZ3Installer installer;
+  installer.Run();  // the main window, until it closes
   QZ3ITrace::Stop();
   // Full-screen mode has ended: the outcome of the last run stays on the terminal.
-  std::fputs(QZ3Installer::GetLastLine(), stdout);
-  return QZ3Installer::GetExitStatus();
+  std::fputs(installer.GetLastLine(), stdout);
+  return installer.GetExitStatus();
 }

@@ -5,7 +5,9 @@
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3ITask.h"
+#include "setup/InstallWindow.h"
 #include "setup/QZ3Installer.h"
+#include "setup/windowKit.h"
 
 namespace {
 
@@ -13,39 +15,15 @@ namespace {
 constexpr const char* governorSetupTool = "/usr/ZALqz3/V6.1/bin/xgvsetup";
 constexpr const char* governorCreateTool = "/usr/ZALqz3/V6.1/instance/xgvcrt";
 
-// The product boxes, each enabled exactly when its key item is.
-constexpr TypePanelID productBoxes[] = {
-    Item::ProductClient,         Item::ProductServerDesktop,   Item::ProductGatewaySingle,
-    Item::ProductServerTeam,     Item::ProductServerSite,      Item::ProductGatewayMulti,
-    Item::ProductServerCluster,  Item::ProductLinkFileManager, Item::ProductGovernorAgent,
-    Item::ProductGovernorServer, Item::ProductDevKit};
-// The rows of the normal layout after the client's, each a box and its Customize button; the
-// clustered server's and the link-file manager's only on a medium that offers the product.
-struct Row {
-  TypePanelID box, customize;
-  TypeProductCode offered = 0;
-};
-constexpr Row clientRow{Item::ProductClient, Item::ClientCustomize};
-constexpr Row optionalRows[] = {
-    {Item::ProductServerDesktop, Item::ServerDesktopCustomize},
-    {Item::ProductGatewaySingle, Item::GatewaySingleCustomize},
-    {Item::ProductServerTeam, Item::ServerTeamCustomize},
-    {Item::ProductServerSite, Item::ServerSiteCustomize},
-    {Item::ProductGatewayMulti, Item::GatewayMultiCustomize},
-    {Item::ProductServerCluster, Item::ServerClusterCustomize, QZ3IProduct::PRODUCT_SERVER_CLUSTER},
-    {Item::ProductLinkFileManager, Item::LinkFileManagerCustomize, QZ3IProduct::PRODUCT_LINK_FILE_MANAGER},
-    {Item::ProductDevKit, Item::DevKitCustomize}};
-
 }  // namespace
 
-void QZ3Installer::prepareSystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
+void QZ3Installer::PrepareSystem() {
+  QZ3ITrace::Scope scope("QZ3Installer::PrepareSystem()");
   InitializeSystem();
   command.IncreasePriority();
   SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   isFirstInstall = 1;
-  winCloseCount = 0;
 
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
@@ -76,18 +54,15 @@ void QZ3Installer::prepareSystem() {
   }
   checkLibraryLinks();
 
-  for (TypePanelID box : productBoxes) {
-    if (IsEnabled(GetDependency(DEP_MIRROR, box)))
-      Enable(box);
-    else
-      Disable(box);
-  }
+  // The product boxes, each enabled exactly when its key item is.
+  for (const InstallWindow::ProductRow& r : InstallWindow::productRows)
+    if (!InstallWindow::IsLanguageOwner(r.box)) windowKit::enable(r.box, IsEnabled(GetDependency(DEP_MIRROR, r.box)));
   if (product.IsPackageAvailable(Package::LinkFileManager) &&
       product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE) &&
       !product.IsPackageInstalled(Package::LinkFileManager))
     isFirstInstall = 1;
-  layoutInstallWindow();
+  LayoutInstallWindow();
   command.DecreasePriority();
 }
 
@@ -112,12 +87,8 @@ void QZ3Installer::checkLibraryLinks() {
   }
 }
 
-void QZ3Installer::layoutInstallWindow() {
-  int governorOnly = product.IsPackageAvailable(Package::GovernorAgent) &&
-                     product.IsPackageAvailable(Package::GovernorServer) &&
-                     product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
-                     !product.IsPackageAvailable(Package::Client);
-  if (governorOnly) {
+void QZ3Installer::LayoutInstallWindow() {
+  if (IsGovernorMedium()) {
     SetNext(Window::Install, Item::ProductGovernorAgent);
     SetYOffset(Item::ProductGovernorAgent, 6);
     SetCirculateDown(Item::ProductGovernorServer, Item::InstallOK);
@@ -133,8 +104,10 @@ void QZ3Installer::layoutInstallWindow() {
   SetNext(Window::Install, Item::ProductClient);
   SetCirculateDown(Item::InstallHelp, Item::ProductClient);
   SetNext(Item::InstallText, Item::InstallHintText);
-  TypePanelID last = clientRow.customize;
-  for (const Row& r : optionalRows) {
+  TypePanelID last = Item::ClientCustomize;
+  for (const InstallWindow::ProductRow& r : InstallWindow::productRows) {
+    // The rows after the client's with a Customize button, the language rows aside.
+    if (r.box == Item::ProductClient || r.customize == 0 || InstallWindow::IsLanguageOwner(r.box)) continue;
     if (!IsEnabled(r.box) && !IsSelected(r.box)) continue;
     if (r.offered && !product.IsProductOffered(r.offered)) continue;
     SetNext(last, r.box);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,31 +21,34 @@
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "screen/QZ3IScreen.h"
+#include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
 
 QZ3_PRIVATE_SWAP;
 
-// The tests' entry to the cases.
+// The tests' entry to the cases: one run, and the window of each case on its stack.
 class QZ3InstallerCases {
  public:
+  static QZ3Installer& Run() {
+    static QZ3Installer run;
+    return run;
+  }
   // 1 when `code` has a case; a code without one is internal error -1010, which ends the
   // process with the code in its message.
   static int Dispatch(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
-    QZ3Installer probe(0);
-    return probe.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
+    QZ3Installer& run = Run();
+    std::unique_ptr<SetupWindow> opened = WindowStack::Make(run, window, nullptr, nullptr);
+    int pushed = opened != nullptr;
+    if (pushed) run.windows.Push(std::move(opened));
+    int handled = run.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
+    if (pushed) run.windows.Pop();
+    return handled;
   }
-  static void OpenCreateWindow() {
-    QZ3Installer probe(0);
-    probe.openCreateWindow();
-  }
-  static void LayoutInstallWindow() {
-    QZ3Installer probe(0);
-    probe.layoutInstallWindow();
-  }
+  static void OpenCreateWindow() { CreateWindow(Run(), Window::Create).Prepare(); }
+  static void LayoutInstallWindow() { Run().LayoutInstallWindow(); }
   // 1 when the OK event `code` of `window` stays there, its values refused by their rules.
   static int RuleStays(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
-    QZ3Installer probe(0);
-    return probe.ruleEvent(code, window, screen) == QZ3Installer::Step::Stay;
+    return Run().ruleEvent(code, window, screen) == QZ3Installer::Step::Stay;
   }
 };
 
@@ -95,15 +99,14 @@ class Cases : public ::testing::Test {
     D::ClearMessage();
     opened.clear();
     answerYes = 1;
-    QZ3Installer::isFirstInstall = 0;
+    C::Run().isFirstInstall = 0;
     QZ3Installer::windowHook = hook;
   }
   void TearDown() override {
     QZ3Installer::windowHook = nullptr;
-    QZ3Installer::isFirstInstall = 0;
+    C::Run().isFirstInstall = 0;
     std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
     for (TypeInstance t = 1; t <= QZ3IInstance::INSTANCE_GV_SERVER_FENCED; ++t) QZ3IControl::GetInstance(t).Deregister();
-    QZ3Installer::winCloseCount = 0;
     D::ClearPanelValue();
     D::ClearMessage();
   }
@@ -267,7 +270,6 @@ TEST_F(Cases, GovernorAgentPathReachesTheSummary) {
   ASSERT_EQ(C::Dispatch(5880, Window::GovernorChoice, choice), 1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].panel, Window::GovernorAgent);
-  EXPECT_EQ(QZ3Installer::winCloseCount, 1);
   opened.clear();
 
   QZ3IInstance& tlv = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_TLV_USER);
@@ -317,8 +319,8 @@ TEST_F(Cases, GovernorServerOnAnExistingInstanceAsksForItsService) {
                              {Item::GovernorNodeNumber, "0"}, {Item::GovernorTableSpace, "GVTS"},
                              {Item::GovernorTableSpacePath, "/var/qz3/gv"}, {Item::GovernorResultTableSpace, "GVRES"}})
     screen.SetIBValue(item, value);
-  QZ3Installer::isTLVInstalled = 0;
-  QZ3Installer::isXGVServer = 0;
+  C::Run().isTLVInstalled = 0;
+  C::Run().isXGVServer = 0;
   ASSERT_EQ(C::Dispatch(5936, Window::GovernorOnExisting, screen), 1);
   std::vector<TypePanelID> panels;
   for (const Opened& o : opened) {
@@ -336,7 +338,7 @@ TEST_F(Cases, CreateWindowLayoutOfTheLinkFileRow) {
   QZ3IDefinition values;
   D::SelectApplyValue(Item::MarkerLinkFileManager);
   D::SelectApplyValue(Item::ProductClient);
-  QZ3Installer::isFirstInstall = 1;
+  C::Run().isFirstInstall = 1;
   C::OpenCreateWindow();
   EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W_D");
   EXPECT_EQ(D::GetNext(613), 626);

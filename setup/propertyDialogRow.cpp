@@ -1,11 +1,12 @@
 // The property dialogs of the owner dialogs: the protocols an object uses, with their dialogs.
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "config/QZ3IInstance.h"
+#include "setup/PropertyDialog.h"
 
 using I = QZ3IInstance;
 
 // clang-format off
-const QZ3Installer::TypePropertyDialog QZ3Installer::propertyDialog[QZ3Installer::propertyDialogRows] = {
+const PropertyDialog::Row PropertyDialog::rows[PropertyDialog::rowCount] = {
   // dialog, object, TCP/IP check, Properties, detected text, dialog, the same for IPX/SPX, Help, help keys
   {Window::InstanceProperties,         I::INSTANCE_DATABASE,          Item::InstanceUsesTcpIp,         763,  764,  Window::InstanceTcpIp,         Item::InstanceUsesIpxSpx, 767, 768, Window::InstanceIpxSpx, 775,  {"HELP_AUTH_TYPE", "MSPP_I_B_HELP", "HELP_AUTO", "HELP_SAMPLE"}},
   {Window::AdminProperties,            I::INSTANCE_ADMIN_SERVER,      Item::AdminUsesTcpIp,            781,  782,  Window::AdminTcpIp,            Item::AdminUsesIpxSpx,    785, 786, Window::AdminIpxSpx,    789,  {"MSPP_T_B_HELP"}},

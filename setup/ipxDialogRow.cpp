@@ -1,11 +1,12 @@
 // The IPX/SPX dialogs of the property dialogs: socket and NetWare registration, with their proposals.
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "config/QZ3IInstance.h"
+#include "setup/IpxDialog.h"
 
 using I = QZ3IInstance;
 
 // clang-format off
-const QZ3Installer::TypeIpxDialog QZ3Installer::ipxDialog[QZ3Installer::ipxDialogRows] = {
+const IpxDialog::Row IpxDialog::rows[IpxDialog::rowCount] = {
   // dialog, object, check, items, Default, OK, Help, fixed proposals (socket, file server, object name), help key
   {Window::InstanceIpxSpx, I::INSTANCE_DATABASE,     Item::InstanceUsesIpxSpx, Item::InstanceIpx, 851, 852, 854, nullptr, nullptr, nullptr, "MSPPI_I_B_HELP"},
   {Window::AdminIpxSpx,    I::INSTANCE_ADMIN_SERVER, Item::AdminUsesIpxSpx,    Item::AdminIpx,    870, 871, 873, "87A2",  "*",     "*",     "MSPPI_T_B_HELP"},

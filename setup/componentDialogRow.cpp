@@ -1,10 +1,10 @@
 // The component dialogs of the install window: the item whose dependants their buttons act on,
 // their first button, and the help keys of each.
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "setup/ComponentDialog.h"
 
 // clang-format off
-const QZ3Installer::TypeComponentDialog QZ3Installer::componentDialog[QZ3Installer::componentDialogRows] = {
+const ComponentDialog::Row ComponentDialog::rows[ComponentDialog::rowCount] = {
   // dialog, owner, Select (Deselect, Default, OK, Cancel and Help follow), with the control centre (1),
   // without it (0) or either (-1); the help keys
   {Window::ClientDialog,          Item::ProductClient,          Item::ClientSelect,  1, {"HELP_MIC", "HELP_MI_EXPLAIN", "HELP_CLIENT", "HELP_JDBC", "HELP_QZ3KPQ"}},

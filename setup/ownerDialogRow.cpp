@@ -1,11 +1,13 @@
 // The owner dialogs of the create window: one layout, each for its object.
+#include "config/QZ3IInstance.h"
 #include "define/QZ3ICode.h"
-#include "setup/QZ3Installer.h"
+#include "define/QZ3IItem.h"
+#include "setup/OwnerDialog.h"
 
 using I = QZ3IInstance;
 
 // clang-format off
-const QZ3Installer::TypeOwnerDialog QZ3Installer::ownerDialog[QZ3Installer::ownerDialogRows] = {
+const OwnerDialog::Row OwnerDialog::rows[OwnerDialog::rowCount] = {
   // dialog, object, owner items, repetition, Properties, Default, OK, Cancel, Help, create radio and the step
   // that sets it (the query-governor server's dialogs: none), proposed names, generated, help keys
   {Window::InstanceOwner,        I::INSTANCE_DATABASE,          Item::InstanceOwner,        649, 652, 654, 655, 656, 657, Item::CreateInstance,        Code::InstanceChosen,        "qz3inst", "qz3iadm",  1, {"HELP_MSP_I", "HELP_AUTHENTICATION"}},

@@ -1,11 +1,12 @@
 // The TCP/IP dialogs of the property dialogs: service name and port, with their proposals.
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "config/QZ3IInstance.h"
+#include "setup/TcpDialog.h"
 
 using I = QZ3IInstance;
 
 // clang-format off
-const QZ3Installer::TypeTcpDialog QZ3Installer::tcpDialog[QZ3Installer::tcpDialogRows] = {
+const TcpDialog::Row TcpDialog::rows[TcpDialog::rowCount] = {
   // dialog, object, check, service, port, inter-node port, Default, OK, Help, fixed proposals, OK verifies, help key
   {Window::InstanceTcpIp,         I::INSTANCE_DATABASE,          Item::InstanceUsesTcpIp,         Item::InstanceService,         Item::InstancePort,              Item::InstanceNodePort,         810,  811,  813,  nullptr, nullptr, 1, "MSPPT_I_B_HELP"},
   {Window::AdminTcpIp,            I::INSTANCE_ADMIN_SERVER,      Item::AdminUsesTcpIp,            Item::AdminService,            Item::AdminPort,                 0,                              824,  816,  818,  "",      "523",   0, "MSPPT_T_B_HELP"},

@@ -1,0 +1,38 @@
+// A component dialog of the install window: Select, Deselect and Default act on the typical and
+// optional dependants of its product's item; the documentation dialog's OK wants English beside
+// another language.
+#pragma once
+
+#include "setup/SetupWindow.h"
+
+class ComponentDialog : public SetupWindow {
+ public:
+  ComponentDialog(QZ3Installer& installer, TypePanelID id) : SetupWindow(installer, id) {}
+
+  // A dialog's row: the item its buttons act on, its Select button (Deselect, Default, OK,
+  // Cancel and Help follow it), the medium it is for, its help keys.
+  struct Row {
+    TypePanelID dialog, owner, select;
+    int controlCentre;  // for a medium with the web control centre (1), without (0), either (-1)
+    const char* help[17];
+    constexpr TypePanelID deselect() const { return select + 1; }
+    constexpr TypePanelID defaults() const { return select + 2; }
+    constexpr TypePanelID ok() const { return select + 3; }
+    constexpr TypePanelID cancel() const { return select + 4; }
+    constexpr TypePanelID helpButton() const { return select + 5; }
+  };
+  static constexpr int rowCount = 12;
+  static const Row rows[rowCount];
+
+ protected:
+  Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;
+  void Help() override;
+
+ private:
+  // The row of this dialog for the medium.
+  const Row* row();
+  // Applies Select (all), Deselect (clear) or Default (typical) to the dependants of `owner`
+  // on the screen.
+  void prepareSelection(TypeSelection selection, TypePanelID owner, QZ3IScreen& screen);
+  void documentationOK(QZ3IScreen& screen);
+};
