@@ -20,6 +20,8 @@
 #include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IPackage.h"
+#include "define/QZ3IPlatform.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
@@ -43,6 +45,22 @@ class QZ3InstallerCases {
     int handled = run.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
     if (pushed) run.windows.Pop();
     return handled;
+  }
+  // Dispatches `code` in the innermost of the windows `stack` opened one above the other; answers
+  // the windows that close for it, innermost first, as their loops would end; then closes the rest.
+  static std::vector<TypePanelID> DispatchOnStack(TypeMessageCode code, std::initializer_list<TypePanelID> stack,
+                                                  QZ3IScreen& screen) {
+    QZ3Installer& run = Run();
+    for (TypePanelID panel : stack) run.windows.Push(WindowStack::Make(run, panel, nullptr, nullptr));
+    std::vector<TypePanelID> closed;
+    if (run.dispatch(code, run.windows.Top()->Panel(), screen) == QZ3Installer::Step::Leave) {
+      closed.push_back(run.windows.Top()->Panel());
+      run.windows.Pop();
+    }
+    for (; run.windows.Top() && run.windows.IsUnwinding(*run.windows.Top()); run.windows.Pop())
+      closed.push_back(run.windows.Top()->Panel());
+    while (run.windows.Top()) run.windows.Pop();
+    return closed;
   }
   static void OpenCreateWindow() { CreateWindow(Run(), Window::Create).Prepare(); }
   static void LayoutInstallWindow() { Run().LayoutInstallWindow(); }
@@ -234,6 +252,77 @@ TEST_F(Cases, InstallWindowShowsTheClusteredServerAndLinkFileRowsOfferedByTheMed
   C::LayoutInstallWindow();
   EXPECT_EQ(D::GetNext(35), Item::ProductLinkFileManager);
   QZ3IProduct::SetPackageLists("", "");
+}
+
+// Close on the main menu: on a medium of the query governor alone nothing is created, so no
+// warning asks for it; a medium that carries the governor's packages but does not offer its
+// server product is laid out as any other, and a chosen link-file manager not created is
+// warned about as the create window's OK warns.
+TEST_F(Cases, CloseWarnsOfAnUncreatedObjectUnlessTheMediumIsTheGovernorsAlone) {
+  const TypePlatform platform = D::GetPlatform();
+  D::SetPlatform(Platform::Linux);  // the package names are the platform's
+  const std::string agent = D::GetPackageName(Package::GovernorAgent),
+                    server = D::GetPackageName(Package::GovernorServer),
+                    linkFile = D::GetPackageName(Package::LinkFileManager);
+  const struct {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> asked;
+  } media[] = {
+      {"the governor's alone", agent + "\n" + server + "\nqz3prod.GOVERNOR_SERVER\n", {"M_B_CLOSE"}},
+      {"the governor's packages, its server not offered",
+       agent + "\n" + server + "\n" + linkFile + "\nqz3prod.LINK_FILE_MANAGER\n", {"QZI1754W", "M_B_CLOSE"}},
+  };
+  for (const auto& m : media) {
+    SCOPED_TRACE(m.name);
+    QZ3IProduct::SetPackageLists(m.listing.c_str(), "");
+    D::ClearPanelValue();
+    D::SelectApplyValue(Item::MarkerLinkFileManager);
+    opened.clear();
+    QZ3IScreen screen;
+    ASSERT_EQ(C::Dispatch(Code::event(Item::CloseButton), Window::Main, screen), 1);
+    std::vector<std::string> asked;
+    for (const Opened& o : opened) asked.push_back(o.context);
+    EXPECT_EQ(asked, m.asked);
+    EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::ShutDown});
+  }
+  QZ3IProduct::SetPackageLists("", "");
+  D::SetPlatform(platform);
+}
+
+// After a run the status window's OK leaves it and asks the window beneath to close the run:
+// every window above the main menu closes, innermost first, whatever path led to the summary,
+// and the main menu scans again.
+TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
+  using W = std::vector<TypePanelID>;
+  const struct {
+    const char* path;
+    std::initializer_list<TypePanelID> stack;
+  } paths[] = {
+      {"a first installation", {Window::Main, Window::Install, Window::Create, Window::Summary}},
+      {"Create on the main menu", {Window::Main, Window::Create, Window::Summary}},
+      {"the install window alone", {Window::Main, Window::Install, Window::Summary}},
+      {"a new agent set up", {Window::Main, Window::Install, Window::GovernorAgentNew, Window::GovernorAgent,
+                              Window::Summary}},
+      {"a server on an existing instance", {Window::Main, Window::GovernorChoice, Window::GovernorServer,
+                                            Window::GovernorOnExisting, Window::GovernorService, Window::Summary}},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.path);
+    QZ3IScreen screen;
+    // The status window has closed: its code reaches the summary's loop.
+    W closed = C::DispatchOnStack(Code::CloseRun, p.stack, screen);
+    W above(p.stack.begin() + 1, p.stack.end());
+    std::reverse(above.begin(), above.end());
+    EXPECT_EQ(closed, above);
+    EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Rescan});
+  }
+  // The status window's OK itself leaves the status window alone.
+  QZ3IScreen screen;
+  EXPECT_EQ(C::DispatchOnStack(Code::event(Item::StatusOK), {Window::Main, Window::Create, Window::Summary,
+                                                             Window::Status}, screen),
+            W{Window::Status});
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::CloseRun});
 }
 
 // The panels of the query-governor windows.
