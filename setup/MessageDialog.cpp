@@ -5,10 +5,13 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
+#include "screen/screenKinds.h"
 
 namespace {
 
-// A message dialog: its text label and its buttons with their offsets.
+using screenKinds::placeCentre, screenKinds::placeEnd, screenKinds::placeStart;
+
+// A message dialog: its text label and its buttons with their placement, on the dialog's last row.
 struct Button {
   TypePanelID id;
   int x, y;
@@ -18,11 +21,12 @@ struct Layout {
   Button buttons[2];
 };
 constexpr Layout layouts[] = {
-    {Window::Notice, Item::NoticeText, {{Item::NoticeOK, -2, -1}, {0, 0, 0}}},
-    {Window::Question, Item::QuestionText, {{Item::QuestionOK, 0, -1}, {Item::QuestionCancel, -1, -1}}},
-    {Window::YesNo, Item::YesNoText, {{Item::YesButton, 0, -1}, {Item::NoButton, -1, -1}}},
-    {Window::Progress, Item::ProgressText, {{Item::ProgressCancel, -2, -1}, {0, 0, 0}}},
-    {Window::Wait, Item::WaitText, {{0, 0, 0}, {0, 0, 0}}},
+    {Window::Notice, Item::NoticeText, {{Item::NoticeOK, placeCentre, placeEnd}, {}}},
+    {Window::Question, Item::QuestionText,
+     {{Item::QuestionOK, placeStart, placeEnd}, {Item::QuestionCancel, placeEnd, placeEnd}}},
+    {Window::YesNo, Item::YesNoText, {{Item::YesButton, placeStart, placeEnd}, {Item::NoButton, placeEnd, placeEnd}}},
+    {Window::Progress, Item::ProgressText, {{Item::ProgressCancel, placeCentre, placeEnd}, {}}},
+    {Window::Wait, Item::WaitText, {{}, {}}},
 };
 
 const Layout* findLayout(TypePanelID panel) {

@@ -14,6 +14,8 @@ namespace {
 // Files that stand for a governor package installed by other means.
 constexpr const char* governorSetupTool = "/usr/ZALqz3/V6.1/bin/xgvsetup";
 constexpr const char* governorCreateTool = "/usr/ZALqz3/V6.1/instance/xgvcrt";
+// The line of the governor-only layout's first row: the agent's box.
+constexpr int governorRowLine = 6;
 
 }  // namespace
 
@@ -90,7 +92,7 @@ void QZ3Installer::checkLibraryLinks() {
 void QZ3Installer::LayoutInstallWindow() {
   if (IsGovernorMedium()) {
     SetNext(Window::Install, Item::ProductGovernorAgent);
-    SetYOffset(Item::ProductGovernorAgent, 6);
+    SetYOffset(Item::ProductGovernorAgent, governorRowLine);
     SetCirculateDown(Item::ProductGovernorServer, Item::InstallOK);
     SetNext(Item::GovernorServerText, Item::InstallOK);
     SetCirculateDown(Item::InstallHelp, Item::ProductGovernorAgent);
