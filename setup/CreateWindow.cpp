@@ -56,7 +56,8 @@ void CreateWindow::Prepare() {
   enableRow(instanceRow, 1);
   enableRow(adminRow, 1);
   enableRow(linkFileRow, 0);
-  for (TypePanelID p : {Item::InstanceProperties, Item::InstanceAutoStart, Item::InstanceSampleDatabase}) Enable(p);
+  for (TypePanelID p : {Item::InstanceProperties, Item::InstanceAutoStart, Item::InstanceSampleDatabase})
+    Enable(p);
   for (const CreateRow& r : createRows)
     if (!IsSelected(r.create) && !IsSelected(r.none)) SelectDefaultValue(r.none);
   if (!product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT)) enableRow(instanceRow, 0);
@@ -67,7 +68,8 @@ void CreateWindow::Prepare() {
     Disable(Item::InstanceAutoStart);
   }
   int linkFile = product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER);
-  if (linkFile && (product.IsPackageAvailable(Package::LinkFileManager) || !product.IsPackageAvailable(Package::Client)))
+  if (linkFile &&
+      (product.IsPackageAvailable(Package::LinkFileManager) || !product.IsPackageAvailable(Package::Client)))
     enableRow(linkFileRow, 1);
   if (run.AdminServer.IsExist()) enableRow(adminRow, 0);
   if (run.FileRef.IsExist()) enableRow(linkFileRow, 0);
@@ -77,7 +79,8 @@ void CreateWindow::Prepare() {
   layout(linkFile && (run.isFirstInstall || (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
                                              !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE))));
   // A Customize button only beside a chosen, choosable row.
-  for (const CreateRow& r : createRows) windowKit::enable(r.customize, IsSelected(r.create) && IsEnabled(r.create));
+  for (const CreateRow& r : createRows)
+    windowKit::enable(r.customize, IsSelected(r.create) && IsEnabled(r.create));
   SetMessage(Code::Draw);
 }
 
@@ -153,7 +156,8 @@ void CreateWindow::ok(QZ3IScreen& screen) {
   // An object is chosen when its row cannot be chosen or its create radio is set on the screen.
   auto chosen = [&screen](TypeInstance type) {
     for (const CreateRow& r : createRows)
-      if (OwnerDialog::Locate(r.dialog)->type == type) return !IsEnabled(r.create) || screen.IsSelected(r.create) ? 1 : 0;
+      if (OwnerDialog::Locate(r.dialog)->type == type)
+        return !IsEnabled(r.create) || screen.IsSelected(r.create) ? 1 : 0;
     return 0;
   };
   if (run.StaysForUncreated(chosen)) return;

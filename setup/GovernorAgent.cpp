@@ -1,8 +1,9 @@
-// The query-governor agent's window: its opening with the other paths withdrawn, its service proposed, OK towards the summary, Cancel and Help.
+// The query-governor agent's window: its opening with the other paths withdrawn, its service proposed, OK towards
+// the summary, Cancel and Help.
 #include "setup/GovernorAgent.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"

@@ -1,8 +1,9 @@
-// Setting up the query-governor agent or not: its opening, OK towards the agent's window or the summary, Cancel and Help.
+// Setting up the query-governor agent or not: its opening, OK towards the agent's window or the summary, Cancel
+// and Help.
 #include "setup/GovernorAgentNew.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"

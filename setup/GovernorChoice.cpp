@@ -1,8 +1,8 @@
 // The first query-governor window's opening, OK towards the agent's or the server's window, Cancel and Help.
 #include "setup/GovernorChoice.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"

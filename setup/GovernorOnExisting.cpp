@@ -1,8 +1,9 @@
-// The query-governor server in an existing instance: its opening, OK with the scan of the instance, the schema question and the service, Cancel and Help.
+// The query-governor server in an existing instance: its opening, OK with the scan of the instance, the schema
+// question and the service, Cancel and Help.
 #include "setup/GovernorOnExisting.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
@@ -46,8 +47,8 @@ void GovernorOnExisting::ok(QZ3IScreen& screen) {
               number = input(Item::GovernorNodeNumber), database = input(Item::GovernorDatabase),
               space = input(Item::GovernorTableSpace), result = input(Item::GovernorResultTableSpace),
               path = input(Item::GovernorTableSpacePath), dms = input(Item::GovernorDmsSize);
-  if (!checked(run.GVServerUse.VerifyName(user.Print(), group.Print(), number.Print(), database.Print(), space.Print(),
-                                          result.Print(), path.Print(), dms.Print()),
+  if (!checked(run.GVServerUse.VerifyName(user.Print(), group.Print(), number.Print(), database.Print(),
+                                          space.Print(), result.Print(), path.Print(), dms.Print()),
                run.GVServerUse))
     return;
   windowKit::showInput(screen, Item::GovernorUser, run.GVServerUse.GetOwner().GetUserName());
@@ -69,7 +70,8 @@ void GovernorOnExisting::besideServer() {
   QZ3IProtocol& tlv = run.TLV.GetProtocol();
   tlv.SelectTCP();
   tlv.DeselectIPX();
-  if (!run.ProtocolChecked(tlv.VerifyTCP(run.GVServerUse.ServerService(), run.GVServerUse.ServerPort()), tlv)) return;
+  if (!run.ProtocolChecked(tlv.VerifyTCP(run.GVServerUse.ServerService(), run.GVServerUse.ServerPort()), tlv))
+    return;
   SetMessage(Code::Summary);
 }
 

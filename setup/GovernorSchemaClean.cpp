@@ -1,8 +1,8 @@
 // Whether the existing workload schema is cleaned: Yes, No and Help.
 #include "setup/GovernorSchemaClean.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"

@@ -1,8 +1,9 @@
-// The query-governor server's window: its opening with the other paths withdrawn, OK towards an existing instance, a new one or the summary, Cancel and Help.
+// The query-governor server's window: its opening with the other paths withdrawn, OK towards an existing instance,
+// a new one or the summary, Cancel and Help.
 #include "setup/GovernorServer.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
@@ -17,7 +18,8 @@ SetupWindow::Step GovernorServer::Handle(TypeMessageCode code, QZ3IScreen& scree
   if (chooseRadio(code, screen)) return Step::Stay;
   switch (code) {
     case Code::event(Window::GovernorServer):
-      withdraw({I::INSTANCE_DATABASE, I::INSTANCE_FENCED, I::INSTANCE_ADMIN_SERVER, I::INSTANCE_LINK_FILE_MANAGER});
+      withdraw(
+          {I::INSTANCE_DATABASE, I::INSTANCE_FENCED, I::INSTANCE_ADMIN_SERVER, I::INSTANCE_LINK_FILE_MANAGER});
       if (!IsSelected(Item::GovernorOnExistingInstance) && !IsSelected(Item::GovernorOnNewInstance))
         SelectDefaultValue(Item::GovernorOnExistingInstance);
       SetMessage(Code::Draw);

@@ -1,8 +1,8 @@
 // The query-governor server's service: its opening, the proposal, OK towards the summary, Cancel and Help.
 #include "setup/GovernorService.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"

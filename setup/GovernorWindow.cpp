@@ -16,8 +16,13 @@ namespace {
 constexpr const char* governorService = "xgv1";
 constexpr const char* governorPort = "55000";
 
-constexpr std::array radios{Item::GovernorAgent, Item::GovernorServer, Item::GovernorAgentSetUp, Item::GovernorAgentNot,
-                            Item::GovernorOnExistingInstance, Item::GovernorOnNewInstance, Item::GovernorNoServer};
+constexpr std::array radios{Item::GovernorAgent,
+                            Item::GovernorServer,
+                            Item::GovernorAgentSetUp,
+                            Item::GovernorAgentNot,
+                            Item::GovernorOnExistingInstance,
+                            Item::GovernorOnNewInstance,
+                            Item::GovernorNoServer};
 
 }  // namespace
 

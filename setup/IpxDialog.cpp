@@ -2,8 +2,8 @@
 // NetWare inputs it opens, Default, OK with its check, and Help.
 #include "setup/IpxDialog.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
@@ -86,9 +86,9 @@ void IpxDialog::ok(QZ3IScreen& screen) {
   TypeVString s = screen.GetIBValue(items.socket), f = screen.GetIBValue(items.server),
               o = screen.GetIBValue(items.object), u = screen.GetIBValue(items.user),
               p = screen.GetIBValue(items.password);
-  if (run.ProtocolChecked(
-          main.VerifyIPX(s.Print(), f.Print(), o.Print(), screen.IsSelected(items.registerIPX), u.Print(), p.Print()),
-          main))
+  if (run.ProtocolChecked(main.VerifyIPX(s.Print(), f.Print(), o.Print(), screen.IsSelected(items.registerIPX),
+                                         u.Print(), p.Print()),
+                          main))
     SetMessage(Code::Accept);
 }
 

@@ -1,8 +1,8 @@
 // The main menu's start-up stages and buttons, and the closing of the windows above it after a run.
 #include "setup/MainMenu.h"
 
-#include "core/QZ3ITrace.h"
 #include "config/QZ3ISecurity.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
@@ -96,7 +96,8 @@ void MainMenu::fitToMedium() {
     SetCirculateDown(Item::InstallButton, Item::SetupButton);
     SetNext(Item::InstallButton, Item::SetupButton);
   } else if (!(product.IsPackageInstalled(Package::GovernorAgent) &&
-               (!product.IsPackageAvailable(Package::Client) || product.IsPackageAvailable(Package::GovernorAgent)))) {
+               (!product.IsPackageAvailable(Package::Client) ||
+                product.IsPackageAvailable(Package::GovernorAgent)))) {
     // No set-up of the governor: Set-up and its text are not shown.
     SetCirculateDown(Item::CreateButton, Item::CloseButton);
     SetNext(Item::CreateText, Item::MenuText);

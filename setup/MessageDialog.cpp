@@ -22,9 +22,12 @@ struct Layout {
 };
 constexpr Layout layouts[] = {
     {Window::Notice, Item::NoticeText, {{Item::NoticeOK, placeCentre, placeEnd}, {}}},
-    {Window::Question, Item::QuestionText,
+    {Window::Question,
+     Item::QuestionText,
      {{Item::QuestionOK, placeStart, placeEnd}, {Item::QuestionCancel, placeEnd, placeEnd}}},
-    {Window::YesNo, Item::YesNoText, {{Item::YesButton, placeStart, placeEnd}, {Item::NoButton, placeEnd, placeEnd}}},
+    {Window::YesNo,
+     Item::YesNoText,
+     {{Item::YesButton, placeStart, placeEnd}, {Item::NoButton, placeEnd, placeEnd}}},
     {Window::Progress, Item::ProgressText, {{Item::ProgressCancel, placeCentre, placeEnd}, {}}},
     {Window::Wait, Item::WaitText, {{}, {}}},
 };

@@ -143,7 +143,8 @@ void OwnerDialog::proposeProtocols() {
   switch (d.type) {
     case I::INSTANCE_DATABASE: {
       int properties = IsEnabled(Item::InstanceProperties);
-      if (properties) proposeAuthentication(QZ3IControl::objectRow(object).authentication, Item::InstanceAuthServer);
+      if (properties)
+        proposeAuthentication(QZ3IControl::objectRow(object).authentication, Item::InstanceAuthServer);
       if (IsEnabled(Item::InstanceAutoStart)) SelectApplyValue(Item::InstanceAutoStart);
       if (IsEnabled(Item::InstanceSampleDatabase)) DeselectApplyValue(Item::InstanceSampleDatabase);
       object.GetProtocol().Register(user.Print());
@@ -250,7 +251,8 @@ int OwnerDialog::verifyInstanceProtocols() {
               nodePort = GetValue(Item::InstanceNodePort);
   const TypeIpxValues ipx = run.GetIpxValues(Item::InstanceIpx);
   int clustered = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER);
-  return run.VerifyProtocols(run.Instance, service.Print(), port.Print(), &ipx, clustered ? nodePort.Print() : nullptr);
+  return run.VerifyProtocols(run.Instance, service.Print(), port.Print(), &ipx,
+                             clustered ? nodePort.Print() : nullptr);
 }
 
 int OwnerDialog::fencedOK(QZ3IInstance& instance, const TypeVString& user, QZ3IScreen& screen) {
@@ -271,7 +273,9 @@ void OwnerDialog::ok(QZ3IScreen& screen) {
   QZ3ITrace::Scope scope("OwnerDialog::ok()");
   TypeVString user = screen.GetIBValue(d.items.name);
   // The owners of the objects as the dialogs have chosen them.
-  auto ownerOf = [](TypeInstance other) { return TypeVString(QZ3IControl::GetInstance(other).GetOwner().GetUserName()); };
+  auto ownerOf = [](TypeInstance other) {
+    return TypeVString(QZ3IControl::GetInstance(other).GetOwner().GetUserName());
+  };
   if (QZ3IControl::CollidesWithOwner(d.type, user, ownerOf)) {
     run.Notice("L_ERROR", "QZI1657E");
     return;

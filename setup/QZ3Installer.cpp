@@ -131,7 +131,8 @@ void QZ3Installer::windUp() {
 }
 
 int QZ3Installer::IsGovernorMedium() {
-  return product.IsPackageAvailable(Package::GovernorAgent) && product.IsPackageAvailable(Package::GovernorServer) &&
+  return product.IsPackageAvailable(Package::GovernorAgent) &&
+         product.IsPackageAvailable(Package::GovernorServer) &&
          product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
          !product.IsPackageAvailable(Package::Client);
 }
@@ -165,8 +166,9 @@ int QZ3Installer::ProtocolChecked(int passed, QZ3IProtocol& checked) {
 int QZ3Installer::VerifyProtocols(QZ3IInstance& object, const char* service, const char* port,
                                   const TypeIpxValues* ipx, const char* nodePort) {
   // A dialog shows the first refusal and stays open.
-  return object.VerifyProtocols(service, port, ipx, nodePort, [this](QZ3IInstance::ProtocolCheck, QZ3IProtocol& checked) {
-    ProtocolChecked(0, checked);
-    return 0;
-  });
+  return object.VerifyProtocols(service, port, ipx, nodePort,
+                                [this](QZ3IInstance::ProtocolCheck, QZ3IProtocol& checked) {
+                                  ProtocolChecked(0, checked);
+                                  return 0;
+                                });
 }

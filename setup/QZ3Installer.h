@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <span>
 
-#include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3IItem.h"
 #include "setup/WindowStack.h"
+#include "system/QZ3IShell.h"
 
 class QZ3IScreen;
 

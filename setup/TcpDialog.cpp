@@ -76,8 +76,9 @@ SetupWindow::Step TcpDialog::Handle(TypeMessageCode code, QZ3IScreen& screen) {
 void TcpDialog::opening() {
   if (t.nodePort) {
     // The inter-node port: a clustered server's, or a query-governor server's.
-    int nodes = product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER) ||
-                (t.type == I::INSTANCE_GV_SERVER_NEW && product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_SERVER));
+    int nodes =
+        product.IsSelectedProduct(QZ3IProduct::PRODUCT_SERVER_CLUSTER) ||
+        (t.type == I::INSTANCE_GV_SERVER_NEW && product.IsSelectedProduct(QZ3IProduct::PRODUCT_GOVERNOR_SERVER));
     windowKit::enable(t.nodePort, nodes);
     if (!nodes) SetApplyValue(t.nodePort, "");
   }

@@ -1,6 +1,6 @@
 // The IPX/SPX dialogs of the property dialogs: socket and NetWare registration, with their proposals.
-#include "define/QZ3IItem.h"
 #include "config/QZ3IInstance.h"
+#include "define/QZ3IItem.h"
 #include "setup/IpxDialog.h"
 
 using I = QZ3IInstance;

@@ -2,14 +2,14 @@
 // its arguments are answered as qz3rspsetup's are.
 #include <cstdio>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
+#include "core/QZ3ITrace.h"
 #include "setup/QZ3Installer.h"
 
 int main(int argc, char** argv) {
   int handled = QZ3ICommandLine::Handle(
-      "qz3setup",
-      "Installs QZ3 through full-screen dialogs on a terminal of at least 80 columns and 24 lines.", argc, argv);
+      "qz3setup", "Installs QZ3 through full-screen dialogs on a terminal of at least 80 columns and 24 lines.",
+      argc, argv);
   if (handled != QZ3ICommandLine::run) return handled;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   QZ3ITrace::Defer("/tmp/qz3setup.trc");

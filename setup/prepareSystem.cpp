@@ -1,6 +1,5 @@
 // The scan of the machine and the medium behind the wait dialog: installed and available
 // packages on their items, the library links, the product boxes and the install window's rows.
-#include "system/QZ3IIO.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
@@ -8,6 +7,7 @@
 #include "setup/InstallWindow.h"
 #include "setup/QZ3Installer.h"
 #include "setup/windowKit.h"
+#include "system/QZ3IIO.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ void QZ3Installer::PrepareSystem() {
     int standsInstalled = (governorServer && QZ3IIO::IsExist(governorSetupTool)) ||
                           (package == Package::GovernorAgent && QZ3IIO::IsExist(governorCreateTool));
     if (product.IsPackageInstalled(package) || standsInstalled) {
-      QZ3ITrace::Integer(product.IsPackageInstalled(package) ? "installed packageCode" : "not installed packageCode",
-                         package);
+      QZ3ITrace::Integer(
+          product.IsPackageInstalled(package) ? "installed packageCode" : "not installed packageCode", package);
       SelectDefaultValue(item);
       SelectCommitValue(item);
       Disable(item);
@@ -58,7 +58,8 @@ void QZ3Installer::PrepareSystem() {
 
   // The product boxes, each enabled exactly when its key item is.
   for (const InstallWindow::ProductRow& r : InstallWindow::productRows)
-    if (!InstallWindow::IsLanguageOwner(r.box)) windowKit::enable(r.box, IsEnabled(GetDependency(DEP_MIRROR, r.box)));
+    if (!InstallWindow::IsLanguageOwner(r.box))
+      windowKit::enable(r.box, IsEnabled(GetDependency(DEP_MIRROR, r.box)));
   if (product.IsPackageAvailable(Package::LinkFileManager) &&
       product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE) &&

@@ -1,6 +1,6 @@
 // The property dialogs of the owner dialogs: the protocols an object uses, with their dialogs.
-#include "define/QZ3IItem.h"
 #include "config/QZ3IInstance.h"
+#include "define/QZ3IItem.h"
 #include "setup/PropertyDialog.h"
 
 using I = QZ3IInstance;

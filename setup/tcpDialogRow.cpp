@@ -1,6 +1,6 @@
 // The TCP/IP dialogs of the property dialogs: service name and port, with their proposals.
-#include "define/QZ3IItem.h"
 #include "config/QZ3IInstance.h"
+#include "define/QZ3IItem.h"
 #include "setup/TcpDialog.h"
 
 using I = QZ3IInstance;

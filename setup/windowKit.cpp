@@ -2,10 +2,10 @@
 #include "setup/windowKit.h"
 
 #include "config/QZ3IInstance.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3ISelection.h"
 #include "screen/QZ3IScreen.h"
-#include "core/QZ3ITrace.h"
 
 namespace windowKit {
 

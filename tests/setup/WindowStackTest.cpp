@@ -67,9 +67,10 @@ TEST(WindowStack, UnwindsToANamedWindow) {
 // The window table builds every window that a case opens; a panel that is no window has none.
 TEST(WindowStack, TheWindowTableBuildsEachWindowByItsPanel) {
   QZ3Installer run;
-  for (TypePanelID panel : {Window::Main, Window::Install, Window::ClientDialog, Window::Create, Window::InstanceOwner,
-                            Window::InstanceTcpIp, Window::AdminIpxSpx, Window::GovernorService, Window::Summary,
-                            Window::Progress, Window::Wait, Window::Help}) {
+  for (TypePanelID panel :
+       {Window::Main, Window::Install, Window::ClientDialog, Window::Create, Window::InstanceOwner,
+        Window::InstanceTcpIp, Window::AdminIpxSpx, Window::GovernorService, Window::Summary, Window::Progress,
+        Window::Wait, Window::Help}) {
     std::unique_ptr<SetupWindow> w = WindowStack::Make(run, panel, "L_NOTICE", "L_WAIT");
     ASSERT_NE(w, nullptr) << panel;
     EXPECT_EQ(w->Panel(), panel);
