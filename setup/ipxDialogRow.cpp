@@ -8,7 +8,7 @@ using I = QZ3IInstance;
 // clang-format off
 const IpxDialog::Row IpxDialog::rows[IpxDialog::rowCount] = {
   // dialog, object, check, items, Default, OK, Help, fixed proposals (socket, file server, object name), help key
-  {Window::InstanceIpxSpx, I::INSTANCE_DATABASE,     Item::InstanceUsesIpxSpx, Item::InstanceIpx, 851, 852, 854, nullptr, nullptr, nullptr, "MSPPI_I_B_HELP"},
-  {Window::AdminIpxSpx,    I::INSTANCE_ADMIN_SERVER, Item::AdminUsesIpxSpx,    Item::AdminIpx,    870, 871, 873, "87A2",  "*",     "*",     "MSPPI_T_B_HELP"},
+  {Window::InstanceIpxSpx, I::INSTANCE_DATABASE,     Item::InstanceUsesIpxSpx, Item::InstanceIpx, Item::InstanceIpxSpxDefault, Item::InstanceIpxSpxOK, Item::InstanceIpxSpxHelp, nullptr, nullptr, nullptr, "MSPPI_I_B_HELP"},
+  {Window::AdminIpxSpx,    I::INSTANCE_ADMIN_SERVER, Item::AdminUsesIpxSpx,    Item::AdminIpx,    Item::AdminIpxSpxDefault,    Item::AdminIpxSpxOK,    Item::AdminIpxSpxHelp,    "87A2",  "*",     "*",     "MSPPI_T_B_HELP"},
 };
 // clang-format on
