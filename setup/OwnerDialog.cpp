@@ -2,8 +2,6 @@
 // Properties, OK with its checks, Cancel and Help.
 #include "setup/OwnerDialog.h"
 
-#include <map>
-#include <string>
 #include <utility>
 
 #include "core/QZ3ITrace.h"
@@ -19,12 +17,6 @@
 namespace {
 
 using I = QZ3IInstance;
-
-// The last value proposed for each item from an owner's name.
-std::map<TypePanelID, std::string>& proposals() {
-  static std::map<TypePanelID, std::string> proposed;
-  return proposed;
-}
 
 // A name that its values may follow: typed, and not one that could change a command line.
 int isFollowable(const TypeVString& name) { return name.IsNotNull() && !I::IsUnsafe(name.Print()) ? 1 : 0; }
@@ -117,7 +109,7 @@ void OwnerDialog::defaults(QZ3IScreen& screen) {
     object.AssignName(d.user, d.group);
   fill(screen);
   QZ3ISecurity& owner = object.GetOwner();
-  NoteProposal(d.items.home, owner.GetHomeDirectory());
+  run.NoteProposal(d.items.home, owner.GetHomeDirectory());
   for (TypePanelID input : {d.items.password, d.again}) windowKit::showInput(screen, input, owner.GetPassword());
   showUseID(screen, d.items.uidMayBeEmpty, d.items.uid, owner.IsUseUID());
   showUseID(screen, d.items.gidMayBeGenerated, d.items.gid, owner.IsUseGID());
@@ -175,13 +167,6 @@ void OwnerDialog::proposeProtocols() {
   }
 }
 
-void OwnerDialog::NoteProposal(TypePanelID item, const char* text) { proposals()[item] = text ? text : ""; }
-
-int OwnerDialog::IsProposal(TypePanelID item, const char* text) {
-  auto noted = proposals().find(item);
-  return noted != proposals().end() && noted->second == (text ? text : "") ? 1 : 0;
-}
-
 void OwnerDialog::followName(QZ3IScreen& screen) {
   TypeVString name = screen.GetIBValue(d.items.name);
   if (!isFollowable(name)) return;
@@ -191,9 +176,9 @@ void OwnerDialog::followName(QZ3IScreen& screen) {
 
 void OwnerDialog::followHome(QZ3IScreen& screen, const char* name) {
   TypeVString home = screen.GetIBValue(d.items.home);
-  if (!IsProposal(d.items.home, home.Print())) return;
+  if (!run.IsProposal(d.items.home, home.Print())) return;
   TypeVString proposed = I::ProposedHome(name);
-  NoteProposal(d.items.home, proposed.Print());
+  run.NoteProposal(d.items.home, proposed.Print());
   windowKit::showInput(screen, d.items.home, proposed.Print());
 }
 
@@ -207,9 +192,9 @@ void OwnerDialog::followProtocols(TypeInstance type, const char* name) {
   for (const TcpDialog::Row& t : TcpDialog::rows) {
     if (t.type != type || t.fixedService) continue;
     TypeVString service = GetValue(t.service);
-    if (!IsProposal(t.service, service.Print())) continue;
+    if (!run.IsProposal(t.service, service.Print())) continue;
     TypeVString proposed = main.GenerateServiceName();
-    NoteProposal(t.service, proposed.Print());
+    run.NoteProposal(t.service, proposed.Print());
     SetApplyValue(t.service, proposed.Print());
   }
 }

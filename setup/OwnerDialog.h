@@ -35,11 +35,6 @@ class OwnerDialog : public SetupWindow {
 
   // Withdraws the object of dialog `d` (and the fenced user with the instance).
   static void Withdraw(const Row& d);
-  // What follows an owner's name when it changes: a value the installer proposed from the name
-  // and the user left as it was (the home directory, a generated service name) is proposed
-  // anew from the name; one the user typed stays. The last proposal of each item is noted.
-  static void NoteProposal(TypePanelID item, const char* text);
-  static int IsProposal(TypePanelID item, const char* text);
 
  protected:
   Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;

@@ -172,3 +172,8 @@ int QZ3Installer::VerifyProtocols(QZ3IInstance& object, const char* service, con
                                   return 0;
                                 });
 }
+
+int QZ3Installer::IsProposal(TypePanelID item, const char* text) const {
+  auto noted = proposals.find(item);
+  return noted != proposals.end() && noted->second == (text ? text : "") ? 1 : 0;
+}

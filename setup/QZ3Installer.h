@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <span>
+#include <string>
 
 #include "control/QZ3IControl.h"
 #include "control/QZ3ITaskRunner.h"
@@ -74,6 +76,12 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // object is not `chosen(its type)`: 1 when the user stays to create it.
   int StaysForUncreated(const std::function<int(TypeInstance)>& chosen);
 
+  // What follows an owner's name when it changes: a value the installer proposed from the name
+  // and the user left as it was (the home directory, a generated service name) is proposed
+  // anew from the name; one the user typed stays. The last proposal of each item is noted.
+  void NoteProposal(TypePanelID item, const char* text) { proposals[item] = text ? text : ""; }
+  int IsProposal(TypePanelID item, const char* text) const;
+
   // Shows a protocol's failed check; answers `passed`.
   int ProtocolChecked(int passed, QZ3IProtocol& protocol);
   // The protocol checks of `object` (QZ3IInstance::VerifyProtocols), its first refusal shown.
@@ -130,4 +138,5 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   int runActive = 0;   // between the confirmation and the run's status
   int windingUp = 0;   // the hang-up or termination is being handled
   TypeVString lastWords;
+  std::map<TypePanelID, std::string> proposals;  // the last value proposed for each item
 };

@@ -5,7 +5,6 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "screen/QZ3IScreen.h"
-#include "setup/OwnerDialog.h"
 #include "setup/QZ3Installer.h"
 #include "setup/windowKit.h"
 
@@ -45,7 +44,7 @@ void TcpDialog::Choose(QZ3Installer& run, const Row& row, int on) {
     return;
   }
   TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
-  OwnerDialog::NoteProposal(row.service, service.Print());
+  run.NoteProposal(row.service, service.Print());
   SetApplyValue(row.service, service.Print());
   SetApplyValue(row.port, port.Print());
   if (!row.nodePort) return;
@@ -93,7 +92,7 @@ void TcpDialog::defaults(QZ3IScreen& screen) {
   }
   QZ3IProtocol& main = QZ3IControl::GetInstance(t.type).GetProtocol();
   TypeVString service = main.GenerateServiceName(), port = main.GeneratePortNumber();
-  OwnerDialog::NoteProposal(t.service, service.Print());
+  run.NoteProposal(t.service, service.Print());
   windowKit::showInput(screen, t.service, service.Print());
   windowKit::showInput(screen, t.port, port.Print());
 }
