@@ -13,9 +13,6 @@ namespace {
 
 using I = QZ3IInstance;
 
-// The scan of the existing instance, under the wait dialog.
-constexpr TypeMessageCode scanExisting = Code::step(Window::GovernorOnExisting, 0);
-
 }  // namespace
 
 SetupWindow::Step GovernorOnExisting::Handle(TypeMessageCode code, QZ3IScreen& screen) {
@@ -26,7 +23,7 @@ SetupWindow::Step GovernorOnExisting::Handle(TypeMessageCode code, QZ3IScreen& s
       SetMessage(Code::Draw);
       return Step::Stay;
     case Code::event(Item::GovernorExistingOK): ok(screen); return Step::Stay;
-    case scanExisting:
+    case Code::ScanExisting:
       run.isTLVInstalled = run.GVServerUse.TLVObjectsExist();
       run.isXGVServer = run.GVServerUse.XGVServerExists();
       QZ3ITrace::Integer("isTLVInstalled", run.isTLVInstalled);
@@ -52,7 +49,7 @@ void GovernorOnExisting::ok(QZ3IScreen& screen) {
                run.GVServerUse))
     return;
   windowKit::showInput(screen, Item::GovernorUser, run.GVServerUse.GetOwner().GetUserName());
-  run.Wait(scanExisting, "L_SCAN_SYSTEM");
+  run.Wait(Code::ScanExisting, "L_SCAN_SYSTEM");
   if (run.isTLVInstalled) run.OpenWindow(Window::GovernorSchemaClean);
   // This window's values are taken before the next window opens above it.
   screen.Flush();

@@ -62,25 +62,25 @@ int MessageDialog::Open() {
     // The job queued just before the dialog runs once it is drawn; the 10 then closes it.
     TypeMessageCode job = GetMessage();
     QZ3ITrace::Integer("job", job);
-    SetMessage(Code::step(Window::Wait, 0));
+    SetMessage(Code::messageFitted(Window::Wait));
     SetMessage(Code::Draw);
-    SetMessage(Code::step(Window::Wait, 1));
+    SetMessage(Code::WaitTextDrawn);
     SetMessage(job);
     SetMessage(Code::Leave);
   } else {
     // Drawn by the opening code that follows: the dialogs' default one draws.
-    SetMessage(Code::step(Panel(), 0));
+    SetMessage(Code::messageFitted(Panel()));
   }
   return SetupWindow::Open();
 }
 
 SetupWindow::Step MessageDialog::Handle(TypeMessageCode code, QZ3IScreen& screen) {
-  if (const Layout* d = findLayout(Panel()); d && code == Code::step(d->dialog, 0)) {
+  if (const Layout* d = findLayout(Panel()); d && code == Code::messageFitted(d->dialog)) {
     screen.Adjust(d->dialog, d->text);
     return Step::Stay;
   }
   switch (code) {
-    case Code::step(Window::Wait, 1): screen.RedrawPanel(Item::WaitText); return Step::Stay;
+    case Code::WaitTextDrawn: screen.RedrawPanel(Item::WaitText); return Step::Stay;
     case Code::event(Item::QuestionOK):
     case Code::event(Item::YesButton): SetMessage(Code::Affirmative); return Step::Leave;
     case Code::event(Item::QuestionCancel):

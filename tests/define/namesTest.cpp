@@ -906,6 +906,10 @@ TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
       {"SummaryHelp", Code::SummaryHelp, Window::Summary, 9, 13515009},
       {"StatusHelp", Code::StatusHelp, Window::Status, 9, 13545009},
       {"LogHelp", Code::LogHelp, Window::Log, 9, 13585009},
+      {"WaitTextDrawn", Code::WaitTextDrawn, Window::Wait, 1, 13495001},
+      {"ScanExisting", Code::ScanExisting, Window::GovernorOnExisting, 0, 9185000},
+      {"messageFitted(Notice)", Code::messageFitted(Window::Notice), Window::Notice, 0, 13355000},
+      {"messageFitted(Wait)", Code::messageFitted(Window::Wait), Window::Wait, 0, 13495000},
   };
   for (const auto& s : steps) {
     EXPECT_EQ(s.code, Code::step(s.window, s.step)) << s.name;
