@@ -1,4 +1,4 @@
-// The progress dialog's command: its start, its output, Cancel and its end.
+// The progress dialog's command, started once the dialog shows.
 #include "setup/ProgressDialog.h"
 
 #include "define/QZ3ICode.h"
@@ -11,19 +11,6 @@ SetupWindow::Step ProgressDialog::Handle(TypeMessageCode code, QZ3IScreen& scree
       SetCommandModeOn();
       run.command.Execute(1);
       return Step::Stay;
-    case Code::Poll:
-      run.command.Peek();
-      run.Log.Log(run.command.GetExecuteOutput());
-      return Step::Stay;
-    case Code::event(Item::ProgressCancel):
-      run.command.Kill();
-      SetMessage(Code::CommandEnded);
-      return Step::Stay;
-    case Code::CommandEnded:
-      // Once only: a Cancel or a wind-up right after the end may post it a second time.
-      if (!IsRunning()) return Step::Stay;
-      SetCommandModeOff();
-      return Step::Leave;
     default: return MessageDialog::Handle(code, screen);
   }
 }

@@ -1,5 +1,5 @@
-// The progress dialog: one command of the run, started when the dialog shows, its output logged
-// as it comes, ended by Cancel.
+// The progress dialog: one command of the run, started when the dialog shows; its output, its
+// Cancel and its end are the run's codes (QZ3Installer), which may come after the dialog has closed.
 #pragma once
 
 #include "setup/MessageDialog.h"

@@ -50,6 +50,7 @@ QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID pane
   Step step = loopEvent(code, panelID, screen);
   if (step == Step::Unhandled) step = ruleEvent(code, panelID, screen);
   if (step == Step::Unhandled) step = windows.Dispatch(code, screen);
+  if (step == Step::Unhandled) step = commandEvent(code);
   if (step == Step::Unhandled) SetMessage(Code::NotHandled, code);  // ends the process
   return step;
 }
@@ -85,6 +86,25 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
       return Step::Leave;
     case Code::Accept: screen.Flush(); return Step::Leave;
     case Code::event(Window::Wait): return Step::Stay;  // the wait dialog's opening, taken by the loop under it
+    default: return Step::Unhandled;
+  }
+}
+
+QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
+  switch (code) {
+    case Code::Poll:
+      command.Peek();
+      Log.Log(command.GetExecuteOutput());
+      return Step::Stay;
+    case Code::event(Item::ProgressCancel):
+      command.Kill();
+      SetMessage(Code::CommandEnded);
+      return Step::Stay;
+    case Code::CommandEnded:
+      // Once only: a Cancel or a wind-up right after the end may post it a second time.
+      if (!IsRunning()) return Step::Stay;
+      SetCommandModeOff();
+      return Step::Leave;
     default: return Step::Unhandled;
   }
 }

@@ -114,6 +114,10 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   Step dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
   // The codes outside any window: the loop's own, the shut-down, the summary's opening.
   Step loopEvent(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen);
+  // The running command's codes: the screen's poll logs its output, the progress dialog's Cancel
+  // ends it, and its end leaves the progress dialog. Each may come once more after the end, in
+  // the loop beneath, where it does nothing more.
+  Step commandEvent(TypeMessageCode code);
   // A dialog's OK: every value typed into its input boxes passes the rule of the keyword that
   // records it, or an error names the first field that does not and what it accepts, and the
   // dialog stays open (Stay); otherwise OK goes on to its own case (Unhandled).

@@ -325,6 +325,24 @@ TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
   EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::CloseRun});
 }
 
+// The running command's codes have a case in whatever loop they reach: the screen's poll, the
+// progress dialog's Cancel and the command's end may come once more after the progress dialog has
+// closed, in the summary's loop, where they do nothing more.
+TEST_F(Cases, TheCommandsCodesHaveACaseAfterTheProgressDialogHasClosed) {
+  // The command that the progress dialog ran, ended.
+  C::Run().command.Prepare("/bin/true");
+  C::Run().command.Execute(QZ3IShell::executeWait);
+  for (TypeMessageCode code : {Code::Poll, Code::event(Item::ProgressCancel), Code::CommandEnded}) {
+    SCOPED_TRACE(code);
+    QZ3IScreen screen;
+    D::SetExitHook(tellWalking);
+    walking = "code " + std::to_string(code) + " in the summary";
+    EXPECT_EQ(C::Dispatch(code, Window::Summary, screen), 1);
+    D::SetExitHook(nullptr);
+    D::ClearMessage();
+  }
+}
+
 // The panels of the query-governor windows.
 constexpr TypePanelID governorFirst = Window::GovernorChoice, governorLast = 1050;
 
