@@ -15,11 +15,15 @@ class ComponentDialog : public SetupWindow {
     TypePanelID dialog, owner, select;
     int controlCentre;  // for a medium with the web control centre (1), without (0), either (-1)
     const char* help[17];
-    constexpr TypePanelID deselect() const { return select + 1; }
-    constexpr TypePanelID defaults() const { return select + 2; }
-    constexpr TypePanelID ok() const { return select + 3; }
-    constexpr TypePanelID cancel() const { return select + 4; }
-    constexpr TypePanelID helpButton() const { return select + 5; }
+    constexpr TypePanelID deselect() const {
+      return Item::componentButton(select, Item::ComponentButton::Deselect);
+    }
+    constexpr TypePanelID defaults() const {
+      return Item::componentButton(select, Item::ComponentButton::Default);
+    }
+    constexpr TypePanelID ok() const { return Item::componentButton(select, Item::ComponentButton::Ok); }
+    constexpr TypePanelID cancel() const { return Item::componentButton(select, Item::ComponentButton::Cancel); }
+    constexpr TypePanelID helpButton() const { return Item::componentButton(select, Item::ComponentButton::Help); }
   };
   static constexpr int rowCount = 12;
   static const Row rows[rowCount];

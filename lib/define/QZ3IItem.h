@@ -152,6 +152,11 @@ constexpr TypePanelID ClientCustomize = 20, ServerDesktopCustomize = 23, Gateway
                       DocumentsCustomize = 55;
 // The client dialog's rows that a medium without the control centre drops (its box is Jdbc):
 constexpr TypePanelID JdbcText = 63, ClientSelect = 66;
+// A component dialog's buttons, in this order from its Select button on.
+enum class ComponentButton { Select, Deselect, Default, Ok, Cancel, Help };  // Ok: curses has a macro OK
+constexpr TypePanelID componentButton(TypePanelID select, ComponentButton b) {
+  return select + static_cast<TypePanelID>(b);
+}
 // The documentation dialog's OK, the only component dialog OK with a case of its own:
 constexpr TypePanelID DocumentationOK = 600;
 // The create window, beside its choices (CreateInstance, CreateAdminServer, CreateLinkFileManager):
