@@ -2,6 +2,7 @@
 // clean-up of a failed run, shut-down, the meta operations and the summary and status reports.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -245,6 +246,8 @@ class QZ3IControl : public QZ3IDefinition {
  public:
   // The instance object of `type` (1 to 9).
   static QZ3IInstance& GetInstance(TypeInstance type) { return *instances[type - 1]; }
+  // The nine instance objects in the order of their types.
+  static std::span<QZ3IInstance* const> Instances() { return instances; }
   // The row of the per-object table of one of the nine objects.
   static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
 
