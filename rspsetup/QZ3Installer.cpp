@@ -325,7 +325,7 @@ int QZ3Installer::prepareSystem() {
 void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   QZ3ITrace::String("keyword", k.getName());
   TypeResponseCode code = GetResponseCode(upper(k.getName()).c_str());
-  TypePanelID reference = code != 0 ? GetResponseReference(code) : 0;
+  TypePanelID reference = code != 0 ? GetResponseReference(code) : TypePanelID{};
   int line = k.getLineNumber();
   if (code == 0 || k.getStatus() == keyword::statusUnknown) {
     QZ3ITrace::String("Unknown keyword", k.getName());

@@ -123,7 +123,7 @@ int QZ3Installer::collides(TypeInstance type, const TypeVString& name) {
   if (!CollidesWithOwner(type, name, ownerOf)) return 0;
   // The lines of the owners' names that hold it, this one's and the others'.
   constexpr const char* key = "QZI1657E";
-  auto holds = [&](TypePanelID item) { return TypeVString(GetValue(item)) == name ? item : 0; };
+  auto holds = [&](TypePanelID item) { return TypeVString(GetValue(item)) == name ? item : TypePanelID{}; };
   verified(0, key, 0,
            {{holds(Item::InstanceOwner.name), key},
             {holds(Item::FencedUser.name), key},

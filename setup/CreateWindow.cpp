@@ -109,7 +109,7 @@ void CreateWindow::layout(int linkFileAlone) {
                {Item::CreateInstanceCustomize, choice},
                {Item::CreateNoInstance, choice + 1},
                {Item::CreateNoInstanceText, choice + 1}});
-  SetNext(Item::CreateNoAdminServerText, linkFileShown ? Item::LinkFileManagerRowText : 0);
+  SetNext(Item::CreateNoAdminServerText, linkFileShown ? Item::LinkFileManagerRowText : TypePanelID{});
   SetCirculateDown(adminRow.none, linkFileShown ? linkFileRow.create : Item::CreateOK);
   if (IsEnabled(adminRow.create)) {
     setLinkFileManagerRow(adminRowLine);

@@ -199,7 +199,7 @@ int QZ3IControl::WriteOutcome(int status, const char* program, const char* respo
   auto add = [&](TypeTaskID task, const TaskTime* time) {
     if (IsHidden(task) || std::find(listed.begin(), listed.end(), task) != listed.end()) return;
     listed.push_back(task);
-    tasks.push_back({{"task", task},
+    tasks.push_back({{"task", static_cast<int>(task)},
                      {"label", textOrNull(GetTaskLabel(task))},
                      {"status", statusWords(GetTaskStatus(task))},
                      {"started", time ? json(utc(time->started)) : json(nullptr)},

@@ -155,7 +155,7 @@ constexpr TypePanelID JdbcText = 63, ClientSelect = 66;
 // A component dialog's buttons, in this order from its Select button on.
 enum class ComponentButton { Select, Deselect, Default, Ok, Cancel, Help };  // Ok: curses has a macro OK
 constexpr TypePanelID componentButton(TypePanelID select, ComponentButton b) {
-  return select + static_cast<TypePanelID>(b);
+  return select + static_cast<int>(b);
 }
 // The documentation dialog's OK, the only component dialog OK with a case of its own:
 constexpr TypePanelID DocumentationOK = 600;

@@ -107,7 +107,7 @@ TEST_F(Outcome, ListsTheTasksInTheOrderTheyRan) {
   const json& tasks = d.at("tasks");
   ASSERT_EQ(tasks.size(), std::size(expected)) << tasks.dump(2);
   for (size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(tasks[i].at("task"), expected[i].task) << i;
+    EXPECT_EQ(tasks[i].at("task"), static_cast<int>(expected[i].task)) << i;
     EXPECT_EQ(tasks[i].at("status"), expected[i].status) << i;
     EXPECT_EQ(tasks[i].at("seconds"), expected[i].seconds) << i;
     EXPECT_EQ(tasks[i].at("started").is_null(), expected[i].seconds.is_null()) << i;

@@ -216,7 +216,8 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
   const auto sent = walkEveryCode(issuePanels());
   // Every button and box of these windows sends its own code; so does every window's opening.
   EXPECT_GE(sent.size(), 118u);
-  for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
+  for (TypePanelID p : std::initializer_list<TypePanelID>{Item::CreateOK, Item::InstanceProperties, 637, 694, 721,
+                                                          Item::DocumentationOK})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
 }
 
