@@ -446,9 +446,20 @@ const Case cases[] = {
     {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      79},
-    {"UnknownTerminal", 24, [](Driver&) {},
-     NO_LOCK "check 'the internal error QZI1521E is shown' grep -q QZI1521E /tmp/e2e/stdout /tmp/e2e/stderr; unchanged\n",
+    // A terminal that cannot be driven: one line on standard error naming the TERM found, no
+    // lock, nothing on the terminal, its modes as they were (runscreen checks them always).
+    {"UnknownTerminal", 1, [](Driver&) {},
+     NO_LOCK "unchanged; no_log\n"
+     "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can address "
+     "the cursor, and TERM=nosuchterm is not known to terminfo.'\n"
+     "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n",
      "", "", "", 80, "nosuchterm"},
+    {"DumbTerminal", 1, [](Driver&) {},
+     NO_LOCK "unchanged; no_log\n"
+     "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can address "
+     "the cursor, and TERM=dumb names one that cannot.'\n"
+     "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n",
+     "", "", "", 80, "dumb"},
     // ---- Runs
     {"ClientAlone", 0,
      [](Driver& d) {

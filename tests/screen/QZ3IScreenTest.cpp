@@ -372,7 +372,8 @@ TEST_F(QZ3IScreenTest, CheckBoxesInputBoxesAndDisabledButtons) {
   dialog.Initialize(632);
   ASSERT_EQ(dialog.getFocus(), 633);
   // Letters, digits and the classes' punctuation are taken; "!" is not; Backspace deletes.
-  Type("ab!1\x7f" "c" + std::string(tab) + tab);
+  // Tab goes on to the box that opens the user-ID input, which comes before the input.
+  Type("ab!1\x7f" "c" + std::string(tab));
   Type(" ");  // 637 has rows for space: the application's code
   dialog.HandleEvent();
   EXPECT_STREQ(dialog.GetIBValue(633), "abc");
@@ -499,6 +500,25 @@ TEST_F(QZ3IScreenTest, ASmallTerminalEndsWithThePendingError) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "drawn;\nInternal error: QZI1520E The terminal is too small");
+}
+
+// The terminal types the screen is refused on, before curses starts, and those it drives.
+TEST(QZ3IScreenTerminalType, OnlyTerminalsThatAddressTheCursorAreTaken) {
+  const struct {
+    const char* type;
+    std::string fault;
+  } cases[] = {
+      {"dumb", "TERM=dumb names one that cannot"},
+      {"nosuchterm", "TERM=nosuchterm is not known to terminfo"},
+      {"", "TERM is not set"},
+      {nullptr, "TERM is not set"},
+      {"xterm", ""},
+      {"linux", ""},
+      {"vt100", ""},
+      {"screen", ""},
+      {"tmux", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S::TerminalFault(c.type), c.fault) << (c.type ? c.type : "(unset)");
 }
 
 TEST_F(QZ3IScreenTest, CursesThatCannotStartIsAnInternalError) {

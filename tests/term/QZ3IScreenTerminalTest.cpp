@@ -307,10 +307,10 @@ TEST_F(Terminal, NarrowTerminalEndsWithThePendingError) {
   EXPECT_TRUE(Has(traced, "QZ3IScreen::Initialize()")) << "the window was opened first";
 }
 
-// An idle key loop reads about seven times a second (each read a pause and a wait of the read
-// timeout: two sleeps), and takes next to no CPU; while a command runs, it reads every 40 ms (one
-// sleep each) so that the command's end is noticed within a tenth of a second, and the busy
-// indicator turns about once a second.
+// An idle key loop waits for the terminal's input a tenth of a second at a time (one sleep a
+// pass, which a key ends at once), and takes next to no CPU; while a command runs, a pass is
+// 40 ms (one sleep each), so that the command's output is read on, and the busy indicator turns
+// about once a second.
 struct Idle {
   const char* name;
   std::vector<std::string> args;
@@ -370,6 +370,6 @@ TEST_P(IdleLoop, ReadsAtItsPaceWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IdleLoop,
-                         ::testing::Values(Idle{"Waiting", {"1"}, 2, 5.0, 9.0},
+                         ::testing::Values(Idle{"Waiting", {"1"}, 1, 8.0, 12.0},
                                            Idle{"CommandRunning", {"-r", "1"}, 1, 15.0, 30.0}),
                          [](const auto& test) { return std::string(test.param.name); });
