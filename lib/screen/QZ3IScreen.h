@@ -116,6 +116,13 @@ class QZ3IScreen : public QZ3IDefinition {
   // columns left..right and the rows down to bottom, for a panel of `style` (masked styles
   // give asterisks, a disabled label nothing). Words move whole to the next row; only a word
   // wider than the panel is cut, between characters. No byte lands outside the area.
+  // A text-box line as the rows of a box `width` columns wide show it: as much as fits on a
+  // row; a line that goes on is cut a column earlier, that column holding the continuation mark.
+  struct TypeTextRow {
+    std::string_view text;
+    bool continued;
+  };
+  static std::vector<TypeTextRow> WrapLine(std::string_view line, int width);
   static std::vector<TypeTextCell> placeText(std::string_view text, int x, int y, int left, int right,
                                              int bottom, TypeStyle style);
 

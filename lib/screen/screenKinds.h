@@ -25,6 +25,7 @@ constexpr int escapeDigitTime = 2000;   // ms within which that digit must follo
 constexpr int minimumColumns = 80, minimumLines = 24;
 constexpr char busyCharacters[] = {'|', '/', '-', '\\'};
 constexpr const char* moreKey = "L_MORE";
+constexpr char continuedMark = '\\';  // ends a text-box row whose line goes on below
 constexpr const char* textCutKey = "L_TEXT_CUT";
 constexpr const char* tooSmallKey = "L_TERMINAL_SMALL";
 constexpr const char* logPath = "/tmp/qz3setup.log";
