@@ -27,6 +27,8 @@ QZ3Installer::TypeWindowHook QZ3Installer::windowHook = nullptr;
 
 namespace {
 
+int menuFitted = 0;  // 1 once the main menu has been fitted to the medium
+
 // A window that the tests' hook stands in for: 1 when it did, its answer queued.
 int hooked(TypePanelID panelID, const char* label = nullptr, const char* context = nullptr) {
   if (!QZ3Installer::windowHook) return 0;
@@ -155,11 +157,6 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& sc
         // The run holds the lock: the trace file is now its own.
         QZ3ITrace::Claim();
         exitStatus = exitCompleted;
-        // The menu fitted to the medium once booted (the packages are the platform's) and
-        // locked (its scan runs through the shell, whose output file is the lock holder's: a
-        // refused installer must not touch it), then shown again.
-        initScreen();
-        screen.RedrawPanel(Window::Main);
         SetMessage(Code::ScanSystem);
       }
       return Step::Stay;
@@ -171,6 +168,13 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& sc
         return Step::Stay;
       }
       wait(Code::Start, "L_SCAN_SYSTEM");
+      // The menu fitted to the medium once, from the lists of that scan (made by the lock's
+      // holder alone, through the shell whose output file is its own), then shown again.
+      if (!menuFitted && !userErrorPending()) {
+        menuFitted = 1;
+        initScreen();
+        screen.RedrawPanel(Window::Main);
+      }
       if (isFirstInstall && !userErrorPending()) SetMessage(Code::FirstInstall);
       return Step::Stay;
     case Code::FirstInstall:
@@ -189,8 +193,6 @@ QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& sc
 
 void QZ3Installer::initScreen() {
   QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
-  SetDefaultValue(Item::SourcePath, GetMediumPath());
-  product.Initialize();
   int agent = product.IsPackageAvailable(Package::GovernorAgent),
       client = product.IsPackageAvailable(Package::Client);
   if (agent && product.IsPackageAvailable(Package::GovernorServer) &&

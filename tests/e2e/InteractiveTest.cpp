@@ -515,6 +515,11 @@ const Case cases[] = {
      NO_LOCK "unchanged; no_log; check 'the response file stays as it was' cmp -s " QZ3_SOURCE_DIR
      "/samples/client.rsp /tmp/.qz3inst.rsp\n",
      "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/client.rsp /tmp/.qz3inst.rsp\n"},
+    // The start-up scans the medium and the package database once; the menu is fitted to it.
+    {"StartUpScansTheMachineOnce", 0, CloseFirst,
+     NO_LOCK "unchanged; no_log\n"
+     "check 'one scan of the medium and the package database' "
+     "test \"$(grep -c 'ENTRY into <QZ3IProduct::Initialize()>' \"$trace\")\" = 1\n"},
     {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      79},
