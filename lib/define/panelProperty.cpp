@@ -1303,9 +1303,10 @@ constexpr std::size_t ownerDialog(std::array<Row, QZ3IDefinition::panelRows>& ro
     const bool box = f.style == checkBox;
     const TypePanelID field = fieldID(k), following = fieldID(k + 1);
     const TypePanelID down = following < afterFields ? following : afterFields + 1;
-    rows[n + 2 * f.slot] = {field, 0, box ? start : end, k == 0 ? d.top : below(1), box ? 0 : inputWidth, 0, f.style,
-                            "", 0, down, field + 1, 0};
-    rows[n + 2 * f.slot + 1] = {field + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, following};
+    const std::size_t at = n + 2 * static_cast<std::size_t>(f.slot);
+    rows[at] = {field, 0, box ? start : end, k == 0 ? d.top : below(1), box ? 0 : inputWidth, 0, f.style,
+                "", 0, down, field + 1, 0};
+    rows[at + 1] = {field + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, following};
   }
   n += 2 * std::size(ownerFields);
   id = afterFields;

@@ -250,9 +250,9 @@ void QZ3IScreen::resized() {
     // New windows meanwhile are laid out for the smallest size, drawn once it is there.
     columns = std::max(COLS, minimumColumns);
     lines = std::max(LINES, minimumLines);
-    std::string ask = ExpandString(tooSmallKey, std::to_string(minimumColumns).c_str(),
-                                   std::to_string(minimumLines).c_str(), std::to_string(COLS).c_str(),
-                                   std::to_string(LINES).c_str());
+    std::string ask =
+        ExpandString(tooSmallKey, std::to_string(minimumColumns).c_str(), std::to_string(minimumLines).c_str(),
+                     std::to_string(COLS).c_str(), std::to_string(LINES).c_str());
     werase(stdscr);
     int x = std::max((COLS - static_cast<int>(ask.size())) / 2, 0);
     mvwaddnstr(stdscr, LINES / 2, x, ask.c_str(), COLS - x);
