@@ -606,3 +606,30 @@ TEST_P(TerminalTypes, FunctionKeysAndTheirEscapeDigitForms) {
 
 INSTANTIATE_TEST_SUITE_P(Types, TerminalTypes, ::testing::Values("linux", "vt100", "screen", "xterm"),
                          [](const auto& test) { return std::string(test.param); });
+
+// A key is answered as it comes, whenever in the idle loop's wait it arrives: from send-keys to
+// the moved highlight (tmux's own round trip included) a median within 10 ms, nine in ten within
+// 30 ms.
+TEST_F(Terminal, AKeyIsAnsweredAtOnce) {
+  TmuxPane::Options quick;
+  quick.poll = std::chrono::milliseconds(1);
+  auto pane = Viewer({"1"}, quick);
+  ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
+  std::vector<double> ms;
+  for (int i = 0; i < 15; ++i) {
+    // Anywhere in a second of idling: a loop that slept in growing pauses after a key would take
+    // a late key only at the end of its pause.
+    std::this_thread::sleep_for(std::chrono::milliseconds(137 * i % 1000));
+    TmuxPane::Highlight before = pane->Focused();
+    auto start = TmuxPane::Clock::now();
+    pane->Keys({"Tab"});
+    ASSERT_TRUE(pane->WaitUntil("the focus to move", [&](const std::string& s) {
+      TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
+      return !now.text.empty() && (now.row != before.row || now.column != before.column);
+    }, true));
+    ms.push_back(std::chrono::duration<double, std::milli>(TmuxPane::Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  EXPECT_LE(ms[ms.size() / 2], 10.0) << "median; slowest " << ms.back() << " ms";
+  EXPECT_LE(ms[ms.size() * 9 / 10], 30.0) << "nine in ten; slowest " << ms.back() << " ms";
+}
