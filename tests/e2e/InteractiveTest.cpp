@@ -253,6 +253,12 @@ struct Case {
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
+// Refused before anything is touched, with the one line on standard error that says WHY.
+#define REFUSED_TERMINAL(why)                                                                                  \
+  NO_LOCK "unchanged; no_log\n"                                                                                 \
+  "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can " \
+  "address the cursor, and " why ".'\n"                                                                        \
+  "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n"
 #define NO_LOCK "check 'the lock is gone' test ! -e /tmp/.qz3inst.lck\n"
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
 #define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
@@ -525,18 +531,9 @@ const Case cases[] = {
      79},
     // A terminal that cannot be driven: one line on standard error naming the TERM found, no
     // lock, nothing on the terminal, its modes as they were (runscreen checks them always).
-    {"UnknownTerminal", 1, [](Driver&) {},
-     NO_LOCK "unchanged; no_log\n"
-     "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can address "
-     "the cursor, and TERM=nosuchterm is not known to terminfo.'\n"
-     "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n",
-     "", "", "", 80, "nosuchterm"},
-    {"DumbTerminal", 1, [](Driver&) {},
-     NO_LOCK "unchanged; no_log\n"
-     "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can address "
-     "the cursor, and TERM=dumb names one that cannot.'\n"
-     "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n",
-     "", "", "", 80, "dumb"},
+    {"UnknownTerminal", 1, [](Driver&) {}, REFUSED_TERMINAL("TERM=nosuchterm is not known to terminfo"), "", "", "",
+     80, "nosuchterm"},
+    {"DumbTerminal", 1, [](Driver&) {}, REFUSED_TERMINAL("TERM=dumb names one that cannot"), "", "", "", 80, "dumb"},
     // ---- Runs
     {"ClientAlone", 0,
      [](Driver& d) {

@@ -417,19 +417,22 @@ TEST_F(Terminal, LongLinesOfTheLogWrapWithAContinuationMark) {
   EXPECT_EQ(Row(screen, S::GetIYTMargin(box))[S::GetIXRMargin(box)], '\\') << screen;
 }
 
-// In every owner dialog the box "Use the default ... ID" stands above the ID input it opens and
-// comes before it in the focus ring: Tab goes from the box into the input.
-struct Owner {
+// Windows opened in the viewer (ARGS), one over the other, and a text that the top one shows.
+struct Windows {
   const char* name;
   std::vector<std::string> args;
-  const char* title;
+  const char* shown;
 };
-void PrintTo(const Owner& c, std::ostream* out) { *out << c.name; }
-class OwnerTabOrder : public Terminal, public ::testing::WithParamInterface<Owner> {};
+void PrintTo(const Windows& c, std::ostream* out) { *out << c.name; }
+std::string WindowsName(const ::testing::TestParamInfo<Windows>& test) { return test.param.name; }
+
+// In every owner dialog the box "Use the default ... ID" stands above the ID input it opens and
+// comes before it in the focus ring: Tab goes from the box into the input.
+class OwnerTabOrder : public Terminal, public ::testing::WithParamInterface<Windows> {};
 
 TEST_P(OwnerTabOrder, TheBoxThatOpensAnInputComesBeforeIt) {
   auto pane = Viewer(GetParam().args);
-  ASSERT_TRUE(pane->WaitFor(GetParam().title));
+  ASSERT_TRUE(pane->WaitFor(GetParam().shown));
   for (auto [box, input] : {std::pair{"Use the default user ID", "User ID ["},
                             std::pair{"Use the default group ID", "Group ID ["}}) {
     ASSERT_TRUE(pane->FocusOn(box));
@@ -447,32 +450,26 @@ TEST_P(OwnerTabOrder, TheBoxThatOpensAnInputComesBeforeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, OwnerTabOrder,
-                         ::testing::Values(Owner{"InstanceOwner", {"1", "632"}, "Database instance owner"},
-                                           Owner{"AdministrationServerOwner", {"1", "660"}, "Administration server owner"},
-                                           Owner{"FencedUser", {"1", "689"}, "Fenced user"},
-                                           Owner{"LinkFileManagerOwner", {"1", "716"}, "Link-file manager owner"},
-                                           Owner{"GovernorInstanceOwner", {"945"}, "Query-governor server instance owner"},
-                                           Owner{"GovernorFencedUser", {"945", "973"}, "Fenced user of the server instance"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Values(Windows{"InstanceOwner", {"1", "632"}, "Database instance owner"},
+                                           Windows{"AdministrationServerOwner", {"1", "660"}, "Administration server owner"},
+                                           Windows{"FencedUser", {"1", "689"}, "Fenced user"},
+                                           Windows{"LinkFileManagerOwner", {"1", "716"}, "Link-file manager owner"},
+                                           Windows{"GovernorInstanceOwner", {"945"}, "Query-governor server instance owner"},
+                                           Windows{"GovernorFencedUser", {"945", "973"}, "Fenced user of the server instance"}),
+                         WindowsName);
 
 // A dialog that does not fit inside the window below is drawn on rows of its own: on the rows of
 // its frame nothing but its frame stands, and the rows it covered come back when it closes.
-struct Over {
-  const char* name;
-  std::vector<std::string> args;
-  const char* title;
-};
-void PrintTo(const Over& c, std::ostream* out) { *out << c.name; }
-class DialogOverDialog : public Terminal, public ::testing::WithParamInterface<Over> {};
+class DialogOverDialog : public Terminal, public ::testing::WithParamInterface<Windows> {};
 
 TEST_P(DialogOverDialog, NoOtherFrameSharesItsRows) {
   auto pane = Viewer(GetParam().args);
-  ASSERT_TRUE(pane->WaitFor(GetParam().title));
+  ASSERT_TRUE(pane->WaitFor(GetParam().shown));
   std::string screen = StillScreen(*pane);
   std::istringstream rows(screen);
   int titleRow = -1, y = 0;
   for (std::string row; std::getline(rows, row); ++y)
-    if (Has(row, std::string(" ") + GetParam().title + " ")) titleRow = y;
+    if (Has(row, std::string(" ") + GetParam().shown + " ")) titleRow = y;
   ASSERT_GE(titleRow, 0) << screen;
   // Its frame's top row and its bottom row: two corners each, blank beyond them.
   std::string top = Row(screen, titleRow);
@@ -489,26 +486,21 @@ TEST_P(DialogOverDialog, NoOtherFrameSharesItsRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, DialogOverDialog,
-                         ::testing::Values(Over{"PropertiesOverOwner", {"1", "632", "744"}, "Instance properties"},
-                                           Over{"NoticeOverAdministrationOwner",
-                                                {"1", "660", "1335:QZI1657E:L_ERROR"}, "Error"},
-                                           Over{"PropertiesOverGovernorOwner", {"945", "1000"}, "Server instance properties"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Values(Windows{"PropertiesOverOwner", {"1", "632", "744"}, "Instance properties"},
+                                           Windows{"NoticeOverAdministrationOwner",
+                                                   {"1", "660", "1335:QZI1657E:L_ERROR"}, "Error"},
+                                           Windows{"PropertiesOverGovernorOwner", {"945", "1000"},
+                                                   "Server instance properties"}),
+                         WindowsName);
 
 // A resized terminal: below 80 x 24 one line asks for a larger one instead of a broken screen;
 // large enough again, every open window is drawn whole, as a fresh start on that size draws it.
 // Keys typed while it is too small are not taken; with a command running the busy indicator
 // goes on turning once it shows again.
-struct Resize {
-  const char* name;
-  std::vector<std::string> args;
-  const char* shown;
-};
-void PrintTo(const Resize& c, std::ostream* out) { *out << c.name; }
-class Resized : public Terminal, public ::testing::WithParamInterface<Resize> {};
+class Resized : public Terminal, public ::testing::WithParamInterface<Windows> {};
 
 TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
-  const Resize& c = GetParam();
+  const Windows& c = GetParam();
   auto fresh = [&](int columns, int lines) {
     TmuxPane::Options size;
     size.columns = columns;
@@ -560,12 +552,13 @@ TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, Resized,
-                         ::testing::Values(Resize{"ComponentDialogOverTheInstallWindow", {"17", "61"}, "Client components"},
-                                           Resize{"PropertiesOverOwnerOverMainMenu", {"1", "632", "744"},
-                                                  "Instance properties"},
-                                           Resize{"ProgressWhileACommandRuns", {"-r", "1", "1346:L_WAIT:L_EXECUTE"},
-                                                  "Please wait"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Values(Windows{"ComponentDialogOverTheInstallWindow", {"17", "61"},
+                                                   "Client components"},
+                                           Windows{"PropertiesOverOwnerOverMainMenu", {"1", "632", "744"},
+                                                   "Instance properties"},
+                                           Windows{"ProgressWhileACommandRuns", {"-r", "1", "1346:L_WAIT:L_EXECUTE"},
+                                                   "Please wait"}),
+                         WindowsName);
 
 // The terminal types that the installer names: each terminal's own function keys (from its
 // terminfo entry, as that terminal sends them) and the Escape-digit forms give F1, F3 and F4.
