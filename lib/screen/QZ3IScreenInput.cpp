@@ -1,17 +1,16 @@
 // The screen's key loop: keys read as they come, the codes the screen handles itself
 // (navigation, editing, toggling, scrolling), and the rest handed to the application.
+#include "screen/QZ3IScreen.h"
+
 #include <curses.h>
 #include <poll.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 
-#include "core/QZ3ITrace.h"
 #include "define/QZ3IRule.h"
-#include "screen/QZ3IScreen.h"
 #include "screen/screenKinds.h"
 
 using namespace screenKinds;

@@ -1,5 +1,7 @@
 // The screen's window life: curses started and left, a window opened and closed, the cells
 // under a dialog saved and restored, and every open window drawn again after a resize.
+#include "screen/QZ3IScreen.h"
+
 #include <curses.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "core/QZ3ITrace.h"
-#include "screen/QZ3IScreen.h"
 #include "screen/screenKinds.h"
 
 using namespace screenKinds;
