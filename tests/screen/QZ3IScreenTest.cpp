@@ -502,6 +502,30 @@ TEST_F(QZ3IScreenTest, ASmallTerminalEndsWithThePendingError) {
       ::testing::ExitedWithCode(0), "drawn;\nInternal error: QZI1520E The terminal is too small");
 }
 
+// A text-box line as the rows of a box show it: what fits on a row; a line that goes on is cut
+// a column earlier for the continuation mark; a box too narrow for a mark only cuts.
+TEST(QZ3IScreenWrap, LinesWiderThanTheBoxGoOnOverTheRowsBelow) {
+  const struct {
+    const char* line;
+    int width;
+    std::vector<std::pair<std::string, bool>> rows;
+  } cases[] = {
+      {"", 10, {{"", false}}},
+      {"abc", 3, {{"abc", false}}},
+      {"abcd", 3, {{"ab", true}, {"cd", false}}},
+      {"abcdefg", 4, {{"abc", true}, {"defg", false}}},  // the last row takes the whole width
+      {"abcdefghi", 4, {{"abc", true}, {"def", true}, {"ghi", false}}},
+      {"ab cd", 3, {{"ab", true}, {" cd", false}}},
+      {"abc", 1, {{"a", false}}},
+      {"abc", 0, {{"", false}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const S::TypeTextRow& r : S::WrapLine(c.line, c.width)) rows.emplace_back(std::string(r.text), r.continued);
+    EXPECT_EQ(rows, c.rows) << "\"" << c.line << "\" in " << c.width;
+  }
+}
+
 // The terminal types the screen is refused on, before curses starts, and those it drives.
 TEST(QZ3IScreenTerminalType, OnlyTerminalsThatAddressTheCursorAreTaken) {
   const struct {
