@@ -205,17 +205,25 @@ int QZ3IScreen::readKey(int milliseconds) {
     pause(milliseconds * 1000L);
     return ERR;
   }
-  HeldSignals held;
-  wtimeout(stdscr, 0);
-  int key = wgetch(stdscr);
-  if (key == ERR && !childEnded) {
-    pollfd input{::fileno(terminalInput ? terminalInput : stdin), POLLIN, 0};
-    timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    int ready = ::ppoll(&input, 1, &wait, held.whileWaiting());
-    if (ready > 0 || (ready < 0 && errno == EINTR)) key = wgetch(stdscr);
+  int key = ERR;
+  bool ended = false;
+  {
+    HeldSignals held;
+    wtimeout(stdscr, 0);
+    key = wgetch(stdscr);
+    if (key == ERR && !childEnded) {
+      pollfd input{::fileno(terminalInput ? terminalInput : stdin), POLLIN, 0};
+      timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+      int ready = ::ppoll(&input, 1, &wait, held.whileWaiting());
+      if (ready > 0 || (ready < 0 && errno == EINTR)) key = wgetch(stdscr);
+      // Ready and yet no key: the input is at its end (a terminal gone without a hang-up).
+      ended = ready > 0 && key == ERR;
+    }
+    childEnded = 0;
+    wtimeout(stdscr, readTimeout);
   }
-  childEnded = 0;
-  wtimeout(stdscr, readTimeout);
+  // An input at its end is always ready: the pass still takes its time instead of spinning.
+  if (ended) pause(milliseconds * 1000L);
   return key;
 }
 

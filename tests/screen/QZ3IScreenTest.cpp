@@ -470,6 +470,23 @@ TEST_F(QZ3IScreenTest, AnIdlePassWhileACommandRunsHandsOverAtOnce) {
   S::SetCommandModeOff();
 }
 
+// A terminal whose input has ended is always ready to read, and gives no key: an idle pass
+// still takes its tenth of a second instead of spinning.
+TEST_F(QZ3IScreenTest, AnInputAtItsEndDoesNotMakeTheLoopSpin) {
+  std::FILE* ended = std::fopen("/dev/null", "r");
+  ASSERT_NE(ended, nullptr);
+  S::UseTerminal(terminal, ended);
+  {
+    S screen;
+    screen.Initialize(1);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) EXPECT_LE(screen.getKey(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(270));
+  }
+  S::UseTerminal(terminal, terminal);
+  std::fclose(ended);
+}
+
 TEST_F(QZ3IScreenTest, KeysOfPasswordBoxesAreTracedAsAsterisks) {
   TempDir dir;
   std::string trace = dir.Path("trace");
