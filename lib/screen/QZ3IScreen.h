@@ -112,10 +112,6 @@ class QZ3IScreen : public QZ3IDefinition {
   void deactivate(TypePanelID panel);
   void floatCursor();
 
-  // Where `print` puts each byte of `text` that it writes, starting at (x, y) inside the
-  // columns left..right and the rows down to bottom, for a panel of `style` (masked styles
-  // give asterisks, a disabled label nothing). Words move whole to the next row; only a word
-  // wider than the panel is cut, between characters. No byte lands outside the area.
   // A text-box line as the rows of a box `width` columns wide show it: as much as fits on a
   // row; a line that goes on is cut a column earlier, that column holding the continuation mark.
   struct TypeTextRow {
@@ -123,6 +119,10 @@ class QZ3IScreen : public QZ3IDefinition {
     bool continued;
   };
   static std::vector<TypeTextRow> WrapLine(std::string_view line, int width);
+  // Where `print` puts each byte of `text` that it writes, starting at (x, y) inside the
+  // columns left..right and the rows down to bottom, for a panel of `style` (masked styles
+  // give asterisks, a disabled label nothing). Words move whole to the next row; only a word
+  // wider than the panel is cut, between characters. No byte lands outside the area.
   static std::vector<TypeTextCell> placeText(std::string_view text, int x, int y, int left, int right,
                                              int bottom, TypeStyle style);
 
@@ -207,8 +207,9 @@ class QZ3IScreen : public QZ3IDefinition {
   int cursorMode = cursorCorner;
 
   static int pmode;
-  // The open windows' screens, the outermost first; 1 while the terminal is too small to show them.
+  // The open windows' screens, the outermost first.
   static std::vector<QZ3IScreen*> openScreens;
+  // 1 while the terminal is too small to show them: nothing is drawn.
   static int suspended;
   static int columns, lines;
   static screen* terminal;
