@@ -39,7 +39,7 @@ SetupWindow::Step MainMenu::startEvent(TypeMessageCode code, QZ3IScreen& screen)
       SetMessage(Code::Draw);
       SetMessage(Code::CheckCaller);
       return Step::Stay;
-    case Code::CheckCaller: checkCaller(screen); return Step::Stay;
+    case Code::CheckCaller: checkCaller(); return Step::Stay;
     case Code::ScanSystem:
       if (TypeVString(run.command.GetCurrentPath()).IsNull()) {
         run.Notice("L_NOTICE", ExpandString("L_TERMINATE"));
@@ -47,6 +47,13 @@ SetupWindow::Step MainMenu::startEvent(TypeMessageCode code, QZ3IScreen& screen)
         return Step::Stay;
       }
       run.Wait(Code::Start, "L_SCAN_SYSTEM");
+      // The menu fitted to the medium once, from the lists of that scan (made by the lock's
+      // holder alone, through the shell whose output file is its own), then shown again.
+      if (!fitted && !QZ3Installer::UserErrorPending()) {
+        fitted = 1;
+        fitToMedium();
+        screen.RedrawPanel(Window::Main);
+      }
       if (run.isFirstInstall && !QZ3Installer::UserErrorPending()) SetMessage(Code::FirstInstall);
       return Step::Stay;
     case Code::FirstInstall:
@@ -63,7 +70,7 @@ SetupWindow::Step MainMenu::startEvent(TypeMessageCode code, QZ3IScreen& screen)
   }
 }
 
-void MainMenu::checkCaller(QZ3IScreen& screen) {
+void MainMenu::checkCaller() {
   int uid = QZ3ISecurity::GetEUID();
   QZ3ITrace::Integer("uid", uid);
   run.SetExitStatus(QZ3IControl::exitRefused);
@@ -78,19 +85,12 @@ void MainMenu::checkCaller(QZ3IScreen& screen) {
     // The run holds the lock: the trace file is now its own.
     QZ3ITrace::Claim();
     run.SetExitStatus(QZ3IControl::exitCompleted);
-    // The menu fitted to the medium once booted (the packages are the platform's) and locked
-    // (its scan runs through the shell, whose output file is the lock holder's: a refused
-    // installer must not touch it), then shown again.
-    fitToMedium();
-    screen.RedrawPanel(Window::Main);
     SetMessage(Code::ScanSystem);
   }
 }
 
 void MainMenu::fitToMedium() {
   QZ3ITrace::Scope scope("MainMenu::fitToMedium()");
-  SetDefaultValue(Item::SourcePath, QZ3IControl::GetMediumPath());
-  product.Initialize();
   if (run.IsGovernorMedium()) {
     // A governor-only medium: Install leads to Set-up; Create and its text are not shown.
     SetCirculateDown(Item::InstallButton, Item::SetupButton);

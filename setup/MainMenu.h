@@ -15,9 +15,10 @@ class MainMenu : public SetupWindow {
 
  private:
   Step startEvent(TypeMessageCode code, QZ3IScreen& screen);
-  void checkCaller(QZ3IScreen& screen);
-  // The menu fitted to the medium.
+  void checkCaller();
+  // The menu fitted to the medium, once: after the first scan, from its lists.
   void fitToMedium();
+  int fitted = 0;
   void close();
   void openGovernorSetup();
 };

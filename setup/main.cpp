@@ -1,9 +1,12 @@
 // qz3setup: the full-screen installer. Without arguments it runs the main window until Close;
 // its arguments are answered as qz3rspsetup's are.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "control/QZ3ICommandLine.h"
 #include "core/QZ3ITrace.h"
+#include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +14,12 @@ int main(int argc, char** argv) {
       "qz3setup", "Installs QZ3 through full-screen dialogs on a terminal of at least 80 columns and 24 lines.",
       argc, argv);
   if (handled != QZ3ICommandLine::run) return handled;
+  // A terminal that cannot be driven is refused before the lock, the trace or curses touch
+  // anything: the terminal stays as it was.
+  if (std::string fault = QZ3IScreen::TerminalFault(std::getenv("TERM")); !fault.empty()) {
+    std::fprintf(stderr, "qz3setup: needs a terminal that can address the cursor, and %s.\n", fault.c_str());
+    return QZ3Installer::exitRefused;
+  }
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();

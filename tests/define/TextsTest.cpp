@@ -358,7 +358,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
       {"L_RUN_SIGNALLED", "s"},      {"L_OUTCOME_WRITTEN", "s"},     {"L_OUTCOME_NOT_WRITTEN", "ss"},
       {"L_RESPONSE_GIVEN_KEPT", "s"}, {"L_RESPONSE_GIVEN_READABLE", "ss"},
-      {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},
+      {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},      {"L_TERMINAL_SMALL", "ssss"},
       {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
       {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},
       {"L_RULE_ONLY", "ss"}, {"L_RULE_WITHOUT", "ss"}, {"L_RULE_FIRST", "ss"}, {"L_RULE_FIRST_NOT", "ss"},
