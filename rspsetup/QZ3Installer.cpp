@@ -5,9 +5,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/QZ3ITrace.h"
@@ -304,6 +306,7 @@ int QZ3Installer::prepareSystem() {
   } else {
     if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
+    oneFormOfPassword(file);
     if (!goesOn()) SetMessage(shutDown);
   }
   if (!checking) command.DecreasePriority();
@@ -332,13 +335,53 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   }
   QZ3ITrace::Integer("Keyword accepted", line);
   SetResponseStatus(code, 1);
-  if (reference == 0) return;
+  if (reference == 0) {
+    // An owner's password hash has no item: it goes to the owner once verified. Never traced.
+    std::string name = upper(k.getName());
+    constexpr std::string_view tail = ".PASSWORD_HASH";
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      passwordHashes[GetResponseLabel(code)] = {k.getValue(), line};
+    return;
+  }
   if (GetStyle(reference) == STYLE_MASKED_INPUT_BOX)
     QZ3ITrace::Secret("value", k.getValue());
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
   valueSource[reference] = {line, responseLine(file, line, reference).Print()};
+}
+
+int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
+  int one = 1;
+  for (const auto& [hashKeyword, hash] : passwordHashes) {
+    std::string passwordKeyword = hashKeyword.substr(0, hashKeyword.size() - std::string_view("_HASH").size());
+    TypeResponseCode code = GetResponseCode(passwordKeyword.c_str());
+    auto given = valueSource.find(code != 0 ? GetResponseReference(code) : 0);
+    if (given == valueSource.end()) continue;
+    // Both refused: neither stands for the owner's password.
+    SetResponseStatus(code, -2);
+    SetResponseStatus(GetResponseCode(hashKeyword.c_str()), -2);
+    refusedItems.insert(given->first);
+    auto [first, second] = std::minmax(given->second.line, hash.line);
+    TypeVString text = responseLine(file, first, 0);
+    text += "\n";
+    text += responseLine(file, second, 0);
+    text += "\n";
+    text += LookupString("L_PASSWORD_AND_HASH");
+    displayMessage("QZI1261E", text.Print());
+    IncrementErrorCount();
+    one = 0;
+  }
+  return one;
+}
+
+std::string QZ3Installer::givenHash(TypePanelID passwordItem) const {
+  for (const TypeResponseProperty& row : responseProperty) {
+    if (!row.keyword || row.reference != passwordItem || passwordItem == 0) continue;
+    auto given = passwordHashes.find(std::string(row.keyword) + "_HASH");
+    if (given != passwordHashes.end()) return given->second.value;
+  }
+  return std::string();
 }
 
 void QZ3Installer::PrepareSettingStatuses() {
