@@ -336,7 +336,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     std::string name = upper(k.getName());
     constexpr std::string_view tail = ".PASSWORD_HASH";
     if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
-      passwordHashes[GetResponseLabel(code)] = {k.getValue(), line};
+      passwordHashes[GetResponseLabel(code)] = {k.getValue(), line, k.getName()};
     return;
   }
   if (GetStyle(reference) == STYLE_MASKED_INPUT_BOX)
@@ -358,13 +358,17 @@ int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
     SetResponseStatus(code, -2);
     SetResponseStatus(GetResponseCode(hashKeyword.c_str()), -2);
     refusedItems.insert(given->first);
-    auto [first, second] = std::minmax(given->second.line, hash.line);
-    TypeVString text = responseLine(file, first, 0);
+    std::vector<std::pair<int, std::string>> lines = {{given->second.line, given->second.keyword},
+                                                      {hash.line, hash.keyword}};
+    std::sort(lines.begin(), lines.end());
+    TypeVString accepted = LookupString("L_RULE_ONE_PASSWORD");
+    TypeVString text = responseLine(file, lines[0].first, 0);
     text += "\n";
-    text += responseLine(file, second, 0);
+    text += responseLine(file, lines[1].first, 0);
     text += "\n";
-    text += LookupString("L_PASSWORD_AND_HASH");
+    text += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
     displayMessage("QZI1261E", text.Print());
+    noteProblem("QZI1261E", accepted.Print(), std::move(lines));
     IncrementErrorCount();
     one = 0;
   }

@@ -178,6 +178,7 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   struct GivenHash {
     std::string value;
     int line;
+    std::string keyword;  // as the line writes it
   };
   std::map<std::string, GivenHash> passwordHashes;
   // Refuses every owner that the file gives both its password and its password hash, with

@@ -139,7 +139,7 @@ const Refusal refusals[] = {
      "QZ3.PASSWORD=Both1.pw9\\n' >/tmp/.qz3inst.rsp\n",
      "",
      {"QZI1261E", "\n4: QZ3.PASSWORD_HASH= ********\n5: QZ3.PASSWORD= ********\n",
-      "An owner takes its password or its password hash, not both"},
+      "Accepted: an owner's password or its password hash, not both."},
      {"Both1.pw9", "fQdbJVR1tm", "useradd"},
      false,
      true},
