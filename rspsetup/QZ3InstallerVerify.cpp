@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
