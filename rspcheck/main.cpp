@@ -56,6 +56,6 @@ int main(int argc, char** argv) {
   if (given.status != C::run) return given.status;
   if (given.trial) return trial(given.file);
   // No trace: the check writes nothing under /tmp.
-  QZ3Installer check(given.file, given.json);
+  QZ3Installer check(given.file, given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
   return check.GetExitStatus();
 }

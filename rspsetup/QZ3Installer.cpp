@@ -15,6 +15,7 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
@@ -62,16 +63,20 @@ std::string QZ3Installer::upper(const char* text) {
   return s;
 }
 
-QZ3Installer::QZ3Installer() {
+QZ3Installer::QZ3Installer(const char* file) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
+  if (file) {
+    responsePath = file;
+    SetResponseGiven(std::string(file) != responseFile);
+  }
   SetMessage(bootUp);
   handleEvent();
 }
 
-QZ3Installer::QZ3Installer(const char* file, bool json) {
+QZ3Installer::QZ3Installer(const char* file, Output output) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(check)");
   checking = 1;
-  asJson = json;
+  asJson = output == Output::Json;
   exitStatus = checkFailed;
   // The file qz3rspsetup reads is held to its rules; any other one is a draft in the making.
   responsePath = file && *file ? file : responseFile;
@@ -136,11 +141,19 @@ void QZ3Installer::shutdown() {
   exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
   // The shut-down removes the response file, which held the user's edits, or keeps it when the
   // run changed nothing: the terminal and the log say which.
-  if (HasRun() && QZ3IIO::IsExist(responseFile)) {
+  if (HasRun() && std::string(responsePath) != responseFile) {
+    Log.EchoOn();
+    Log.Log(ExpandString("L_RESPONSE_GIVEN_KEPT", responsePath));
+  } else if (HasRun() && QZ3IIO::IsExist(responseFile)) {
     Log.EchoOn();
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
-  if (logged) EndLog(exitStatus);
+  if (logged) {
+    // The terminal shows the log whole up to its end: where the outcome is, too.
+    Log.EchoOn();
+    WriteOutcome(exitStatus, "qz3rspsetup", responsePath);
+    EndLog(exitStatus);
+  }
   // Expanded now: the shut-down empties the string table.
   TypeVString last = LastLine(exitStatus, logged);
   ShutdownSystem();
@@ -191,6 +204,7 @@ void QZ3Installer::displayMessage(const char* title, const char* label) {
   // Looked up, never formatted: a label may carry response-file text.
   TypeVString text = LookupString(label ? label : "");
   TypeVString heading = LookupString(key);
+  if (asJson && std::string(title) == "L_WARNING") noteProblem(text.Print(), "", {}, &foundWarnings);
   QZ3ITrace::String("title", title);
   QZ3ITrace::String("label", text.Print());
   TypeVString block = "\n";
@@ -298,7 +312,11 @@ int QZ3Installer::prepareSystem() {
     IncrementErrorCount();
     SetMessage(shutDown);
   } else {
-    if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    if (file.isReadableByOthers() && std::string(responsePath) == responseFile)
+      displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    else if (file.isReadableByOthers())
+      displayMessage("L_WARNING",
+                     TypeVString(ExpandString("L_RESPONSE_GIVEN_READABLE", responsePath, responsePath)).Print());
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
     oneFormOfPassword(file);
     if (!goesOn()) SetMessage(shutDown);
@@ -322,7 +340,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   SetResponseLineNumber(code, line);
   if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
-    SetResponseStatus(code, -2);
+    SetResponseStatus(code, ResponseStatus::Refused);
     if (reference != 0) refusedItems.insert(reference);
     displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
     noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(), {{line, k.getName()}});
@@ -330,7 +348,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   QZ3ITrace::Integer("Keyword accepted", line);
-  SetResponseStatus(code, 1);
+  SetResponseStatus(code, ResponseStatus::Accepted);
   if (reference == 0) {
     // An owner's password hash has no item: it goes to the owner once verified. Never traced.
     std::string name = upper(k.getName());
@@ -355,8 +373,8 @@ int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
     auto given = valueSource.find(code != 0 ? GetResponseReference(code) : 0);
     if (given == valueSource.end()) continue;
     // Both refused: neither stands for the owner's password.
-    SetResponseStatus(code, -2);
-    SetResponseStatus(GetResponseCode(hashKeyword.c_str()), -2);
+    SetResponseStatus(code, ResponseStatus::Refused);
+    SetResponseStatus(GetResponseCode(hashKeyword.c_str()), ResponseStatus::Refused);
     refusedItems.insert(given->first);
     std::vector<std::pair<int, std::string>> lines = {{given->second.line, given->second.keyword},
                                                       {hash.line, hash.keyword}};
@@ -450,7 +468,7 @@ void QZ3Installer::executeCommand() {
 TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   command.Prepare(GetCommand(task), GetCommandArguments(task));
   command.SetEndOnInterrupt(1);
-  return product.ExecuteLoggedCommand(command, 2, Log);
+  return product.ExecuteLoggedCommand(command, QZ3IShell::executeWait, Log);
 }
 
 int QZ3Installer::IsEnding() {

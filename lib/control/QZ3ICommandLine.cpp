@@ -48,10 +48,15 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
   opterr = 0;
   bool helpAsked = false, versionAsked = false;
   for (;;) {
-    int c = getopt_long(argc, args, ":", options, nullptr);
+    // "-": every argument in its place, a file as code 1, whatever POSIXLY_CORRECT says.
+    int c = getopt_long(argc, args, "-:", options, nullptr);
     if (c == -1) break;
     const char* argument = args[optind - 1];
     switch (c) {
+      case 1:
+        if (!(takes & takesFile) || given.file || !*optarg) return refuse(optarg);
+        given.file = optarg;
+        break;
       case help: helpAsked = true; break;
       case showVersion: versionAsked = true; break;
       case trial:

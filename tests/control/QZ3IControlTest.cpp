@@ -228,18 +228,22 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
 
 // The lock holder's response file holds passwords: removed by a run that may have changed the
 // system, kept by one that ended before any change (a typo, a refused value), so that the
-// administrator corrects it instead of writing it again. Each run starts unchanged.
+// administrator corrects it instead of writing it again. Each run starts unchanged. A run that
+// reads a file given by path leaves the fixed one alone: it is not that run's.
 TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
   const struct {
     bool locked, changed;
     int removes;
-  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}};
+    bool given = false;
+  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}, {true, true, 0, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged"));
+    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged") +
+                 (c.given ? ", file given by path" : ""));
     ::unlink(QZ3IControl::lockFile);
     int holder = c.locked ? -1 : holdLock();
     sh(std::string("touch ") + QZ3IControl::responseFile);
+    QZ3IControl::SetResponseGiven(c.given);
     QZ3IControl run;
     EXPECT_EQ(run.LockSystem(), c.locked ? 1 : 0);
     EXPECT_EQ(QZ3IControl::IsSystemChanged(), 0);
@@ -249,6 +253,7 @@ TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
     EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK) == 0, c.removes == 0);
     if (holder >= 0) ::close(holder);
   }
+  QZ3IControl::SetResponseGiven(0);
   ::unlink(QZ3IControl::lockFile);
   ::unlink(QZ3IControl::responseFile);
 }

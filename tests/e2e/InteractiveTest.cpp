@@ -471,6 +471,7 @@ const Case cases[] = {
        Close(d);
      },
      "installed " CLIENT_PACKAGES "; not_installed qz3engn61; packages_match_log; log_count 'Command:' 3\n"
+     "outcome 0 qz3setup 'Client application enabler=succeeded'\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
@@ -495,7 +496,9 @@ const Case cases[] = {
        CloseFirst(d);
      },
      // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
-     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n" NO_LOCK FAILED, "", "",
+     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n"
+     // Written as the run ends, before the status window, whose OK then undoes what it marked.
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n" NO_LOCK FAILED, "", "",
      "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.

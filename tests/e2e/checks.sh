@@ -161,6 +161,42 @@ listening() { # listening PORT OWNER
   [ "$answer" = "QZ3 6.1 instance $2" ] && pass || fail "nothing answers as instance $2 on port $1 (\"$answer\")"
 }
 
+# ---- The outcome beside the log ----
+
+# outcome STATUS PROGRAM [LABEL=STATUS...]: /tmp/qz3setup.json is one plain file of root's, mode
+# 0600, and a JSON document of the run: its program, exit status, times, and its tasks, each
+# with a known status (those named with the status given), none run after the run ended.
+outcome() {
+  check "the outcome file is a plain file of root's, mode 0600, of one name" \
+    bash -c '[ "$(stat -c "%F %u %a %h" /tmp/qz3setup.json)" = "regular file 0 600 1" ]'
+  local why
+  if why=$(python3 - "$@" <<'PYTHON' 2>&1
+import json, sys
+status, program, named = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+d = json.load(open("/tmp/qz3setup.json"))
+def need(ok, what):
+    if not ok:
+        sys.exit(what)
+need(d["format"] == 1 and d["program"] == program, "format or program: %s %s" % (d["format"], d["program"]))
+need(d["exit_status"] == status, "exit status %s" % d["exit_status"])
+need(d["log"] == "/tmp/qz3setup.log" and d["outcome"].endswith("(exit status %d)." % status), "log or outcome")
+need(d["started"] <= d["ended"] and d["seconds"] >= 0, "times")
+need(len(d["tasks"]) > 0, "no task listed")
+known = {"succeeded", "failed", "cancelled", "undone", "to be undone", "not run"}
+for t in d["tasks"]:
+    need(t["status"] in known, "status %s" % t["status"])
+    need(isinstance(t["task"], int) and (t["started"] is None) == (t["seconds"] is None), "task %s" % t)
+    need(t["started"] is None or d["started"] <= t["started"] <= d["ended"], "task time %s" % t)
+if status == 0:
+    need(all(t["status"] == "succeeded" for t in d["tasks"]), "a task did not succeed")
+for n in named:
+    label, want = n.split("=", 1)
+    need(any(t["label"] == label and t["status"] == want for t in d["tasks"]), "no task %s %s" % (label, want))
+PYTHON
+  ); then pass; else fail "the outcome document: $why"; fi
+}
+no_outcome() { check "no outcome was written" test ! -e /tmp/qz3setup.json; }
+
 # ---- What must not change ----
 
 snapshot() { # snapshot DIR: the state that a refused run must leave alone

@@ -323,7 +323,8 @@ TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   EXPECT_NE(output.find("No log was written."), std::string::npos) << output;
 }
 
-// Both programs answer any argument with the usage or the version and touch nothing, even with
+// Both programs answer --help, --version and any argument they do not take with the usage or the
+// version and touch nothing, even with
 // a response file in place.
 TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
@@ -338,9 +339,15 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
       "  done\n"
       "done\n"
       "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
-  for (const char* program : {"qz3rspsetup", "qz3setup"}) {
+  // qz3rspsetup takes one response file, qz3setup none: the first argument not taken is named.
+  const struct {
+    const char* program;
+    const char* synopsis;
+    const char* named;
+  } programs[] = {{"qz3rspsetup", "[FILE]", "now"}, {"qz3setup", "[--help | --version]", "install"}};
+  for (const auto& [program, synopsis, named] : programs) {
     const std::string p = program;
-    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " [--help | --version] err \n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " " + synopsis + " err \n"), std::string::npos) << output;
     EXPECT_NE(output.find(p + " --version: 0 out " + p + ": QZ3 release 6.1, installer version 6.1.0.60 err \n"),
               std::string::npos)
         << output;
@@ -348,8 +355,7 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
     EXPECT_NE(output.find(p + " --help --version: 2 out  err " + p + ": unexpected argument \"--version\"\n"),
               std::string::npos)
         << output;
-    // The first argument that the program does not take is named.
-    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"install\"\n"),
+    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"" + named + "\"\n"),
               std::string::npos)
         << output;
   }
