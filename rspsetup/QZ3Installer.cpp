@@ -370,7 +370,7 @@ int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
   for (const auto& [hashKeyword, hash] : passwordHashes) {
     std::string passwordKeyword = hashKeyword.substr(0, hashKeyword.size() - std::string_view("_HASH").size());
     TypeResponseCode code = GetResponseCode(passwordKeyword.c_str());
-    auto given = valueSource.find(code != 0 ? GetResponseReference(code) : 0);
+    auto given = valueSource.find(code != 0 ? GetResponseReference(code) : TypePanelID{});
     if (given == valueSource.end()) continue;
     // Both refused: neither stands for the owner's password.
     SetResponseStatus(code, ResponseStatus::Refused);
