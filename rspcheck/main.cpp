@@ -59,10 +59,11 @@ int main(int argc, char** argv) {
   if (given.status != C::run) return given.status;
   if (given.trial) return trial(given.file);
   if (given.remove) {
-    QZ3Installer plan(QZ3Installer::Removal{}, given.file, true, given.json);
+    QZ3Installer plan(QZ3Installer::Removal{}, given.file, true,
+                      given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
     return plan.GetExitStatus();
   }
   // No trace: the check writes nothing under /tmp.
-  QZ3Installer check(given.file, given.json);
+  QZ3Installer check(given.file, given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
   return check.GetExitStatus();
 }

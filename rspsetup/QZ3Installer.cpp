@@ -5,14 +5,17 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
 #include "rspsetup/ResponseFile.h"
 
@@ -60,16 +63,20 @@ std::string QZ3Installer::upper(const char* text) {
   return s;
 }
 
-QZ3Installer::QZ3Installer() {
+QZ3Installer::QZ3Installer(const char* file) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
+  if (file) {
+    responsePath = file;
+    SetResponseGiven(std::string(file) != responseFile);
+  }
   SetMessage(bootUp);
   handleEvent();
 }
 
-QZ3Installer::QZ3Installer(const char* file, bool json) {
+QZ3Installer::QZ3Installer(const char* file, Output output) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(check)");
   checking = 1;
-  asJson = json;
+  asJson = output == Output::Json;
   exitStatus = checkFailed;
   // The file qz3rspsetup reads is held to its rules; any other one is a draft in the making.
   responsePath = file && *file ? file : responseFile;
@@ -134,12 +141,18 @@ void QZ3Installer::shutdown() {
   exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
   // The shut-down removes the response file, which held the user's edits, or keeps it when the
   // run changed nothing: the terminal and the log say which.
-  if (HasRun() && QZ3IIO::IsExist(responseFile)) {
+  if (HasRun() && std::string(responsePath) != responseFile) {
+    Log.EchoOn();
+    Log.Log(ExpandString("L_RESPONSE_GIVEN_KEPT", responsePath));
+  } else if (HasRun() && QZ3IIO::IsExist(responseFile)) {
     Log.EchoOn();
     Log.Log(ExpandString(RemovesResponseFile() ? "L_RESPONSE_REMOVED" : "L_RESPONSE_KEPT"));
   }
   if (logged) {
+    // The terminal shows the log whole up to its end: where the receipt and the outcome are, too.
+    Log.EchoOn();
     WriteReceipt(exitStatus, "qz3rspsetup");
+    WriteOutcome(exitStatus, "qz3rspsetup", responsePath);
     EndLog(exitStatus);
   }
   // Expanded now: the shut-down empties the string table.
@@ -192,6 +205,7 @@ void QZ3Installer::displayMessage(const char* title, const char* label) {
   // Looked up, never formatted: a label may carry response-file text.
   TypeVString text = LookupString(label ? label : "");
   TypeVString heading = LookupString(key);
+  if (asJson && std::string(title) == "L_WARNING") noteProblem(text.Print(), "", {}, &foundWarnings);
   QZ3ITrace::String("title", title);
   QZ3ITrace::String("label", text.Print());
   TypeVString block = "\n";
@@ -299,8 +313,13 @@ int QZ3Installer::prepareSystem() {
     IncrementErrorCount();
     SetMessage(shutDown);
   } else {
-    if (file.isReadableByOthers()) displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    if (file.isReadableByOthers() && std::string(responsePath) == responseFile)
+      displayMessage("L_WARNING", "L_RESPONSE_READABLE");
+    else if (file.isReadableByOthers())
+      displayMessage("L_WARNING",
+                     TypeVString(ExpandString("L_RESPONSE_GIVEN_READABLE", responsePath, responsePath)).Print());
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
+    oneFormOfPassword(file);
     if (!goesOn()) SetMessage(shutDown);
   }
   if (!checking) command.DecreasePriority();
@@ -310,7 +329,7 @@ int QZ3Installer::prepareSystem() {
 void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   QZ3ITrace::String("keyword", k.getName());
   TypeResponseCode code = GetResponseCode(upper(k.getName()).c_str());
-  TypePanelID reference = code != 0 ? GetResponseReference(code) : 0;
+  TypePanelID reference = code != 0 ? GetResponseReference(code) : TypePanelID{};
   int line = k.getLineNumber();
   if (code == 0 || k.getStatus() == keyword::statusUnknown) {
     QZ3ITrace::String("Unknown keyword", k.getName());
@@ -322,7 +341,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   SetResponseLineNumber(code, line);
   if (k.getStatus() != keyword::statusValid || (isPassedAsWords(code) && QZ3IInstance::IsUnsafe(k.getValue()))) {
     QZ3ITrace::Integer("Invalid value", line);
-    SetResponseStatus(code, -2);
+    SetResponseStatus(code, ResponseStatus::Refused);
     if (reference != 0) refusedItems.insert(reference);
     displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
     noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(), {{line, k.getName()}});
@@ -330,14 +349,58 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     return;
   }
   QZ3ITrace::Integer("Keyword accepted", line);
-  SetResponseStatus(code, 1);
-  if (reference == 0) return;
+  SetResponseStatus(code, ResponseStatus::Accepted);
+  if (reference == 0) {
+    // An owner's password hash has no item: it goes to the owner once verified. Never traced.
+    std::string name = upper(k.getName());
+    constexpr std::string_view tail = ".PASSWORD_HASH";
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      passwordHashes[GetResponseLabel(code)] = {k.getValue(), line, k.getName()};
+    return;
+  }
   if (GetStyle(reference) == STYLE_MASKED_INPUT_BOX)
     QZ3ITrace::Secret("value", k.getValue());
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
   valueSource[reference] = {line, responseLine(file, line, reference).Print(), k.getName()};
+}
+
+int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
+  int one = 1;
+  for (const auto& [hashKeyword, hash] : passwordHashes) {
+    std::string passwordKeyword = hashKeyword.substr(0, hashKeyword.size() - std::string_view("_HASH").size());
+    TypeResponseCode code = GetResponseCode(passwordKeyword.c_str());
+    auto given = valueSource.find(code != 0 ? GetResponseReference(code) : TypePanelID{});
+    if (given == valueSource.end()) continue;
+    // Both refused: neither stands for the owner's password.
+    SetResponseStatus(code, ResponseStatus::Refused);
+    SetResponseStatus(GetResponseCode(hashKeyword.c_str()), ResponseStatus::Refused);
+    refusedItems.insert(given->first);
+    std::vector<std::pair<int, std::string>> lines = {{given->second.line, given->second.keyword},
+                                                      {hash.line, hash.keyword}};
+    std::sort(lines.begin(), lines.end());
+    TypeVString accepted = LookupString("L_RULE_ONE_PASSWORD");
+    TypeVString text = responseLine(file, lines[0].first, 0);
+    text += "\n";
+    text += responseLine(file, lines[1].first, 0);
+    text += "\n";
+    text += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
+    displayMessage("QZI1261E", text.Print());
+    noteProblem("QZI1261E", accepted.Print(), std::move(lines));
+    IncrementErrorCount();
+    one = 0;
+  }
+  return one;
+}
+
+std::string QZ3Installer::givenHash(TypePanelID passwordItem) const {
+  for (const TypeResponseProperty& row : responseProperty) {
+    if (!row.keyword || row.reference != passwordItem || passwordItem == 0) continue;
+    auto given = passwordHashes.find(std::string(row.keyword) + "_HASH");
+    if (given != passwordHashes.end()) return given->second.value;
+  }
+  return std::string();
 }
 
 void QZ3Installer::PrepareSettingStatuses() {
@@ -406,7 +469,7 @@ void QZ3Installer::executeCommand() {
 TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   command.Prepare(GetCommand(task), GetCommandArguments(task));
   command.SetEndOnInterrupt(1);
-  return product.ExecuteLoggedCommand(command, 2, Log);
+  return product.ExecuteLoggedCommand(command, QZ3IShell::executeWait, Log);
 }
 
 int QZ3Installer::IsEnding() {

@@ -21,20 +21,23 @@ class keyword;
 
 class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
  public:
-  // Builds the controller, posts 1 and runs the message loop until the run is over.
-  QZ3Installer();
+  // Builds the controller, posts 1 and runs the message loop until the run is over. `file`:
+  // the response file given by path, held to the same rules as responseFile and never removed;
+  // nullptr reads responseFile.
+  explicit QZ3Installer(const char* file = nullptr);
   // The check of qz3rspcheck: reads `file` and verifies and plans as the run does, printing
   // every problem and the summary, but takes no lock, writes no log and runs no task. With
   // `asJson` it prints nothing but one JSON document: the file, its problems, the plan and
   // the exit status.
-  explicit QZ3Installer(const char* file, bool asJson = false);
+  enum class Output { Text, Json };
+  QZ3Installer(const char* file, Output output);
   // qz3rspsetup --remove: takes back what the run of `receipt` (a name in the receipts'
   // directory or a path; nullptr: the newest) made, newest first, under the lock and with the
   // log of a run, marking in the receipt what is taken back. With `planOnly` (qz3rspcheck
   // --remove) it prints what it would take back, keep and refuse, changing nothing; `asJson`
   // prints that as one JSON document.
   struct Removal {};
-  QZ3Installer(Removal, const char* receipt, bool planOnly = false, bool asJson = false);
+  QZ3Installer(Removal, const char* receipt, bool planOnly = false, Output output = Output::Text);
   QZ3Installer(const QZ3Installer&) = delete;
   QZ3Installer& operator=(const QZ3Installer&) = delete;
 
@@ -100,11 +103,18 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   void finishCheck();
   // The check's notes on what it could not read, printed before its last line.
   void noteUnchecked();
-  // One problem that the check found, for its JSON document: the message (a key or a text
-  // that begins with its identifier), what the value's rule accepts ("" when no rule refused
-  // it) and the response-file lines (number, keyword) it concerns.
+  // A problem or warning of the check's JSON document.
+  struct Problem {
+    std::string id;       // the message identifier ("QZI1262E"); empty when the text has none
+    std::string text;
+    std::string accepts;  // what the rule accepts; empty when no rule refused the value
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  // One problem that the check found, for its JSON document (or a warning, into `list`): the
+  // message (a key or a text that begins with its identifier), what the value's rule accepts
+  // ("" when no rule refused it) and the response-file lines (number, keyword) it concerns.
   void noteProblem(const char* given, const std::string& accepts = "",
-                   std::vector<std::pair<int, std::string>> lines = {});
+                   std::vector<std::pair<int, std::string>> lines = {}, std::vector<Problem>* list = nullptr);
   // The check's JSON document on standard output (before the shut-down empties the tables).
   void printDocument();
   void prepareTasks();
@@ -188,6 +198,19 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
     std::string keyword;  // as the line writes it
   };
   std::map<TypePanelID, Source> valueSource;
+  // The owners' password hashes that the file gives, by keyword as the response table writes
+  // it ("QZ3.PASSWORD_HASH"), beside their password keywords: the value and its line.
+  struct GivenHash {
+    std::string value;
+    int line;
+    std::string keyword;  // as the line writes it
+  };
+  std::map<std::string, GivenHash> passwordHashes;
+  // Refuses every owner that the file gives both its password and its password hash, with
+  // both lines; 1 when none is.
+  int oneFormOfPassword(const ResponseFile& file);
+  // The hash given for the owner whose password the item `passwordItem` holds; none: empty.
+  std::string givenHash(TypePanelID passwordItem) const;
   // The items whose values the response file gave and the rules refused: a verification that
   // reads one of them (and finds it empty) reports nothing more, the refusal has been counted.
   std::set<TypePanelID> refusedItems;
@@ -202,14 +225,9 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   const char* responsePath = responseFile;  // the response file read
   bool trustedOnly = true;                 // read only when root's and private, as the run does
   // qz3rspcheck --json: the document replaces the text on standard output.
-  struct Problem {
-    std::string id;       // the message identifier ("QZI1262E"); empty when the text has none
-    std::string text;
-    std::string accepts;  // what the rule accepts; empty when no rule refused the value
-    std::vector<std::pair<int, std::string>> lines;
-  };
   bool asJson = false;
   int planned = 0;  // the tasks were planned: the document holds the plan
   std::vector<Problem> foundProblems;
+  std::vector<Problem> foundWarnings;  // the warnings shown, without lines
   std::vector<std::string> notChecked;
 };

@@ -81,12 +81,13 @@ void QZ3Installer::finishCheck() {
 }
 
 void QZ3Installer::noteProblem(const char* given, const std::string& accepts,
-                               std::vector<std::pair<int, std::string>> lines) {
+                               std::vector<std::pair<int, std::string>> lines, std::vector<Problem>* list) {
   if (!asJson) return;
+  if (!list) list = &foundProblems;
   // A key is looked up, a text taken as it stands; either begins with its identifier.
   std::string text = LookupString(given ? given : "");
   std::string id = text.substr(0, text.find(' '));
-  foundProblems.push_back({isMessageId(id) ? id : "", trimmed(text), accepts, std::move(lines)});
+  list->push_back({isMessageId(id) ? id : "", trimmed(text), accepts, std::move(lines)});
 }
 
 void QZ3Installer::printDocument() {
@@ -102,6 +103,9 @@ void QZ3Installer::printDocument() {
                      {"lines", lines},
                      {"accepts", p.accepts.empty() ? json(nullptr) : json(p.accepts)}});
   }
+  json warnings = json::array();
+  for (const Problem& w : foundWarnings)
+    warnings.push_back({{"id", w.id.empty() ? json(nullptr) : json(w.id)}, {"text", w.text}});
   const QZ3IVersion& v = QZ3ICommandLine::version;
   json document = {
       {"format", 1},
@@ -111,6 +115,7 @@ void QZ3Installer::printDocument() {
       {"file", responsePath},
       {"host", TypeVString(system.GetHostName()).Print()},
       {"problems", found},
+      {"warnings", warnings},
       {"not_checked", notChecked},
       {"plan", planned ? PlanDocument() : json(nullptr)},
       {"exit_status", exitStatus},

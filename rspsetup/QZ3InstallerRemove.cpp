@@ -14,10 +14,10 @@
 #include "define/QZ3ICode.h"
 #include "rspsetup/QZ3Installer.h"
 
-QZ3Installer::QZ3Installer(Removal, const char* given, bool planOnly, bool json) {
+QZ3Installer::QZ3Installer(Removal, const char* given, bool planOnly, Output output) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(removal)");
   checking = planOnly ? 1 : 0;
-  asJson = json;
+  asJson = output == Output::Json;
   exitStatus = exitRefused;
   BootupSystem();
   if (asJson) Log.Mute();
@@ -107,7 +107,7 @@ int QZ3Installer::runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan) 
   auto forget = [&receipt](TypeTaskID task) {
     nlohmann::ordered_json& left = receipt.document["left"];
     for (auto it = left.begin(); it != left.end(); ++it)
-      if (it->is_number_integer() && it->get<TypeTaskID>() == task) {
+      if (it->is_number_integer() && it->get<int>() == static_cast<int>(task)) {
         left.erase(it);
         break;
       }
@@ -166,7 +166,10 @@ void QZ3Installer::printRemovalDocument(const QZ3IReceipt& receipt, const TypeRe
 }
 
 void QZ3Installer::endRemoval(const char* words) {
-  if (logged) EndLog(exitStatus, words);
+  if (logged) {
+    WriteOutcome(exitStatus, "qz3rspsetup", nullptr, words);
+    EndLog(exitStatus, words);
+  }
   TypeVString last = ExpandString(words);
   last += " ";
   last += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");

@@ -6,6 +6,7 @@
 
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IResponse.h"
 #include "define/QZ3ISelection.h"
 #include "rspsetup/ResponseFile.h"
 
@@ -78,8 +79,8 @@ void QZ3Installer::selectComponents(ResponseFile& file) {
     TypePackageCode package = GetResponsePackage(upper(k.getValue()).c_str());
     if (package == 0) {
       QZ3ITrace::String("Invalid component", k.getValue());
-      SetResponseStatus(101, -2);
-      SetResponseLineNumber(101, k.getLineNumber());
+      SetResponseStatus(Response::Components, ResponseStatus::Refused);
+      SetResponseLineNumber(Response::Components, k.getLineNumber());
       displayMessage("QZI1261E", responseLine(file, k.getLineNumber(), 0).Print());
       noteProblem("QZI1261E", "", {{k.getLineNumber(), k.getName()}});
       IncrementErrorCount();

@@ -1,4 +1,4 @@
-// qz3rspsetup: the unattended installer driven by /tmp/.qz3inst.rsp.
+// qz3rspsetup: the unattended installer driven by a response file, /tmp/.qz3inst.rsp or one given.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -36,12 +36,14 @@ void reportOwnCpu() {
 
 int main(int argc, char** argv) {
   using C = QZ3ICommandLine;
-  C::Arguments given = C::Parse(
-      "qz3rspsetup",
-      "Installs QZ3 without a dialog, as the response file /tmp/.qz3inst.rsp says, and writes every\n"
-      "notice to the terminal and the log. --remove takes back what the run of RECEIPT made (a\n"
-      "receipt in /var/lib/qz3/receipts; the newest when none is named).",
-      C::takesRemove, argc, argv);
+  C::Arguments given = C::Parse("qz3rspsetup",
+                                "Installs QZ3 without a dialog, as the response file FILE (default /tmp/.qz3inst.rsp)\n"
+                                "says, and writes every notice to the terminal and the log. FILE must be a regular file\n"
+                                "of root's that nobody else can write, not a link; it is kept (/tmp/.qz3inst.rsp is\n"
+                                "removed after a run that changed the system). \"--\" ends the options. --remove takes\n"
+                                "back what the run of RECEIPT made (a receipt in /var/lib/qz3/receipts; the newest when\n"
+                                "none is named).",
+                                C::takesFile | C::takesRemove, argc, argv);
   if (given.status != C::run) return given.status;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   if (cpuAsked()) QZ3ICpuMeter::SwitchOn();
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     QZ3ITrace::Stop();
     return removal.GetExitStatus();
   }
-  QZ3Installer installer;  // runs the whole installation
+  QZ3Installer installer(given.file);  // runs the whole installation
   QZ3ITrace::Stop();
   reportOwnCpu();
   return installer.GetExitStatus();

@@ -1,95 +1,56 @@
-// The window loop of the interactive installer, its codes outside any panel, the start-up
-// stages, the main menu's adaptation to the medium and the wind-up on a hang-up.
+// The run of the interactive installer: the main window, each window's loop on the window stack,
+// the codes outside any window, the message dialogs it asks, and the wind-up on a hang-up.
 #include "setup/QZ3Installer.h"
 
-#include <signal.h>
-
 #include "core/QZ3ITrace.h"
-#include "config/QZ3ISecurity.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "screen/QZ3IScreen.h"
 
-QZ3IShell QZ3Installer::command;
-int QZ3Installer::isFirstInstall = 0;
-int QZ3Installer::isTLVInstalled = 0;
-int QZ3Installer::isXGVServer = 0;
-int QZ3Installer::winCloseCount = 0;
-int QZ3Installer::exitStatus = QZ3IControl::exitRefused;
-int QZ3Installer::runStarted = 0;
-int QZ3Installer::runStopped = 0;
-int QZ3Installer::runLogged = 0;
-int QZ3Installer::runActive = 0;
-int QZ3Installer::windingUp = 0;
-TypeVString QZ3Installer::lastWords;
 QZ3Installer::TypeWindowHook QZ3Installer::windowHook = nullptr;
 
-namespace {
-
-// A window that the tests' hook stands in for: 1 when it did, its answer queued.
-int hooked(TypePanelID panelID, const char* label = nullptr, const char* context = nullptr) {
-  if (!QZ3Installer::windowHook) return 0;
-  if (TypeMessageCode answer = QZ3Installer::windowHook(panelID, label, context)) QZ3IMessage::SetMessage(answer);
-  return 1;
+void QZ3Installer::Run() {
+  QZ3ITrace::Scope scope("QZ3Installer::Run()");
+  OpenWindow(Window::Main);
 }
 
-}  // namespace
-
-QZ3Installer::QZ3Installer(TypePanelID panelID) {
-  QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer()");
-  QZ3ITrace::Integer("panelID", panelID);
-  if (hooked(panelID)) return;
-  SetMessage(GetEventMapping(panelID, Key::Open));
-  handleEvent(panelID);
-}
-
-QZ3Installer::QZ3Installer(TypePanelID panelID, const char* label, const char* text) {
-  QZ3ITrace::Entry("QZ3Installer::QZ3Installer(,,)");
-  QZ3ITrace::Integer("panelID", panelID);
-  QZ3ITrace::String("label", label ? label : "");
-  QZ3ITrace::String("context", text ? text : "");
-  title = label ? label : "";
-  context = text ? text : "";
-  if (hooked(panelID, label, text)) {
-    QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
+void QZ3Installer::OpenDialog(TypePanelID panel, const char* label, const char* context) {
+  QZ3ITrace::Scope scope("QZ3Installer::OpenDialog()");
+  QZ3ITrace::Integer("panelID", panel);
+  // A window that the tests' hook stands in for: its answer queued.
+  if (windowHook) {
+    if (TypeMessageCode answer = windowHook(panel, label, context)) SetMessage(answer);
     return;
   }
-  if (prepareDialog(panelID)) {
-    SetMessage(GetEventMapping(panelID, Key::Open));
-    handleEvent(panelID);
-  } else {
-    SetMessage(Code::InvalidPanel, panelID);
+  std::unique_ptr<SetupWindow> window = WindowStack::Make(*this, panel, label, context);
+  if (!window || !window->Open()) {
+    SetMessage(Code::InvalidPanel, panel);
+    return;
   }
-  QZ3ITrace::Exit("QZ3Installer::QZ3Installer");
+  SetupWindow& opened = *window;
+  windows.Push(std::move(window));
+  runLoop(opened);
+  windows.Pop();
 }
 
-void QZ3Installer::handleEvent(TypePanelID panelID) {
+void QZ3Installer::runLoop(SetupWindow& window) {
   QZ3IScreen screen;
   for (;;) {
     screen.HandleEvent();
     if (IsInterrupted() && !windingUp) windUp();
     TypeMessageCode code = GetMessage();
     if (code == 0) continue;  // the key loop handed over with nothing queued
-    if (dispatch(code, panelID, screen) == Step::Leave) return;
+    if (dispatch(code, window.Panel(), screen) == Step::Leave) return;
+    if (windows.IsUnwinding(window)) return;
   }
 }
 
 QZ3Installer::Step QZ3Installer::dispatch(TypeMessageCode code, TypePanelID panelID, QZ3IScreen& screen) {
   Step step = loopEvent(code, panelID, screen);
-  if (step == Step::Unhandled) step = startEvent(code, screen);
   if (step == Step::Unhandled) step = ruleEvent(code, panelID, screen);
-  if (step == Step::Unhandled) step = dialogEvent(code, screen);
-  if (step == Step::Unhandled) step = menuEvent(code);
-  if (step == Step::Unhandled) step = installEvent(code, screen);
-  if (step == Step::Unhandled) step = componentEvent(code, screen);
-  if (step == Step::Unhandled) step = createEvent(code, screen);
-  if (step == Step::Unhandled) step = ownerEvent(code, screen);
-  if (step == Step::Unhandled) step = propertyEvent(code, screen);
-  if (step == Step::Unhandled) step = governorEvent(code, screen);
-  if (step == Step::Unhandled) step = runEvent(code, screen);
+  if (step == Step::Unhandled) step = windows.Dispatch(code, screen);
   if (step == Step::Unhandled) step = commandEvent(code);
-  if (step == Step::Unhandled) step = helpEvent(code);
   if (step == Step::Unhandled) SetMessage(Code::NotHandled, code);  // ends the process
   return step;
 }
@@ -99,7 +60,7 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
     case Code::BootUp: BootupSystem(); return Step::Stay;
     case Code::Draw: screen.Initialize(panelID); return Step::Stay;
     case Code::CleanUp: CleanupSystem(); return Step::Stay;
-    case Code::Start: prepareSystem(); return Step::Stay;
+    case Code::Start: PrepareSystem(); return Step::Stay;
     case Code::PrepareInstall: product.PrepareInstall(Log); return Step::Stay;
     case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
     case Code::ShutDown:
@@ -111,7 +72,7 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
       return Step::Leave;
     case Code::Summary:
       screen.Flush();
-      openWindow(Window::Summary);
+      OpenWindow(Window::Summary);
       return Step::Stay;
     case Code::Leave: return Step::Leave;
     case Code::Flush: screen.Flush(); return Step::Stay;
@@ -120,89 +81,55 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
       CommitValue();
       return Step::Leave;
     case Code::Reject:
-      if (!ask("L_WARNING", "L_REJECT")) return Step::Stay;
+      if (!Ask("L_WARNING", "L_REJECT")) return Step::Stay;
       RejectValue();
       return Step::Leave;
     case Code::Accept: screen.Flush(); return Step::Leave;
+    case Code::event(Window::Wait): return Step::Stay;  // the wait dialog's opening, taken by the loop under it
     default: return Step::Unhandled;
   }
 }
 
-QZ3Installer::Step QZ3Installer::startEvent(TypeMessageCode code, QZ3IScreen& screen) {
-  // A start-up stage after an error (a terminal too small) does nothing: the queued
-  // shut-down follows.
-  bool stage =
-      code == Code::CheckCaller || code == Code::ScanSystem || code == Code::FirstInstall || code == Code::Rescan;
-  if (stage && userErrorPending()) return Step::Stay;
+QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
   switch (code) {
-    case Code::MainOpen:
-      SetMessage(Code::BootUp);
-      SetMessage(Code::Draw);
-      SetMessage(Code::CheckCaller);
+    case Code::Poll:
+      command.Peek();
+      Log.Log(command.GetExecuteOutput());
       return Step::Stay;
-    case Code::CheckCaller: {
-      int uid = QZ3ISecurity::GetEUID();
-      QZ3ITrace::Integer("uid", uid);
-      exitStatus = exitRefused;
-      if (uid != 0) {
-        notice("L_ERROR", ExpandString(Code::NotSuperUser));
-        SetMessage(Code::Leave);
-      } else if (!TakeLock()) {
-        // LockSystem's own answer decides: of two installers started together one runs.
-        notice("L_ERROR", ExpandString(Code::AlreadyRunning));
-        SetMessage(Code::Leave);
-      } else {
-        // The run holds the lock: the trace file is now its own.
-        QZ3ITrace::Claim();
-        exitStatus = exitCompleted;
-        // The menu fitted to the medium once booted (the packages are the platform's) and
-        // locked (its scan runs through the shell, whose output file is the lock holder's: a
-        // refused installer must not touch it), then shown again.
-        initScreen();
-        screen.RedrawPanel(Window::Main);
-        SetMessage(Code::ScanSystem);
-      }
+    case Code::event(Item::ProgressCancel):
+      command.Kill();
+      SetMessage(Code::CommandEnded);
       return Step::Stay;
-    }
-    case Code::ScanSystem:
-      if (TypeVString(command.GetCurrentPath()).IsNull()) {
-        notice("L_NOTICE", ExpandString("L_TERMINATE"));
-        SetMessage(Code::ShutDown);
-        return Step::Stay;
-      }
-      wait(Code::Start, "L_SCAN_SYSTEM");
-      if (isFirstInstall && !userErrorPending()) SetMessage(Code::FirstInstall);
-      return Step::Stay;
-    case Code::FirstInstall:
-      if (!product.IsPackageAvailable(Package::GovernorAgent) && !product.IsPackageInstalled(Package::Client) &&
-          Instance.IsRegistryCorrupted() && ask("L_WARNING", "QZI1767W"))
-        Instance.FixRegistry();
-      SetMessage(GetEventMapping(Item::InstallButton, Key::Enter));
-      return Step::Stay;
-    case Code::Rescan:
-      wait(Code::CleanUp, "L_CLEANUP_SYSTEM");
-      SetMessage(Code::ScanSystem);
-      return Step::Stay;
+    case Code::CommandEnded:
+      // Once only: a Cancel or a wind-up right after the end may post it a second time.
+      if (!IsRunning()) return Step::Stay;
+      SetCommandModeOff();
+      return Step::Leave;
     default: return Step::Unhandled;
   }
 }
 
-void QZ3Installer::initScreen() {
-  QZ3ITrace::Scope scope("QZ3Installer::initScreen()");
-  SetDefaultValue(Item::SourcePath, GetMediumPath());
-  product.Initialize();
-  int agent = product.IsPackageAvailable(Package::GovernorAgent),
-      client = product.IsPackageAvailable(Package::Client);
-  if (agent && product.IsPackageAvailable(Package::GovernorServer) &&
-      product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) && !client) {
-    // A governor-only medium: Install leads to Set-up; Create and its text are not shown.
-    SetCirculateDown(Item::InstallButton, Item::SetupButton);
-    SetNext(Item::InstallButton, Item::SetupButton);
-  } else if (!(product.IsPackageInstalled(Package::GovernorAgent) && (!client || agent))) {
-    // No set-up of the governor: Set-up and its text are not shown.
-    SetCirculateDown(Item::CreateButton, Item::CloseButton);
-    SetNext(Item::CreateText, Item::MenuText);
+void QZ3Installer::Notice(const char* heading, const char* text) {
+  // With the terminal gone nobody reads it: the log and the status hold the outcome.
+  if (windingUp) return;
+  OpenDialog(Window::Notice, heading, text);
+}
+
+int QZ3Installer::Ask(const char* heading, const char* text) {
+  if (windingUp) return 0;
+  OpenDialog(Window::Question, heading, text);
+  TypeMessageCode reply = GetMessage();
+  // A wind-up or an error during the question unwinds every window: the 6 stays queued.
+  if (reply == Code::Unwind) {
+    SetMessage(Code::Unwind);
+    return 0;
   }
+  return reply == Code::Affirmative ? 1 : 0;
+}
+
+void QZ3Installer::Wait(TypeMessageCode job, const char* text) {
+  SetMessage(job);
+  OpenDialog(Window::Wait, "L_WAIT", text);
 }
 
 void QZ3Installer::windUp() {
@@ -221,4 +148,52 @@ void QZ3Installer::windUp() {
   ClearMessage();
   SetMessage(Code::CleanUp);
   SetMessage(Code::ShutDown);
+}
+
+int QZ3Installer::IsGovernorMedium() {
+  return product.IsPackageAvailable(Package::GovernorAgent) &&
+         product.IsPackageAvailable(Package::GovernorServer) &&
+         product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
+         !product.IsPackageAvailable(Package::Client);
+}
+
+int QZ3Installer::StaysForUncreated(const std::function<int(TypeInstance)>& chosen) {
+  using I = QZ3IInstance;
+  // A medium of the link-file manager alone creates no instance and no administration server.
+  int linkFileMedium = product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+                       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE);
+  if (!linkFileMedium) {
+    if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_CLIENT) && !Instance.IsExist() &&
+        !chosen(I::INSTANCE_DATABASE) && !Ask("L_WARNING", "QZI1756W"))
+      return 1;
+    if (IsSelected(Item::AdminServer) && !AdminServer.IsExist() && !chosen(I::INSTANCE_ADMIN_SERVER) &&
+        !Ask("L_WARNING", "QZI1755W"))
+      return 1;
+  }
+  if (product.IsSelectedProduct(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
+      (product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) ||
+       !product.IsPackageAvailable(Package::Client)) &&
+      !FileRef.IsExist() && !chosen(I::INSTANCE_LINK_FILE_MANAGER) && !Ask("L_WARNING", "QZI1754W"))
+    return 1;
+  return 0;
+}
+
+int QZ3Installer::ProtocolChecked(int passed, QZ3IProtocol& checked) {
+  if (!passed) Notice("L_ERROR", TypeVString(checked.GetVerifyMessage()).Print());
+  return passed;
+}
+
+int QZ3Installer::VerifyProtocols(QZ3IInstance& object, const char* service, const char* port,
+                                  const TypeIpxValues* ipx, const char* nodePort) {
+  // A dialog shows the first refusal and stays open.
+  return object.VerifyProtocols(service, port, ipx, nodePort,
+                                [this](QZ3IInstance::ProtocolCheck, QZ3IProtocol& checked) {
+                                  ProtocolChecked(0, checked);
+                                  return 0;
+                                });
+}
+
+int QZ3Installer::IsProposal(TypePanelID item, const char* text) const {
+  auto noted = proposals.find(item);
+  return noted != proposals.end() && noted->second == (text ? text : "") ? 1 : 0;
 }

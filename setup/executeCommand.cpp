@@ -1,5 +1,4 @@
-// The run: the summary window, the media directory, the confirmation and the log, one task a
-// pass under the progress dialog, the status window and the log window.
+// The run: the confirmation and the log, one task a pass under the progress dialog, and its end.
 #include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
@@ -11,9 +10,6 @@
 
 namespace {
 
-// The tasks that install packages from the medium, in table order.
-constexpr TypeTaskID lastMediumTask = Task::Links;
-
 // The progress dialog's title for a task at its status.
 const char* progressTitle(TypeTaskID task, TypeStatus status) {
   bool configuration = Task::isConfiguration(task);
@@ -24,104 +20,12 @@ const char* progressTitle(TypeTaskID task, TypeStatus status) {
 
 }  // namespace
 
-QZ3Installer::Step QZ3Installer::runEvent(TypeMessageCode code, QZ3IScreen& screen) {
-  switch (code) {
-    case Code::event(Window::Summary): {
-      SetMessage(Code::Draw);
-      ResetErrorCount();
-      ResetTaskProperty();
-      product.PrepareTasks();
-      for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
-                              static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
-        o->PrepareTasks();
-      TypeVString summary = PrepareSummary();
-      SetDefaultValue(Item::SummaryText, summary.Print());
-      if (summary.IsNull()) {
-        SetMessage(Code::Leave);
-        SetMessage(Code::SummaryEmpty);
-      }
-      return Step::Stay;
-    }
-    case Code::event(Item::SummaryContinue): SetMessage(Code::RunStart); return Step::Stay;
-    case Code::RunStart: {
-      int fromMedium = 0;
-      for (TypeTaskID t = Task::FirstPackage; t != 0 && !fromMedium; t = GetTaskNext(t)) {
-        fromMedium = GetTaskStatus(t) == TaskStatus::Run;
-        if (t == lastMediumTask) break;
-      }
-      if (!IsCDROMRunning() && fromMedium) {
-        openWindow(Window::MediaDirectory);
-      } else {
-        SetMessage(Code::RunConfirm);
-      }
-      return Step::Stay;
-    }
-    case Code::event(Item::MediaOK): {
-      TypeVString directory = screen.GetIBValue(Item::SourcePath);
-      if (directory.IsNull()) {
-        TypeVString field = ExpandString("MD_L");
-        notice("L_ERROR", ExpandString("L_NOT_NULL", field));
-        return Step::Stay;
-      }
-      // The package file names follow the directory at once: it ends in "/".
-      screen.SetIBValue(Item::SourcePath, SourceDirectory(directory.Str()).c_str());
-      SetMessage(Code::Commit);
-      SetMessage(Code::RunConfirm);
-      return Step::Stay;
-    }
-    case Code::event(Item::MediaCancel): SetMessage(Code::Leave); return Step::Leave;
-    case Code::RunConfirm:
-      if (!ask("L_WARNING", "L_EXECUTE_CONFIRM")) return Step::Leave;
-      startRun();
-      return Step::Stay;
-    case Code::NextTask: executeCommand(); return Step::Stay;
-    default: return Step::Unhandled;
-  }
-}
-
-QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
-  switch (code) {
-    case Code::event(Window::Progress):
-      SetMessage(Code::Draw);
-      SetCommandModeOn();
-      command.Execute(1);
-      return Step::Stay;
-    case Code::Poll:
-      command.Peek();
-      Log.Log(command.GetExecuteOutput());
-      return Step::Stay;
-    case Code::event(Item::ProgressCancel):
-      command.Kill();
-      SetMessage(Code::CommandEnded);
-      return Step::Stay;
-    case Code::CommandEnded:
-      // Once only: a Cancel or a wind-up right after the end may post it a second time.
-      if (!IsRunning()) return Step::Stay;
-      SetCommandModeOff();
-      return Step::Leave;
-    case Code::event(Window::Status): {
-      TypeVString status = PrepareStatus();
-      SetDefaultValue(Item::StatusText, status.Print());
-      endRun(status);
-      SetMessage(Code::Draw);
-      return Step::Stay;
-    }
-    case Code::event(Item::StatusOK): SetMessage(Code::CloseRun); return Step::Leave;
-    case Code::event(Item::StatusViewLog):
-      wait(Code::PrepareLog, "L_STATUS_PREPARE_LOG");
-      openWindow(Window::Log);
-      return Step::Stay;
-    case Code::PrepareLog: SetDefaultValue(Item::LogText, Log.Retrieve()); return Step::Stay;
-    default: return Step::Unhandled;
-  }
-}
-
-void QZ3Installer::startRun() {
-  QZ3ITrace::Scope scope("QZ3Installer::startRun()");
+void QZ3Installer::StartRun() {
+  QZ3ITrace::Scope scope("QZ3Installer::StartRun()");
   CommitValue();
   // A log that cannot be written ends the program through the queued shut-down: no command
   // runs without its record.
-  if (!StartLog() || userErrorPending()) return;
+  if (!StartLog() || UserErrorPending()) return;
   Log.EchoOff();
   runStarted = 0;
   runStopped = 0;
@@ -131,16 +35,14 @@ void QZ3Installer::startRun() {
   Log.Log();
   Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
   Log.Log();
-  wait(Code::PrepareInstall, "L_SCAN_SYSTEM");
-  if (userErrorPending()) return;
+  Wait(Code::PrepareInstall, "L_SCAN_SYSTEM");
+  if (UserErrorPending()) return;
   product.PrepareCommands();
-  for (QZ3IInstance* o : {&Instance, &InstanceUDF, &AdminServer, &FileRef, &TLV, &GVAgent,
-                          static_cast<QZ3IInstance*>(&GVServerUse), &GVServerNew, &GVServerUDF})
-    o->PrepareCommands();
+  for (QZ3IInstance* o : Instances()) o->PrepareCommands();
   SetMessage(Code::NextTask);
 }
 
-void QZ3Installer::endRun(const TypeVString& status) {
+void QZ3Installer::EndRun(const TypeVString& status) {
   exitStatus = RunOutcome(runStarted, runStopped);
   // A completed run is recorded for qz3rspsetup to repeat; the log names the file.
   if (runStarted && exitStatus == exitCompleted) {
@@ -158,11 +60,12 @@ void QZ3Installer::endRun(const TypeVString& status) {
   Log.Log(status.Print());
   runActive = 0;
   WriteReceipt(exitStatus, "qz3setup");
+  WriteOutcome(exitStatus, "qz3setup", nullptr);
   EndLog(exitStatus);
 }
 
-void QZ3Installer::executeCommand() {
-  QZ3ITrace::Scope scope("QZ3Installer::executeCommand()");
+void QZ3Installer::ExecuteCommand() {
+  QZ3ITrace::Scope scope("QZ3Installer::ExecuteCommand()");
   runStarted = 1;
   switch (QZ3ITaskRunner::RunNext(*this)) {
     case QZ3ITaskRunner::Step::Next: return;
@@ -181,7 +84,7 @@ void QZ3Installer::executeCommand() {
       // What the failure rule marks is undone before the queued shut-down.
       runStopped = 1;
       TypeVString status = PrepareStatus();
-      endRun(status);
+      EndRun(status);
       UngetMessage(Code::CleanUp);
       return;
     }
@@ -194,9 +97,7 @@ TypeMessageCode QZ3Installer::RunCommand(TypeTaskID task) {
   TypeVString label = GetTaskLabel(task);
   QZ3ITimer timer;
   timer.TimerOn();
-  // The window lives for its loop: built, run and closed in this one statement.
-  // NOLINTNEXTLINE(bugprone-unused-raii)
-  QZ3Installer(Window::Progress, progressTitle(task, GetTaskStatus(task)), label.Print());
+  OpenDialog(Window::Progress, progressTitle(task, GetTaskStatus(task)), label.Print());
   TypeVString elapsed = timer.TimerOff();
   return product.LogCommandEnd(command, Log, elapsed.Print());
 }
@@ -213,12 +114,12 @@ void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {
     // Nobody is left to read a dialog: the status goes to the log, then the undo and the
     // shut-down.
     TypeVString status = PrepareStatus();
-    endRun(status);
+    EndRun(status);
     SetMessage(Code::CleanUp);
     SetMessage(Code::ShutDown);
     return;
   }
   TypeVString words = ExpandString(text);
-  notice(heading, words.Print());
-  openWindow(Window::Status);
+  Notice(heading, words.Print());
+  OpenWindow(Window::Status);
 }

@@ -26,7 +26,7 @@ QZ3Installer::Step QZ3Installer::ruleEvent(TypeMessageCode code, TypePanelID pan
     QZ3ITrace::Integer("refused by its rule", input);
     TypeVString field = GetLabel(GetAssociate(input));
     TypeVString accepted = rule.Describe(*entry);
-    notice("L_ERROR", TypeVString(ExpandString("L_RULE_FIELD", field, accepted)).Print());
+    Notice("L_ERROR", TypeVString(ExpandString("L_RULE_FIELD", field, accepted)).Print());
     return Step::Stay;
   }
   return Step::Unhandled;

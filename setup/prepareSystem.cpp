@@ -1,51 +1,31 @@
 // The scan of the machine and the medium behind the wait dialog: installed and available
 // packages on their items, the library links, the product boxes and the install window's rows.
-#include "system/QZ3IIO.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3ITask.h"
+#include "setup/InstallWindow.h"
 #include "setup/QZ3Installer.h"
+#include "setup/windowKit.h"
+#include "system/QZ3IIO.h"
 
 namespace {
 
 // Files that stand for a governor package installed by other means.
 constexpr const char* governorSetupTool = "/usr/ZALqz3/V6.1/bin/xgvsetup";
 constexpr const char* governorCreateTool = "/usr/ZALqz3/V6.1/instance/xgvcrt";
-
-// The product boxes, each enabled exactly when its key item is.
-constexpr TypePanelID productBoxes[] = {
-    Item::ProductClient,         Item::ProductServerDesktop,   Item::ProductGatewaySingle,
-    Item::ProductServerTeam,     Item::ProductServerSite,      Item::ProductGatewayMulti,
-    Item::ProductServerCluster,  Item::ProductLinkFileManager, Item::ProductGovernorAgent,
-    Item::ProductGovernorServer, Item::ProductDevKit};
-// The rows of the normal layout after the client's, each a box and its Customize button; the
-// clustered server's and the link-file manager's only on a medium that offers the product.
-struct Row {
-  TypePanelID box, customize;
-  TypeProductCode offered = 0;
-};
-constexpr Row clientRow{Item::ProductClient, Item::ClientCustomize};
-constexpr Row optionalRows[] = {
-    {Item::ProductServerDesktop, Item::ServerDesktopCustomize},
-    {Item::ProductGatewaySingle, Item::GatewaySingleCustomize},
-    {Item::ProductServerTeam, Item::ServerTeamCustomize},
-    {Item::ProductServerSite, Item::ServerSiteCustomize},
-    {Item::ProductGatewayMulti, Item::GatewayMultiCustomize},
-    {Item::ProductServerCluster, Item::ServerClusterCustomize, QZ3IProduct::PRODUCT_SERVER_CLUSTER},
-    {Item::ProductLinkFileManager, Item::LinkFileManagerCustomize, QZ3IProduct::PRODUCT_LINK_FILE_MANAGER},
-    {Item::ProductDevKit, Item::DevKitCustomize}};
+// The line of the governor-only layout's first row: the agent's box.
+constexpr int governorRowLine = 6;
 
 }  // namespace
 
-void QZ3Installer::prepareSystem() {
-  QZ3ITrace::Scope scope("QZ3Installer::prepareSystem()");
+void QZ3Installer::PrepareSystem() {
+  QZ3ITrace::Scope scope("QZ3Installer::PrepareSystem()");
   InitializeSystem();
   command.IncreasePriority();
   SetDefaultValue(Item::SourcePath, GetMediumPath());
   product.Initialize();
   isFirstInstall = 1;
-  winCloseCount = 0;
 
   for (TypePackageCode package = GetPackageNext(0); package != 0; package = GetPackageNext(package)) {
     TypePanelID item = GetReference(GetPackageTask(package));
@@ -53,8 +33,8 @@ void QZ3Installer::prepareSystem() {
     int standsInstalled = (governorServer && QZ3IIO::IsExist(governorSetupTool)) ||
                           (package == Package::GovernorAgent && QZ3IIO::IsExist(governorCreateTool));
     if (product.IsPackageInstalled(package) || standsInstalled) {
-      QZ3ITrace::Integer(product.IsPackageInstalled(package) ? "installed packageCode" : "not installed packageCode",
-                         package);
+      QZ3ITrace::Integer(
+          product.IsPackageInstalled(package) ? "installed packageCode" : "not installed packageCode", package);
       SelectDefaultValue(item);
       SelectCommitValue(item);
       Disable(item);
@@ -76,18 +56,16 @@ void QZ3Installer::prepareSystem() {
   }
   checkLibraryLinks();
 
-  for (TypePanelID box : productBoxes) {
-    if (IsEnabled(GetDependency(DEP_MIRROR, box)))
-      Enable(box);
-    else
-      Disable(box);
-  }
+  // The product boxes, each enabled exactly when its key item is.
+  for (const InstallWindow::ProductRow& r : InstallWindow::productRows)
+    if (!InstallWindow::IsLanguageOwner(r.box))
+      windowKit::enable(r.box, IsEnabled(GetDependency(DEP_MIRROR, r.box)));
   if (product.IsPackageAvailable(Package::LinkFileManager) &&
       product.IsProductOffered(QZ3IProduct::PRODUCT_LINK_FILE_MANAGER) &&
       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_SITE) &&
       !product.IsPackageInstalled(Package::LinkFileManager))
     isFirstInstall = 1;
-  layoutInstallWindow();
+  LayoutInstallWindow();
   command.DecreasePriority();
 }
 
@@ -112,14 +90,10 @@ void QZ3Installer::checkLibraryLinks() {
   }
 }
 
-void QZ3Installer::layoutInstallWindow() {
-  int governorOnly = product.IsPackageAvailable(Package::GovernorAgent) &&
-                     product.IsPackageAvailable(Package::GovernorServer) &&
-                     product.IsProductOffered(QZ3IProduct::PRODUCT_GOVERNOR_SERVER) &&
-                     !product.IsPackageAvailable(Package::Client);
-  if (governorOnly) {
+void QZ3Installer::LayoutInstallWindow() {
+  if (IsGovernorMedium()) {
     SetNext(Window::Install, Item::ProductGovernorAgent);
-    SetYOffset(Item::ProductGovernorAgent, 6);
+    SetYOffset(Item::ProductGovernorAgent, governorRowLine);
     SetCirculateDown(Item::ProductGovernorServer, Item::InstallOK);
     SetNext(Item::GovernorServerText, Item::InstallOK);
     SetCirculateDown(Item::InstallHelp, Item::ProductGovernorAgent);
@@ -133,8 +107,10 @@ void QZ3Installer::layoutInstallWindow() {
   SetNext(Window::Install, Item::ProductClient);
   SetCirculateDown(Item::InstallHelp, Item::ProductClient);
   SetNext(Item::InstallText, Item::InstallHintText);
-  TypePanelID last = clientRow.customize;
-  for (const Row& r : optionalRows) {
+  TypePanelID last = Item::ClientCustomize;
+  for (const InstallWindow::ProductRow& r : InstallWindow::productRows) {
+    // The rows after the client's with a Customize button, the language rows aside.
+    if (r.box == Item::ProductClient || r.customize == 0 || InstallWindow::IsLanguageOwner(r.box)) continue;
     if (!IsEnabled(r.box) && !IsSelected(r.box)) continue;
     if (r.offered && !product.IsProductOffered(r.offered)) continue;
     SetNext(last, r.box);

@@ -175,7 +175,7 @@ TypeTaskID QZ3IProduct::GetSharedTask(TypeTaskID task) {
   if (task < firstHelpTask || task >= firstHelpTask + namedLocaleCount) return 0;
   TypeTaskID library = firstDocumentationTask + (task - firstHelpTask);
   TypeStatus asked = askedStatus(task);
-  return asked && askedStatus(library) == asked ? library : 0;
+  return asked && askedStatus(library) == asked ? library : TypeTaskID{};
 }
 
 const char* QZ3IProduct::documentationLocale(TypeTaskID task) {

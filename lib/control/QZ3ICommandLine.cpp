@@ -56,10 +56,16 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
   opterr = 0;
   bool helpAsked = false, versionAsked = false;
   for (;;) {
-    int c = getopt_long(argc, args, ":", options, nullptr);
+    // "-": every argument in its place, a file as code 1, whatever POSIXLY_CORRECT says.
+    int c = getopt_long(argc, args, "-:", options, nullptr);
     if (c == -1) break;
     const char* argument = args[optind - 1];
     switch (c) {
+      // A file, or the receipt of --remove (before or after it: held once the options are read).
+      case 1:
+        if (!(takes & (takesFile | takesRemove)) || given.file || !*optarg) return refuse(optarg);
+        given.file = optarg;
+        break;
       case help: helpAsked = true; break;
       case showVersion: versionAsked = true; break;
       case trial:
@@ -96,9 +102,10 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
     return given;
   }
   for (int i = optind; i < argc; ++i) {
-    bool takesOne = (takes & takesFile) || (given.remove && (takes & takesRemove));
-    if (!takesOne || given.file || !*argv[i]) return refuse(argv[i]);
+    if (!(takes & (takesFile | takesRemove)) || given.file || !*argv[i]) return refuse(argv[i]);
     given.file = argv[i];
   }
+  // A program that takes a receipt but no file takes it only with --remove.
+  if (given.file && !given.remove && !(takes & takesFile)) return refuse(given.file);
   return given;
 }

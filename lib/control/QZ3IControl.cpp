@@ -51,6 +51,7 @@ TypeVString QZ3IControl::mediumPath;
 int QZ3IControl::isSystemLocked = 0;
 int QZ3IControl::hasRun = 0;
 int QZ3IControl::systemChanged = 0;
+int QZ3IControl::responseGiven = 0;
 int QZ3IControl::staleLockTaken = 0;
 TypeDescriptor QZ3IControl::lockHeld;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,17 @@ class QZ3IControl : public QZ3IDefinition {
   static const std::array<const char*, 2>& registryFiles();
   static constexpr int objectCreationRows = 6;
   static const TypeObjectCreation objectCreation[objectCreationRows];
+  // The outcome of a run beside its log, for programs to read (the same form as the check's
+  // document): the program, the response file read (nullptr: none), the times, each task the
+  // run took on with its status and time, and the exit status. Written to outcomeFile afresh
+  // under a fresh name, then renamed over the old one (never through a link), root's, mode
+  // 0600; the log says where, or why it could not be written. 1 when written.
+  // A removal gives its own outcome's words (a key).
+  int WriteOutcome(int status, const char* program, const char* response, const char* words = nullptr);
+  static constexpr const char* outcomeFile = "/tmp/qz3setup.json";
+  // The run's start, for the outcome (StartLog notes it), and one task's start and duration.
+  static void NoteRunStart();
+  static void NoteTaskTime(TypeTaskID task, double started, double seconds);
 
   static constexpr int settingRangeRows = 7;
   static const TypeSettingRange settingRange[settingRangeRows];
@@ -206,6 +218,8 @@ class QZ3IControl : public QZ3IDefinition {
   // The status of a run: refused unless a task was started, failed when it ended before its
   // last task, else by the error count.
   static int RunOutcome(int started, int stopped);
+  // The key of the outcome's words for `status`, as the log's end and the last line give them.
+  static const char* OutcomeWords(int status);
   // The last line of a run: its outcome in words and where its log is (or that none was
   // written), with the line end. Expanded before the shut-down empties the string table.
   char* LastLine(int status, int logged);
@@ -229,8 +243,11 @@ class QZ3IControl : public QZ3IDefinition {
   static int IsSystemChanged() { return systemChanged; }
   // Whether the shut-down removes the response file: only a run that was let run and may have
   // changed the system (the file holds passwords); one that ends before any change keeps the
-  // administrator's file to be corrected and run again.
-  static int RemovesResponseFile() { return hasRun && systemChanged; }
+  // administrator's file to be corrected and run again. A run that reads a file given by path
+  // removes neither that file (the administrator's) nor responseFile (not its own).
+  static int RemovesResponseFile() { return hasRun && systemChanged && !responseGiven; }
+  // 1: the run reads a response file given by path instead of responseFile.
+  static void SetResponseGiven(int given) { responseGiven = given; }
 
   // The choices that a run carried out, as a response file that the unattended installer
   // accepts: a heading with the date and host, then one keyword a line in the order of the
@@ -293,6 +310,8 @@ class QZ3IControl : public QZ3IDefinition {
  public:
   // The instance object of `type` (1 to 9).
   static QZ3IInstance& GetInstance(TypeInstance type) { return *instances[type - 1]; }
+  // The nine instance objects in the order of their types.
+  static std::span<QZ3IInstance* const> Instances() { return instances; }
   // The row of the per-object table of one of the nine objects.
   static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
 
@@ -352,6 +371,7 @@ class QZ3IControl : public QZ3IDefinition {
   static int isSystemLocked;  // this process created the lock file
   static int hasRun;          // this process was let run (LockSystem answered 1)
   static int systemChanged;   // see MarkSystemChanged
+  static int responseGiven;   // see SetResponseGiven
   static int staleLockTaken;  // the lock file was found without a holder and taken over
   static TypeDescriptor lockHeld;  // the open lock file, with the kernel lock on it
 };

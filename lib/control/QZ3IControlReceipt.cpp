@@ -108,7 +108,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
     std::string name = GetPackageName(code);
     TypeTaskID task = GetPackageTask(code);
     if (name.empty() || product.IsPackageInstalled(code) || GetTaskStatus(task) != TaskStatus::Done) continue;
-    packages.push_back({{"name", name}, {"task", task}, {"label", textOrNull(LookupString(GetPackageLabel(code)))}});
+    packages.push_back({{"name", name}, {"task", static_cast<int>(task)}, {"label", textOrNull(LookupString(GetPackageLabel(code)))}});
   }
   // The packages there before that the run's choices need: a removal of the run that brought
   // them is refused while this run's receipt is not taken back.
@@ -122,7 +122,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
     bool ofDocumentation = task == Task::Links || (task >= Task::FirstDocumentation && task <= Task::LastDocumentation);
     if (ofDocumentation && GetTaskStatus(task) == TaskStatus::Done)
-      documentation.push_back({{"task", task}, {"label", textOrNull(GetTaskLabel(task))}});
+      documentation.push_back({{"task", static_cast<int>(task)}, {"label", textOrNull(GetTaskLabel(task))}});
   }
 
   json groups = json::array(), users = json::array(), services = json::array(), objects = json::array();
@@ -136,7 +136,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
       groups.push_back({{"name", owner.GetGroupName()},
                         {"gid", g ? json(g->gr_gid) : json(nullptr)},
                         {"object", row.name},
-                        {"task", row.group.task}});
+                        {"task", static_cast<int>(row.group.task)}});
     }
     if (done(row.user.task)) {
       struct ::passwd* pw = ::getpwnam(owner.GetUserName());
@@ -148,7 +148,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
                        {"home_made", owner.IsNewHomeDirectory() != 0},
                        {"files", owner.IsNewHomeDirectory() ? HomeFiles(home.c_str()) : json(nullptr)},
                        {"object", row.name},
-                       {"task", row.user.task}});
+                       {"task", static_cast<int>(row.user.task)}});
     }
     struct Service {
       QZ3IProtocol* protocol;
@@ -164,7 +164,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
                           {"line", serviceLine(s.protocol->GetServiceName(), s.protocol->GetPortNumber())},
                           {"use", s.use},
                           {"object", row.name},
-                          {"task", s.task}});
+                          {"task", static_cast<int>(s.task)}});
     }
   }
   for (const TypeObjectCreation& c : objectCreation) {
@@ -174,7 +174,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
                        {"owner", o.GetOwner().GetUserName()},
                        {"sample_database", c.type == QZ3IInstance::INSTANCE_DATABASE &&
                                                GetTaskStatus(Task::SampleDatabase) == TaskStatus::Done},
-                       {"task", c.task}});
+                       {"task", static_cast<int>(c.task)}});
   }
   json settings = json::array();
   for (const TypeSettingRange& r : settingRange) {
@@ -189,7 +189,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
                             {"name", name},
                             {"value", GetValue(GetReference(task))},
                             {"before", before},
-                            {"task", task}});
+                            {"task", static_cast<int>(task)}});
       if (task == r.last) break;
     }
   }
@@ -207,7 +207,7 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   // first). Hidden tasks did nothing.
   json left = json::array();
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task))
-    if (GetTaskStatus(task) == TaskStatus::Done && !IsHidden(task)) left.push_back(task);
+    if (GetTaskStatus(task) == TaskStatus::Done && !IsHidden(task)) left.push_back(static_cast<int>(task));
 
   const QZ3IVersion& v = QZ3ICommandLine::version;
   std::time_t now = std::time(nullptr);

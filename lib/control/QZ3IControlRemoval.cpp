@@ -142,7 +142,7 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
   std::string name = receipt.path.substr(receipt.path.rfind('/') + 1);
   std::set<TypeTaskID> left;
   for (const json& t : list(r, "left"))
-    if (t.is_number_integer() && isTask(t.get<TypeTaskID>())) left.insert(t.get<TypeTaskID>());
+    if (t.is_number_integer() && isTask(TypeTaskID(t.get<int>()))) left.insert(TypeTaskID(t.get<int>()));
   if (left.empty()) {
     plan.nothingLeft = 1;
     return 1;

@@ -1,6 +1,8 @@
 // One task of a run, from its choice to its status.
 #include "control/QZ3ITaskRunner.h"
 
+#include <chrono>
+
 #include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
 #include "define/QZ3ICode.h"
@@ -20,6 +22,9 @@ QZ3ITaskRunner::Step QZ3ITaskRunner::RunNext(Face& face) {
   }
   // Asked to end before this task began: it is not run, and ends the run as a Cancel would.
   int notRun = face.IsEnding();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point began = Clock::now();
+  const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   TypeMessageCode outcome = Outcome::Succeeded;
   if (notRun) {
     outcome = Outcome::Killed;
@@ -39,6 +44,7 @@ QZ3ITaskRunner::Step QZ3ITaskRunner::RunNext(Face& face) {
   // off half-way): the task counts as ended by the user, and what it did is undone.
   if (face.IsEnding()) outcome = Outcome::Killed;
   QZ3ITrace::Integer("mc", outcome);
+  if (!notRun) C::NoteTaskTime(task, wall, std::chrono::duration<double>(Clock::now() - began).count());
   int error = face.TakeError();
   if (outcome == Outcome::Succeeded && !error) {
     C::SetTaskStatus(task, TaskStatus::Done);

@@ -41,6 +41,8 @@ int QZ3IControl::RunOutcome(int started, int stopped) {
   return status;
 }
 
+const char* QZ3IControl::OutcomeWords(int status) { return outcomeWords(status, undoFailures > 0); }
+
 int QZ3IControl::KeptTasks() {
   int kept = 0;
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task))
@@ -69,6 +71,7 @@ int QZ3IControl::StartLog() {
     QZ3ITrace::Log("previous log not kept");
   Log.SpoolOn(logFile);
   if (!Log.IsOpen()) return 0;
+  NoteRunStart();
   const QZ3IVersion& v = QZ3ICommandLine::version;
   TypeVString version;
   version.Format("%d.%d.%d.%d", v.Part(0), v.Part(1), v.Part(2), v.Part(3));

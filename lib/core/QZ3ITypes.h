@@ -3,15 +3,33 @@
 
 #include <cstdint>
 
+// A key of one kind (a panel, a task): made from a number and read as one, but never from a key
+// of another kind, which would take two user-defined conversions; a panel ID passed for a task ID
+// does not compile. The tables' rows and the named keys stay plain numbers.
+template <class Kind>
+struct TypeKey {
+  int value;
+  constexpr TypeKey(int v = 0) : value(v) {}
+  constexpr operator int() const { return value; }
+  constexpr TypeKey& operator++() {
+    ++value;
+    return *this;
+  }
+  constexpr TypeKey& operator+=(int n) {
+    value += n;
+    return *this;
+  }
+};
+
 using TypeMessageCode = std::int32_t;  // 0 none, > 0 events, -1..-999 user errors, <= -1000 internal
 using TypeLocale = int;                // 0 single-byte, 1 Shift-JIS, 2 EUC-JP, 3..5 double-byte, 6 EUC-TW
 
 // Panels (row index of the panel table, 0 = none) and their styles.
-using TypePanelID = int;
+using TypePanelID = TypeKey<struct PanelKind>;
 using TypeStyle = int;  // 10 window ... 90 group box; negative = disabled
 
 // Tasks, their statuses, commands and the platform bit mask.
-using TypeTaskID = int;
+using TypeTaskID = TypeKey<struct TaskKind>;
 using TypeTaskGroup = int;
 using TypeStatus = int;
 using TypeCommandCode = int;

@@ -58,6 +58,13 @@ constexpr TypeMessageCode PrepareLog = step(Window::Status, 0), CloseRun = step(
 constexpr TypeMessageCode MediaHelp = step(Window::MediaDirectory, 9), SummaryHelp = step(Window::Summary, 9),
                           StatusHelp = step(Window::Status, 9), LogHelp = step(Window::Log, 9);
 
+// A message dialog's first step, which fits it to its text once drawn; the wait dialog's text
+// drawn before its job runs.
+constexpr TypeMessageCode messageFitted(TypePanelID dialog) { return step(dialog, 0); }
+constexpr TypeMessageCode WaitTextDrawn = step(Window::Wait, 1);
+// The scan of the instance that the query-governor server is to use, under the wait dialog.
+constexpr TypeMessageCode ScanExisting = step(Window::GovernorOnExisting, 0);
+
 // The create window's steps: an owner dialog's OK has chosen its object, or the object is
 // withdrawn as by the do-not-create radio.
 constexpr TypeMessageCode InstanceChosen = step(Window::Create, 0), InstanceWithdrawn = step(Window::Create, 1);

@@ -264,13 +264,13 @@ TypeTaskID QZ3IDefinition::GetTaskNext() {
 
 TypeTaskID QZ3IDefinition::GetTaskNext(TypeTaskID task) {
   int row = locateTask(task);
-  return row < taskEnd ? taskProperty[row + 1].taskID : 0;
+  return row < taskEnd ? taskProperty[row + 1].taskID : TypeTaskID{};
 }
 
 TypeTaskID QZ3IDefinition::GetTaskPrevious(TypeTaskID task) {
   if (task == 0) return taskProperty[taskEnd - 1].taskID;
   int row = locateTask(task);
-  return row > 0 ? taskProperty[row - 1].taskID : 0;
+  return row > 0 ? taskProperty[row - 1].taskID : TypeTaskID{};
 }
 
 TypeTaskID QZ3IDefinition::GetGroupTaskNext(TypeTaskGroup group) {

@@ -152,6 +152,11 @@ constexpr TypePanelID ClientCustomize = 20, ServerDesktopCustomize = 23, Gateway
                       DocumentsCustomize = 55;
 // The client dialog's rows that a medium without the control centre drops (its box is Jdbc):
 constexpr TypePanelID JdbcText = 63, ClientSelect = 66;
+// A component dialog's buttons, in this order from its Select button on.
+enum class ComponentButton { Select, Deselect, Default, Ok, Cancel, Help };  // Ok: curses has a macro OK
+constexpr TypePanelID componentButton(TypePanelID select, ComponentButton b) {
+  return select + static_cast<int>(b);
+}
 // The documentation dialog's OK, the only component dialog OK with a case of its own:
 constexpr TypePanelID DocumentationOK = 600;
 // The create window, beside its choices (CreateInstance, CreateAdminServer, CreateLinkFileManager):
@@ -177,6 +182,41 @@ constexpr TypePanelID GovernorExistingOK = 936, GovernorExistingCancel = 937, Go
 constexpr TypePanelID SchemaCleanYes = 941, SchemaCleanNo = 942, SchemaCleanHelp = 943;
 constexpr TypePanelID GovernorServiceDefault = 1047, GovernorServiceOK = 1048, GovernorServiceCancel = 1049,
                       GovernorServiceHelp = 1050;
+// The component dialogs' Select buttons (Deselect, Default, OK, Cancel and Help follow each):
+constexpr TypePanelID ServerDesktopSelect = 94, GatewaySingleSelect = 132, ServerTeamSelect = 166,
+                      ServerSiteSelect = 215, GatewayMultiSelect = 264, ServerClusterSelect = 309,
+                      LinkFileManagerSelect = 360, DevKitSelect = 432, MessagesSelect = 513,
+                      DocumentsSelect = 597;
+// The owner dialogs' password repetition and buttons (the instance owner's Properties is InstanceProperties):
+constexpr TypePanelID InstanceOwnerAgain = 649, InstanceOwnerDefault = 654, InstanceOwnerOK = 655,
+                      InstanceOwnerCancel = 656, InstanceOwnerHelp = 657, AdminOwnerAgain = 677,
+                      AdminOwnerProperties = 680, AdminOwnerDefault = 682, AdminOwnerOK = 684,
+                      AdminOwnerCancel = 685, AdminOwnerHelp = 686, FencedUserAgain = 706,
+                      FencedUserDefault = 709, FencedUserOK = 710, FencedUserCancel = 711, FencedUserHelp = 712,
+                      LinkFileManagerOwnerAgain = 733, LinkFileManagerOwnerProperties = 736,
+                      LinkFileManagerOwnerDefault = 738, LinkFileManagerOwnerOK = 739,
+                      LinkFileManagerOwnerCancel = 740, LinkFileManagerOwnerHelp = 741,
+                      GovernorInstanceOwnerAgain = 962, GovernorInstanceOwnerProperties = 965,
+                      GovernorInstanceOwnerDefault = 967, GovernorInstanceOwnerOK = 968,
+                      GovernorInstanceOwnerCancel = 969, GovernorInstanceOwnerHelp = 970,
+                      GovernorFencedUserAgain = 990, GovernorFencedUserDefault = 993,
+                      GovernorFencedUserOK = 994, GovernorFencedUserCancel = 995, GovernorFencedUserHelp = 996;
+// The property dialogs' protocol Properties buttons, detected texts and Help:
+constexpr TypePanelID InstanceTcpIpProperties = 763, InstanceTcpIpDetected = 764,
+                      InstanceIpxSpxProperties = 767, InstanceIpxSpxDetected = 768,
+                      InstancePropertiesHelp = 775, AdminTcpIpProperties = 781, AdminTcpIpDetected = 782,
+                      AdminIpxSpxProperties = 785, AdminIpxSpxDetected = 786, AdminPropertiesHelp = 789,
+                      LinkFileManagerTcpIpProperties = 795, LinkFileManagerTcpIpDetected = 796,
+                      LinkFileManagerPropertiesHelp = 799, GovernorInstanceTcpIpProperties = 1019,
+                      GovernorInstanceTcpIpDetected = 1020, GovernorInstancePropertiesHelp = 1025;
+// The TCP/IP and IPX/SPX dialogs' Default, OK and Help:
+constexpr TypePanelID InstanceTcpIpDefault = 810, InstanceTcpIpOK = 811, InstanceTcpIpHelp = 813,
+                      AdminTcpIpDefault = 824, AdminTcpIpOK = 816, AdminTcpIpHelp = 818,
+                      LinkFileManagerTcpIpDefault = 832, LinkFileManagerTcpIpOK = 833,
+                      LinkFileManagerTcpIpHelp = 835, GovernorInstanceTcpIpDefault = 1036,
+                      GovernorInstanceTcpIpOK = 1037, GovernorInstanceTcpIpHelp = 1039,
+                      InstanceIpxSpxDefault = 851, InstanceIpxSpxOK = 852, InstanceIpxSpxHelp = 854,
+                      AdminIpxSpxDefault = 870, AdminIpxSpxOK = 871, AdminIpxSpxHelp = 873;
 // Help and help on help:
 constexpr TypePanelID HelpText = 1329, HelpOnHelpButton = 1331, HelpOnHelpText = 1333;
 // The message dialogs:

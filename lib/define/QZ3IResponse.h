@@ -26,3 +26,12 @@ constexpr TypeResponseCode LinkFileManagerService = 3006, LinkFileManagerPort = 
 constexpr TypeResponseCode GovernorUser = 4000, GovernorService = 4008, GovernorPort = 4009;
 
 }  // namespace Response
+
+// What the reading of a response file found for a keyword.
+namespace ResponseStatus {
+
+constexpr TypeResponseStatus NotGiven = 0;  // the file has no line for it (the initial status)
+constexpr TypeResponseStatus Accepted = 1;
+constexpr TypeResponseStatus Refused = -2;  // its value, or for COMP an unknown component
+
+}  // namespace ResponseStatus

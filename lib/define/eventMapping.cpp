@@ -6,6 +6,7 @@
 
 #include "define/QZ3ICode.h"
 #include "define/QZ3IDefinition.h"
+#include "define/QZ3IItem.h"
 
 namespace {
 
@@ -56,10 +57,11 @@ constexpr PanelRows button(TypePanelID id, TypeMessageCode mc = none) {
 // A product's component dialog and its buttons from Select on: Select, Deselect, Default, OK,
 // Cancel and Help. F1 is Help; F4 and F8 do what OK does, by default accept the dialog.
 constexpr PanelRows componentDialog(TypePanelID id, TypePanelID select, TypeMessageCode ok = accept) {
-  const TypePanelID okButton = select + 3, help = select + 5;
+  using B = Item::ComponentButton;
+  const TypePanelID okButton = Item::componentButton(select, B::Ok), help = Item::componentButton(select, B::Help);
   PanelRows p = window(id, none, none, own(help), ok);
   for (TypePanelID b = select; b < okButton; ++b) p.add(button(b));
-  return p.add(button(okButton, ok)).add(button(select + 4, leave)).add(button(help));
+  return p.add(button(okButton, ok)).add(button(Item::componentButton(select, B::Cancel), leave)).add(button(help));
 }
 // Each component dialog gives its two window rows and one row a button.
 static_assert(componentDialog(61, 66).count == 8);

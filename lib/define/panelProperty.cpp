@@ -1228,22 +1228,25 @@ constexpr TypeStyle checkBox = QZ3IDefinition::STYLE_CHECK_BOX, button = QZ3IDef
                     label = QZ3IDefinition::STYLE_LABEL;
 constexpr int inputWidth = 30;
 
-// Every owner dialog's fields, in focus order: an input or check box and its label key.
+// Every owner dialog's fields, in focus and screen order: an input or check box, its label key
+// and its place among the dialog's IDs (a field and its label, two IDs a field). A check box
+// that opens an input comes before it, so that Tab goes on from the box into the input.
 struct Field {
   TypeStyle style;
   const char* label;
+  int slot;
 };
 // clang-format off
 constexpr Field ownerFields[] = {
-    {50, "MSP_I_L_UNAME"},
-    {50, "MSP_I_L_UID"},
-    {40, "MSP_I_L_USEUID"},
-    {50, "MSP_I_L_GNAME"},
-    {50, "MSP_I_L_GID"},
-    {40, "MSP_I_L_USEGID"},
-    {50, "MSP_I_L_HOME"},
-    {55, "MSP_I_L_PASS"},
-    {55, "MSP_I_L_VPASS"},
+    {50, "MSP_I_L_UNAME",  0},
+    {40, "MSP_I_L_USEUID", 2},
+    {50, "MSP_I_L_UID",    1},
+    {50, "MSP_I_L_GNAME",  3},
+    {40, "MSP_I_L_USEGID", 5},
+    {50, "MSP_I_L_GID",    4},
+    {50, "MSP_I_L_HOME",   6},
+    {55, "MSP_I_L_PASS",   7},
+    {55, "MSP_I_L_VPASS",  8},
 };
 // clang-format on
 
@@ -1292,14 +1295,21 @@ constexpr std::size_t ownerDialog(std::array<Row, QZ3IDefinition::panelRows>& ro
   add({d.id, 0, 0, 0, d.width, d.height, d.style, d.title, 0, 0, 0, first});
   // Focus goes from the last field to the first button after the fields: Properties or Default.
   const TypePanelID afterFields = first + 2 * static_cast<TypePanelID>(std::size(ownerFields));
-  for (const Field& f : ownerFields) {
+  const auto fieldID = [&](std::size_t k) {
+    return k < std::size(ownerFields) ? TypePanelID{first + 2 * ownerFields[k].slot} : afterFields;
+  };
+  for (std::size_t k = 0; k < std::size(ownerFields); ++k) {
+    const Field& f = ownerFields[k];
     const bool box = f.style == checkBox;
-    const TypePanelID down = id + 2 < afterFields ? id + 2 : afterFields + 1;
-    add({id, 0, box ? start : end, id == first ? d.top : below(1), box ? 0 : inputWidth, 0, f.style, "", 0, down,
-         id + 1, 0});
-    add({id + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, id + 2});
-    id += 2;
+    const TypePanelID field = fieldID(k), following = fieldID(k + 1);
+    const TypePanelID down = following < afterFields ? following : TypePanelID{afterFields + 1};
+    const std::size_t at = n + 2 * static_cast<std::size_t>(f.slot);
+    rows[at] = {field, 0, box ? start : end, k == 0 ? d.top : below(1), box ? 0 : inputWidth, 0, f.style,
+                "", 0, down, field + 1, 0};
+    rows[at + 1] = {field + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, following};
   }
+  n += 2 * std::size(ownerFields);
+  id = afterFields;
   if (d.properties) {
     add({id, 0, 0, below(2), 0, 0, label, "MSP_I_L_P", 0, 0, 0, id + 1});
     add({id + 1, 0, end, besidePrevious, 0, 0, button, "L_PROPERTIES", 0, id + 3, 0, id + 2});

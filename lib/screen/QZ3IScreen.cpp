@@ -44,8 +44,9 @@ void QZ3IScreen::setY(int y) {
   if (terminal) wmove(stdscr, y, getcurx(stdscr));
 }
 
+// While the terminal is too small to show the windows (`suspended`), nothing is drawn or read.
 unsigned QZ3IScreen::getXYChar(int x, int y) {
-  if (!terminal) return ' ';
+  if (!terminal || suspended) return ' ';
   wmove(stdscr, y, x);
   return static_cast<unsigned>(winch(stdscr));
 }
@@ -53,7 +54,7 @@ unsigned QZ3IScreen::getXYChar(int x, int y) {
 // One byte, one cell: a control character (a tab in a log line) shows as a blank, never
 // as curses' own expansion, which would run over the panel's edge.
 void QZ3IScreen::setXYChar(int x, int y, int c) {
-  if (!terminal) return;
+  if (!terminal || suspended) return;
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte < 32 || byte == 127) byte = ' ';
   if (wmove(stdscr, y, x) == OK) waddch(stdscr, byte);

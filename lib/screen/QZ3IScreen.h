@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <forward_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,13 @@ class QZ3IScreen : public QZ3IDefinition {
   void deactivate(TypePanelID panel);
   void floatCursor();
 
+  // A text-box line as the rows of a box `width` columns wide show it: as much as fits on a
+  // row; a line that goes on is cut a column earlier, that column holding the continuation mark.
+  struct TypeTextRow {
+    std::string_view text;
+    bool continued;
+  };
+  static std::vector<TypeTextRow> WrapLine(std::string_view line, int width);
   // Where `print` puts each byte of `text` that it writes, starting at (x, y) inside the
   // columns left..right and the rows down to bottom, for a panel of `style` (masked styles
   // give asterisks, a disabled label nothing). Words move whole to the next row; only a word
@@ -126,6 +134,14 @@ class QZ3IScreen : public QZ3IDefinition {
   void saveScreen();
   void loadScreen();
 
+  // The screen area that window `window` takes over the windows `beneath` (the nearest first):
+  // its frame with its outer gutters, and where it does not fit inside the frame of the one
+  // below, its rows across that one and every further one it does not fit inside.
+  struct TypeArea {
+    int left, top, width, height;
+  };
+  static TypeArea CoveredArea(TypePanelID window, const std::vector<TypePanelID>& beneath);
+
   // The terminal that the first window opens (standard output and input unless a test or
   // the viewer names others), and the size that the layout works on: the terminal's once
   // curses has started, else what was set here (80 x 24 at first).
@@ -134,18 +150,41 @@ class QZ3IScreen : public QZ3IDefinition {
   static int GetColumns() { return columns; }
   static int GetLines() { return lines; }
   static int IsFullScreen() { return terminal != nullptr ? 1 : 0; }
+  // Why terminal type `type` (TERM) cannot carry the screen, to follow "needs a terminal that
+  // can address the cursor, and "; empty when it can.
+  static std::string TerminalFault(const char* type);
 
   static TypePanelID currentPanelID;
 
  private:
-  // The screen area under window `window` that a dialog saves and restores.
-  struct TypeArea {
-    int left, top, width, height;
+  // What the layout rewrites of one panel, as the table held it before.
+  struct TypeGeometry {
+    TypePanelID panel;
+    int x, y, width, height;
   };
+  // The screen area under window `window` that a dialog saves and restores.
   TypeArea savedArea(TypePanelID window);
+  std::vector<TypePanelID> beneath() const;
+  void clearBeneath();
   TypePanelID enabledAlong(TypePanelID from, bool down);
   void startTerminal();
   static void leaveTerminal();
+  static void catchChildren();
+  static void releaseChildren();
+  void keepGeometry(TypePanelID panel);
+  void restoreGeometry();
+  void resized();
+  void reopen();
+  // The key loop's parts: one key, and what the screen does itself.
+  int readKey(int milliseconds);
+  bool handleKey(int key);
+  bool idlePass();
+  void repaintWindow(TypePanelID b);
+  void scrollBy(TypePanelID b, TypeMessageCode code);
+  void toggle(TypePanelID b, TypeMessageCode code);
+  void moveFocus(TypePanelID b, bool down);
+  void edit(TypePanelID b, TypeMessageCode code, int key);
+  bool handOver(TypePanelID b, TypeMessageCode code, int key);
   void drawFrame(TypePanelID panel, TypeStyle style);
   void fill(int left, int top, int right, int bottom);
   void putCells(const std::vector<TypeTextCell>& cells);
@@ -160,12 +199,18 @@ class QZ3IScreen : public QZ3IDefinition {
   std::forward_list<TypeRadioSpool> radioSpool;
   std::forward_list<TypeScrollSpool> scrollSpool;
   std::unique_ptr<unsigned[]> savedCells;
+  std::vector<TypeGeometry> geometry;
   TypePanelID outerPanel;
+  TypePanelID opened = 0;  // the window this object opened
   TypePanelID focus = 0;
   int video = 0;
   int cursorMode = cursorCorner;
 
   static int pmode;
+  // The open windows' screens, the outermost first.
+  static std::vector<QZ3IScreen*> openScreens;
+  // 1 while the terminal is too small to show them: nothing is drawn.
+  static int suspended;
   static int columns, lines;
   static screen* terminal;
   static std::FILE* terminalOutput;

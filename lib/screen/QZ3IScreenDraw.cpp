@@ -174,8 +174,34 @@ void QZ3IScreen::clearEOL() {
   for (int x = getX(); x >= 0 && x <= right; ++x) setXYChar(x, y, ' ');
 }
 
-// The text box from its first shown line on; the first line stays where the last page is
-// still in view, and "(more)" marks the ends that are out of view.
+std::vector<QZ3IScreen::TypeTextRow> QZ3IScreen::WrapLine(std::string_view line, int width) {
+  std::vector<TypeTextRow> rows;
+  size_t i = 0;
+  do {
+    // The bytes of the characters that fit in `room` columns from byte `i` on.
+    auto fitting = [&](int room) {
+      size_t end = i;
+      for (int used = 0; end < line.size();) {
+        int c = characterLength(line, end);
+        if (used + c > room) break;
+        used += c;
+        end += static_cast<size_t>(c);
+      }
+      return end;
+    };
+    size_t end = fitting(width);
+    bool continued = end < line.size() && width >= 2;
+    if (continued) end = fitting(width - 1);
+    rows.push_back({line.substr(i, end - i), continued});
+    if (!continued || end == i) break;  // a character wider than the box ends the line
+    i = end;
+  } while (i < line.size());
+  return rows;
+}
+
+// The text box from its first shown row on: a line wider than the box goes on over the rows
+// below, each but its last ending in the continuation mark; the first row stays where the last
+// page is still in view, and "(more)" marks the ends that are out of view.
 void QZ3IScreen::scrollText(TypePanelID panel, int delta) {
   int innerLeft = GetIXLMargin(panel), innerTop = GetIYTMargin(panel), innerBottom = GetIYBMargin(panel);
   int innerRight = GetIXRMargin(panel), innerWidth = GetIWidth(panel), height = GetIHeight(panel);
@@ -188,47 +214,43 @@ void QZ3IScreen::scrollText(TypePanelID panel, int delta) {
     SetMessage(Code::NoScrollText);
     return;
   }
+  std::vector<TypeTextRow> rows;
+  for (int line = 0; line < node->count; ++line)
+    for (const TypeTextRow& r : WrapLine(node->lines[static_cast<size_t>(line)].Str(), innerWidth))
+      rows.push_back(r);
   long first = static_cast<long>(node->first) + delta;
-  first = std::min(first, static_cast<long>(std::max(0, node->count - height)));
+  first = std::min(first, static_cast<long>(std::max(0, static_cast<int>(rows.size()) - height)));
   node->first = static_cast<int>(std::max(first, 0L));
 
   TypePanelID before = focus;
   setFocus(panel);
-  int row = innerTop;
+  int y = innerTop;
   bool lowerMarker = false;
-  for (int line = node->first; line < node->count; ++line) {
-    if (row > innerBottom) {
+  for (size_t r = static_cast<size_t>(node->first); r < rows.size(); ++r, ++y) {
+    if (y > innerBottom) {
       lowerMarker = true;
       break;
     }
-    if (terminal) wmove(stdscr, row, innerLeft);
+    if (terminal) wmove(stdscr, y, innerLeft);
     if (doubleByte) {
       clearEOL();
       redraw();
-      if (terminal) wmove(stdscr, row, innerLeft);
+      if (terminal) wmove(stdscr, y, innerLeft);
     }
-    std::string_view text = node->lines[static_cast<size_t>(line)].Str();
-    int column = 0;
-    for (size_t i = 0; i < text.size();) {
-      int c = characterLength(text, i);
-      if (column + c > innerWidth) break;
-      for (int k = 0; k < c; ++k) setXYChar(innerLeft + column + k, row, text[i + static_cast<size_t>(k)]);
-      column += c;
-      i += static_cast<size_t>(c);
-    }
-    if (terminal) wmove(stdscr, row, innerLeft + column);
+    std::string_view text = rows[r].text;
+    for (size_t i = 0; i < text.size(); ++i) setXYChar(innerLeft + static_cast<int>(i), y, text[i]);
     clearEOL();
-    ++row;
+    if (rows[r].continued) setXYChar(innerRight, y, continuedMark);
   }
-  for (; row <= innerBottom; ++row) {
-    if (terminal) wmove(stdscr, row, innerLeft);
+  for (; y <= innerBottom; ++y) {
+    if (terminal) wmove(stdscr, y, innerLeft);
     clearEOL();
   }
   // The markers stay on the terminal whatever the box's geometry.
   int markerLeft = std::clamp(innerRight - moreWidth + 1, 0, std::max(0, columns - moreWidth));
-  auto marker = [&](int y, bool shown) {
-    y = std::clamp(y, 0, lines - 1);
-    for (int k = 0; k < moreWidth; ++k) setXYChar(markerLeft + k, y, shown ? more[static_cast<size_t>(k)] : ' ');
+  auto marker = [&](int row, bool shown) {
+    row = std::clamp(row, 0, lines - 1);
+    for (int k = 0; k < moreWidth; ++k) setXYChar(markerLeft + k, row, shown ? more[static_cast<size_t>(k)] : ' ');
   };
   marker(top + 1, node->first > 0);
   marker(bottom - 1, lowerMarker);

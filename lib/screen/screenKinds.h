@@ -18,13 +18,16 @@ using D = QZ3IDefinition;
 
 constexpr int scrollAll = 99999999;    // a delta past either end of any text
 constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal
-constexpr int readTimeout = 100;       // ms that one key read waits
-constexpr int commandReadTimeout = 40;  // ms of one key read while a command runs
-constexpr long pauseLimit = 100000;    // µs of pauses after which an idle getKey gives up
+constexpr int readTimeout = 100;        // ms that one idle pass waits for a key
+constexpr int commandReadTimeout = 40;  // ms of one pass while a command runs
+constexpr int escapeKey = 27;           // Escape, which makes the digit after it a function key
+constexpr int escapeDigitTime = 2000;   // ms within which that digit must follow
 constexpr int minimumColumns = 80, minimumLines = 24;
 constexpr char busyCharacters[] = {'|', '/', '-', '\\'};
 constexpr const char* moreKey = "L_MORE";
+constexpr char continuedMark = '\\';  // ends a text-box row whose line goes on below
 constexpr const char* textCutKey = "L_TEXT_CUT";
+constexpr const char* tooSmallKey = "L_TERMINAL_SMALL";
 constexpr const char* logPath = "/tmp/qz3setup.log";
 // The panel table's placement codes of an offset: at the start, at the end, centred; of a row
 // also the previous sibling's row, 1 to 12 rows below it (-11 to -22) or above the next

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -117,15 +118,20 @@ TEST(QZ3ICommandLine, FileAndOptionsInAnyOrder) {
       {{"--json", "--", "-a.rsp"}, "-a.rsp", false, true},
       {{"-"}, "-", false, false},
   };
+  // The same whether getopt is asked to stop at the first file or not.
+  for (bool posixly : {false, true}) {
+    if (posixly) ::setenv("POSIXLY_CORRECT", "1", 1);
   for (const Case& k : cases) {
     Parsed p = ParseChecker(k.args, checker);
-    std::string what = k.args.empty() ? "(none)" : k.args[0];
+    std::string what = std::string(posixly ? "POSIXLY_CORRECT " : "") + (k.args.empty() ? "(none)" : k.args[0]);
     EXPECT_EQ(p.given.status, QZ3ICommandLine::run) << what << p.err;
     EXPECT_EQ(p.given.file ? std::string(p.given.file) : "(none)", k.file ? k.file : "(none)") << what;
     EXPECT_EQ(p.given.trial, k.trial) << what;
     EXPECT_EQ(p.given.json, k.json) << what;
     EXPECT_EQ(p.out + p.err, "") << what;
   }
+  }
+  ::unsetenv("POSIXLY_CORRECT");
 }
 
 TEST(QZ3ICommandLine, WhatAProgramDoesNotTakeIsAUsageError) {

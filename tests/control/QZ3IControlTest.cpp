@@ -21,6 +21,7 @@
 #include "system/QZ3ILog.h"
 #include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
+#include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
 #include "define/QZ3ITask.h"
@@ -227,18 +228,22 @@ TEST(QZ3IControlLock, ARefusedInstallerLeavesTheOthersResponseFile) {
 
 // The lock holder's response file holds passwords: removed by a run that may have changed the
 // system, kept by one that ended before any change (a typo, a refused value), so that the
-// administrator corrects it instead of writing it again. Each run starts unchanged.
+// administrator corrects it instead of writing it again. Each run starts unchanged. A run that
+// reads a file given by path leaves the fixed one alone: it is not that run's.
 TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
   if (!inSandbox()) GTEST_SKIP() << "uses /tmp/.qz3inst.lck: runs in the sandbox only";
   const struct {
     bool locked, changed;
     int removes;
-  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}};
+    bool given = false;
+  } cases[] = {{true, false, 0}, {true, true, 1}, {true, false, 0}, {false, true, 0}, {true, true, 0, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged"));
+    SCOPED_TRACE(std::string(c.locked ? "locked" : "refused") + (c.changed ? ", changed" : ", unchanged") +
+                 (c.given ? ", file given by path" : ""));
     ::unlink(QZ3IControl::lockFile);
     int holder = c.locked ? -1 : holdLock();
     sh(std::string("touch ") + QZ3IControl::responseFile);
+    QZ3IControl::SetResponseGiven(c.given);
     QZ3IControl run;
     EXPECT_EQ(run.LockSystem(), c.locked ? 1 : 0);
     EXPECT_EQ(QZ3IControl::IsSystemChanged(), 0);
@@ -248,6 +253,7 @@ TEST(QZ3IControlLock, TheResponseFileIsKeptByARunThatChangedNothing) {
     EXPECT_EQ(::access(QZ3IControl::responseFile, F_OK) == 0, c.removes == 0);
     if (holder >= 0) ::close(holder);
   }
+  QZ3IControl::SetResponseGiven(0);
   ::unlink(QZ3IControl::lockFile);
   ::unlink(QZ3IControl::responseFile);
 }
@@ -679,6 +685,26 @@ TEST(QZ3IControlRecord, InterNodePortIsNeverALineTheReaderRefuses) {
   }
   instance.GetSecondProtocol().DeselectTCP();
   instance.GetProtocol().DeselectTCP();
+  instance.Deregister();
+}
+
+// The recorded file holds no password and no password hash: each owner's password stands as
+// a comment to fill in, and its hash keyword not at all.
+TEST(QZ3IControlRecord, NeitherPasswordNorHashIsRecorded) {
+  QZ3IControl control;
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  instance.Register("qz3inst1");
+  ASSERT_EQ(instance.GetOwner().IsNewUser(), 1);
+  const char* hash = "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..";
+  instance.GetOwner().SetPassword("Inst1.pw9");
+  instance.GetOwner().SetPasswordHash(hash);
+  QZ3IDefinition::SetApplyValue(Item::InstanceOwner.password, "Inst1.pw9");
+  std::string text = control.RecordResponses().Print();
+  EXPECT_NE(text.find("# QZ3.PASSWORD =  "), std::string::npos) << text;
+  EXPECT_EQ(text.find("PASSWORD_HASH"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OLMe92T3mY2y5nT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Inst1.pw9"), std::string::npos) << text;
+  QZ3IDefinition::SetApplyValue(Item::InstanceOwner.password, "");
   instance.Deregister();
 }
 

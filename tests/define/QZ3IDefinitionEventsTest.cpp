@@ -116,7 +116,8 @@ TEST_F(EventLookUp, ButtonWithoutARowDoesNothingOnEnter) {
 }
 
 TEST_F(EventLookUp, KeyEnterIsEnter) {
-  for (TypePanelID id : {5, 14, 15, 69, 70, 1359, 18, 837, checkBox, radioBox, inputBox, textBox, label})
+  for (TypePanelID id : std::initializer_list<TypePanelID>{5, 14, 15, 69, 70, 1359, 18, 837, checkBox, radioBox,
+                                                           inputBox, textBox, label})
     EXPECT_EQ(D::GetEventMapping(id, 343), D::GetEventMapping(id, 10)) << "panel " << id;
   expectAll({{5, 343, 5005}, {69, 343, 14}, {checkBox, 343, 31}, {inputBox, 343, 42}});
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/QZ3ITrace.h"
@@ -14,6 +15,14 @@
 using D = QZ3IDefinition;
 
 namespace {
+
+// Task IDs and panel IDs are keys of their own kinds: a number makes either, but neither passes
+// for the other, so a panel ID handed to a task's look-up does not compile.
+static_assert(std::is_convertible_v<int, TypeTaskID> && std::is_convertible_v<TypeTaskID, int>);
+static_assert(!std::is_convertible_v<TypePanelID, TypeTaskID> && !std::is_convertible_v<TypeTaskID, TypePanelID>);
+static_assert(std::is_invocable_v<decltype(&D::GetTaskStatus), TypeTaskID>);
+static_assert(!std::is_invocable_v<decltype(&D::GetTaskStatus), TypePanelID>);
+static_assert(!std::is_invocable_v<decltype(&D::GetStyle), TypeTaskID>);
 
 // A clean task table on Linux; the tables and cursors are process-wide.
 class Tasks : public ::testing::Test {

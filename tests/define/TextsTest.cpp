@@ -356,14 +356,15 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_CHECK_PASSED", "s"},       {"L_CHECK_FAILED", "s"},         {"L_CHECK_PROBLEMS", "d"},
       {"L_CHECK_NOT_MADE", "s"},     {"L_CHECK_NO_RPMDB", "s"},       {"L_CHECK_LOCKED", "s"},
       {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
-      {"L_RUN_SIGNALLED", "s"},
+      {"L_RUN_SIGNALLED", "s"},      {"L_OUTCOME_WRITTEN", "s"},     {"L_OUTCOME_NOT_WRITTEN", "ss"},
+      {"L_RESPONSE_GIVEN_KEPT", "s"}, {"L_RESPONSE_GIVEN_READABLE", "ss"},
       {"L_RECEIPT_WRITTEN", "s"},    {"L_RECEIPT_NOT_WRITTEN", "ss"}, {"L_REMOVE_START", "s"},
       {"L_REMOVE_NO_RECEIPT", "s"},  {"L_REMOVE_UNREADABLE", "s"},    {"L_REMOVE_DAMAGED", "s"},
       {"L_REMOVE_NOTHING_LEFT", "s"}, {"L_REMOVE_PACKAGE_NEEDED", "ss"}, {"L_REMOVE_GROUP_NEEDED", "ss"},
       {"L_REMOVE_INSTANCE_NEEDED", "ss"}, {"L_REMOVE_HOME_KEPT", "ss"}, {"L_REMOVE_GROUP", "s"},
       {"L_REMOVE_USER", "ss"},       {"L_REMOVE_USER_HOME", "ss"},    {"L_REMOVE_SERVICE", "ss"},
       {"L_REMOVE_MARKED", "s"},      {"L_REMOVE_SIGNALLED", "s"}, {"L_REMOVE_SETTING_KEPT", "ss"},      {"L_REMOVE_LEFT", "ss"},
-      {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},
+      {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},      {"L_TERMINAL_SMALL", "ssss"},
       {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
       {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},
       {"L_RULE_ONLY", "ss"}, {"L_RULE_WITHOUT", "ss"}, {"L_RULE_FIRST", "ss"}, {"L_RULE_FIRST_NOT", "ss"},
@@ -384,7 +385,8 @@ TEST_F(Texts, LogTextsCarryTheirLineEnds) {
   const char* const keys[] = {"L_LOG_START", "L_LOG_COMMAND", "L_LOG_OUTPUT", "L_LOG_TERMINATE_SUCCESS",
                               "L_LOG_TERMINATE_FAILURE", "L_LOG_TERMINATE_BY_USER", "L_LOG_ELAPSE_TIME",
                               "L_SUMMARY_LOG", "L_RESPONSE_REFUSED", "L_RESPONSE_RECORDED",
-                              "L_RESPONSE_NOT_RECORDED"};
+                              "L_RESPONSE_NOT_RECORDED", "L_OUTCOME_WRITTEN", "L_OUTCOME_NOT_WRITTEN",
+                              "L_RESPONSE_GIVEN_KEPT"};
   for (const char* key : keys) {
     ASSERT_TRUE(resource.count(key)) << key;
     EXPECT_EQ(resource[key].back(), '\n') << key;

@@ -229,6 +229,83 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       ITEM(GovernorServiceOK, button, "L_OK", ""),
       ITEM(GovernorServiceCancel, button, "L_CANCEL", ""),
       ITEM(GovernorServiceHelp, button, "L_HELP", ""),
+      ITEM(ServerDesktopSelect, button, "L_SELECT", ""),
+      ITEM(GatewaySingleSelect, button, "L_SELECT", ""),
+      ITEM(ServerTeamSelect, button, "L_SELECT", ""),
+      ITEM(ServerSiteSelect, button, "L_SELECT", ""),
+      ITEM(GatewayMultiSelect, button, "L_SELECT", ""),
+      ITEM(ServerClusterSelect, button, "L_SELECT", ""),
+      ITEM(LinkFileManagerSelect, button, "L_SELECT", ""),
+      ITEM(DevKitSelect, button, "L_SELECT", ""),
+      ITEM(MessagesSelect, button, "L_SELECT", ""),
+      ITEM(DocumentsSelect, button, "L_SELECT", ""),
+      ITEM(InstanceOwnerAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(InstanceOwnerDefault, button, "L_DEFAULT", ""),
+      ITEM(InstanceOwnerOK, button, "L_OK", ""),
+      ITEM(InstanceOwnerCancel, button, "L_CANCEL", ""),
+      ITEM(InstanceOwnerHelp, button, "L_HELP", ""),
+      ITEM(AdminOwnerAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(AdminOwnerProperties, button, "L_PROPERTIES", ""),
+      ITEM(AdminOwnerDefault, button, "L_DEFAULT", ""),
+      ITEM(AdminOwnerOK, button, "L_OK", ""),
+      ITEM(AdminOwnerCancel, button, "L_CANCEL", ""),
+      ITEM(AdminOwnerHelp, button, "L_HELP", ""),
+      ITEM(FencedUserAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(FencedUserDefault, button, "L_DEFAULT", ""),
+      ITEM(FencedUserOK, button, "L_OK", ""),
+      ITEM(FencedUserCancel, button, "L_CANCEL", ""),
+      ITEM(FencedUserHelp, button, "L_HELP", ""),
+      ITEM(LinkFileManagerOwnerAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(LinkFileManagerOwnerProperties, button, "L_PROPERTIES", ""),
+      ITEM(LinkFileManagerOwnerDefault, button, "L_DEFAULT", ""),
+      ITEM(LinkFileManagerOwnerOK, button, "L_OK", ""),
+      ITEM(LinkFileManagerOwnerCancel, button, "L_CANCEL", ""),
+      ITEM(LinkFileManagerOwnerHelp, button, "L_HELP", ""),
+      ITEM(GovernorInstanceOwnerAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(GovernorInstanceOwnerProperties, button, "L_PROPERTIES", ""),
+      ITEM(GovernorInstanceOwnerDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorInstanceOwnerOK, button, "L_OK", ""),
+      ITEM(GovernorInstanceOwnerCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorInstanceOwnerHelp, button, "L_HELP", ""),
+      ITEM(GovernorFencedUserAgain, masked, "MSP_I_L_VPASS", ""),
+      ITEM(GovernorFencedUserDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorFencedUserOK, button, "L_OK", ""),
+      ITEM(GovernorFencedUserCancel, button, "L_CANCEL", ""),
+      ITEM(GovernorFencedUserHelp, button, "L_HELP", ""),
+      ITEM(InstanceTcpIpProperties, button, "L_PROPERTIES", ""),
+      ITEM(InstanceTcpIpDetected, label, "L_DETECTED", ""),
+      ITEM(InstanceIpxSpxProperties, button, "L_PROPERTIES", ""),
+      ITEM(InstanceIpxSpxDetected, label, "L_DETECTED", ""),
+      ITEM(InstancePropertiesHelp, button, "L_HELP", ""),
+      ITEM(AdminTcpIpProperties, button, "L_PROPERTIES", ""),
+      ITEM(AdminTcpIpDetected, label, "L_DETECTED", ""),
+      ITEM(AdminIpxSpxProperties, button, "L_PROPERTIES", ""),
+      ITEM(AdminIpxSpxDetected, label, "L_DETECTED", ""),
+      ITEM(AdminPropertiesHelp, button, "L_HELP", ""),
+      ITEM(LinkFileManagerTcpIpProperties, button, "L_PROPERTIES", ""),
+      ITEM(LinkFileManagerTcpIpDetected, label, "L_DETECTED", ""),
+      ITEM(LinkFileManagerPropertiesHelp, button, "L_HELP", ""),
+      ITEM(GovernorInstanceTcpIpProperties, button, "L_PROPERTIES", ""),
+      ITEM(GovernorInstanceTcpIpDetected, label, "L_DETECTED", ""),
+      ITEM(GovernorInstancePropertiesHelp, button, "L_HELP", ""),
+      ITEM(InstanceTcpIpDefault, button, "L_DEFAULT", ""),
+      ITEM(InstanceTcpIpOK, button, "L_OK", ""),
+      ITEM(InstanceTcpIpHelp, button, "L_HELP", ""),
+      ITEM(AdminTcpIpDefault, button, "L_DEFAULT", ""),
+      ITEM(AdminTcpIpOK, button, "L_OK", ""),
+      ITEM(AdminTcpIpHelp, button, "L_HELP", ""),
+      ITEM(LinkFileManagerTcpIpDefault, button, "L_DEFAULT", ""),
+      ITEM(LinkFileManagerTcpIpOK, button, "L_OK", ""),
+      ITEM(LinkFileManagerTcpIpHelp, button, "L_HELP", ""),
+      ITEM(GovernorInstanceTcpIpDefault, button, "L_DEFAULT", ""),
+      ITEM(GovernorInstanceTcpIpOK, button, "L_OK", ""),
+      ITEM(GovernorInstanceTcpIpHelp, button, "L_HELP", ""),
+      ITEM(InstanceIpxSpxDefault, button, "L_DEFAULT", ""),
+      ITEM(InstanceIpxSpxOK, button, "L_OK", ""),
+      ITEM(InstanceIpxSpxHelp, button, "L_HELP", ""),
+      ITEM(AdminIpxSpxDefault, button, "L_DEFAULT", ""),
+      ITEM(AdminIpxSpxOK, button, "L_OK", ""),
+      ITEM(AdminIpxSpxHelp, button, "L_HELP", ""),
       ITEM(HelpText, textBox, "", ""),
       ITEM(HelpOnHelpButton, button, "L_HELP", ""),
       ITEM(HelpOnHelpText, textBox, "HELP_HELP_T", ""),
@@ -783,6 +860,21 @@ TEST(Names, ResponseCodesStandForTheirKeywords) {
   }
 }
 
+// The response statuses that the reading of a file sets, by their numbers, as a response holds them.
+TEST(Names, ResponseStatusesStandForTheirNumbers) {
+  const struct {
+    const char* name;
+    TypeResponseStatus status, number;
+  } statuses[] = {{"NotGiven", ResponseStatus::NotGiven, 0},
+                  {"Accepted", ResponseStatus::Accepted, 1},
+                  {"Refused", ResponseStatus::Refused, -2}};
+  for (const auto& s : statuses) EXPECT_EQ(s.status, s.number) << s.name;
+  EXPECT_EQ(D::GetResponseStatus(Response::Components), ResponseStatus::NotGiven);
+  D::SetResponseStatus(Response::Components, ResponseStatus::Refused);
+  EXPECT_EQ(D::GetResponseStatus(Response::Components), -2);
+  D::SetResponseStatus(Response::Components, ResponseStatus::NotGiven);
+}
+
 TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
   // The codes outside any panel that both programs' loops share, by their numbers.
   const struct {
@@ -829,6 +921,10 @@ TEST(Names, TheLoopsCodesAndTheWindowsStepsStandForTheirNumbers) {
       {"SummaryHelp", Code::SummaryHelp, Window::Summary, 9, 13515009},
       {"StatusHelp", Code::StatusHelp, Window::Status, 9, 13545009},
       {"LogHelp", Code::LogHelp, Window::Log, 9, 13585009},
+      {"WaitTextDrawn", Code::WaitTextDrawn, Window::Wait, 1, 13495001},
+      {"ScanExisting", Code::ScanExisting, Window::GovernorOnExisting, 0, 9185000},
+      {"messageFitted(Notice)", Code::messageFitted(Window::Notice), Window::Notice, 0, 13355000},
+      {"messageFitted(Wait)", Code::messageFitted(Window::Wait), Window::Wait, 0, 13495000},
   };
   for (const auto& s : steps) {
     EXPECT_EQ(s.code, Code::step(s.window, s.step)) << s.name;

@@ -129,12 +129,23 @@ TEST(panelProperty, TellingRowsOfTheOwnerDialogs) {
       EXPECT_EQ(row(box)->associate, box + 1) << box;
       EXPECT_EQ(label(box + 1), fieldLabels[k]) << box + 1;
     }
+    // Each "Use the default ... ID" box comes before the ID input it opens, in the focus ring
+    // and on the screen: Tab goes on from the box into the input.
+    for (auto [input, box] : {std::pair{dialog + 3, dialog + 5}, std::pair{dialog + 9, dialog + 11}}) {
+      EXPECT_EQ(row(box)->circulateDown, input) << box;
+      EXPECT_EQ(row(box + 1)->next, input) << box + 1;
+      EXPECT_EQ(row(input - 2)->circulateDown, box) << input - 2;
+      EXPECT_EQ(row(input - 1)->next, box) << input - 1;
+    }
   }
   // clang-format off
   const TypePanelProperty telling[] = {
       { 632, 0,   0,   0,       72,  21, 20, "MSP_I_D",         0,   0,   0, 633},
-      { 633, 0,  -1,   5,       30,   0, 50, "",                0, 635, 634,   0},
-      { 637, 0,   0, -11,        0,   0, 40, "",                0, 639, 638,   0},
+      { 633, 0,  -1,   5,       30,   0, 50, "",                0, 637, 634,   0},
+      { 634, 0,   0,   0,        0,   0, 70, "MSP_I_L_UNAME",   0,   0,   0, 637},
+      { 635, 0,  -1, -11,       30,   0, 50, "",                0, 639, 636,   0},
+      { 637, 0,   0, -11,        0,   0, 40, "",                0, 635, 638,   0},
+      { 638, 0,   0,   0,        0,   0, 70, "MSP_I_L_USEUID",  0,   0,   0, 635},
       { 649, 0,  -1, -11,       30,   0, 55, "",                0, 652, 650,   0},
       { 651, 0,   0, -12,        0,   0, 70, "MSP_I_L_P",       0,   0,   0, 652},
       { 652, 0,  -1,  -8,        0,   0, 30, "L_PROPERTIES",    0, 654,   0, 653},
@@ -147,7 +158,7 @@ TEST(panelProperty, TellingRowsOfTheOwnerDialogs) {
       { 683, 0,   0, -12,        0,   0, 70, "MSP_T_L_N",       0,   0,   0, 684},
       { 684, 0,   0,  -1,        0,   0, 30, "L_OK",            0, 685,   0, 685},
       { 689, 0,   0,   0,       72,  22, 20, "MSPU_D",          0,   0,   0, 690},
-      { 690, 0,  -1,   8,       30,   0, 50, "",                0, 692, 691,   0},
+      { 690, 0,  -1,   8,       30,   0, 50, "",                0, 694, 691,   0},
       { 706, 0,  -1, -11,       30,   0, 55, "",                0, 709, 707,   0},
       { 708, 0,   0, -12,        0,   0, 70, "MSP_I_L_D",       0,   0,   0, 709},
       { 712, 0,  -1,  -1,        0,   0, 30, "L_HELP",          0, 690,   0, 713},

@@ -102,6 +102,78 @@ class Driver {
     return Step(pid != 0 && seen.str().find(text) != std::string::npos,
                 "while " + name + " runs, " + file + " lacks \"" + text + "\":\n" + seen.str());
   }
+  // The terminal dragged to COLUMNS x LINES.
+  Driver& Resize(int columns, int lines) {
+    if (ok) pane.Resize(columns, lines);
+    return *this;
+  }
+  // Until the highlighted control shows TEXT (the focus is on it).
+  Driver& Focused(const std::string& text) {
+    return Step(!ok || pane.WaitUntil("the focus on \"" + text + "\"", [&](const std::string& s) {
+      return TmuxPane::FindHighlight(s).text.find(text) != std::string::npos;
+    }, true), "the focus never came to \"" + text + "\"");
+  }
+  // The log window, its text box focused: from its top down, row by row, the box shows the
+  // longest line of the installer's log and its last one whole, each row that goes on ended by
+  // "\" and continued on the row below.
+  Driver& LogLinesReadWhole() {
+    pid_t pid = ok ? pane.FindProcess("qz3setup") : 0;
+    std::ostringstream log;
+    if (pid != 0) log << std::ifstream("/proc/" + std::to_string(pid) + "/root/tmp/qz3setup.log").rdbuf();
+    std::istringstream lines(log.str());
+    std::string longest, last;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.size() > longest.size()) longest = line;
+      if (line.find_first_not_of(' ') != std::string::npos) last = line;
+    }
+    Step(longest.size() > 68, "no log line longer than the box: \"" + longest + "\"");
+    // The box's columns from its frame, "+-- /tmp/qz3setup.log ---+", its text rows between.
+    auto rowsOf = [](const std::string& screen) {
+      std::vector<std::string> rows;
+      std::istringstream in(screen);
+      for (std::string row; std::getline(in, row);) rows.push_back(row + std::string(80, ' '));
+      return rows;
+    };
+    std::vector<std::string> rows = rowsOf(pane.Capture());
+    int top = -1, bottom = -1;
+    size_t left = 0, right = 0;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+      size_t at = rows[y].find("+-- /tmp/qz3setup.log");
+      if (at != std::string::npos) top = y, left = at, right = rows[y].find_last_of('+');
+      else if (top >= 0 && bottom < 0 && rows[y][left] == '+') bottom = y;
+    }
+    Step(top >= 0 && bottom > top + 3, "no log box on the screen");
+    if (!ok) return *this;
+    auto text = [&](const std::vector<std::string>& r, int y) { return r[y].substr(left + 3, right - left - 5); };
+    pane.Keys({"Home"});
+    pane.Settle();
+    rows = rowsOf(pane.Capture());
+    std::vector<std::string> shown;
+    for (int y = top + 2; y <= bottom - 2; ++y) shown.push_back(text(rows, y));
+    for (int step = 0; step < 2000; ++step) {
+      std::string before = pane.Capture();
+      pane.Keys({"Down"});
+      if (!pane.WaitUntil("the box to scroll", [&](const std::string& now) { return now != before; }, false,
+                          std::chrono::milliseconds(300)))
+        break;
+      rows = rowsOf(pane.Capture());
+      shown.push_back(text(rows, bottom - 2));
+    }
+    std::string joined;
+    for (std::string row : shown) {
+      size_t end = row.find_last_not_of(' ');
+      bool continued = end != std::string::npos && row[end] == '\\' && end + 1 == row.size();
+      if (continued) row.pop_back();
+      else row.erase(end == std::string::npos ? 0 : end + 1);
+      joined += row + (continued ? "" : "\n");
+    }
+    auto strip = [](std::string t) {
+      t.erase(t.find_last_not_of(' ') + 1);
+      return t;
+    };
+    Step(joined.find(strip(longest)) != std::string::npos, "the longest log line never reads whole:\n" + longest);
+    return Step(joined.find(strip(last)) != std::string::npos, "the last log line never reads whole:\n" + last);
+  }
   // SIGNAL to the pane's process named NAME.
   Driver& Signal(const std::string& name, int signal) {
     pid_t pid = ok ? pane.FindProcess(name) : 0;
@@ -181,6 +253,12 @@ struct Case {
 };
 
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
+// Refused before anything is touched, with the one line on standard error that says WHY.
+#define REFUSED_TERMINAL(why)                                                                                  \
+  NO_LOCK "unchanged; no_log\n"                                                                                 \
+  "check 'one line on standard error' test \"$(cat /tmp/e2e/stderr)\" = 'qz3setup: needs a terminal that can " \
+  "address the cursor, and " why ".'\n"                                                                        \
+  "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n"
 #define NO_LOCK "check 'the lock is gone' test ! -e /tmp/.qz3inst.lck\n"
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
 #define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
@@ -443,12 +521,19 @@ const Case cases[] = {
      NO_LOCK "unchanged; no_log; check 'the response file stays as it was' cmp -s " QZ3_SOURCE_DIR
      "/samples/client.rsp /tmp/.qz3inst.rsp\n",
      "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/client.rsp /tmp/.qz3inst.rsp\n"},
+    // The start-up scans the medium and the package database once; the menu is fitted to it.
+    {"StartUpScansTheMachineOnce", 0, CloseFirst,
+     NO_LOCK "unchanged; no_log\n"
+     "check 'one scan of the medium and the package database' "
+     "test \"$(grep -c 'ENTRY into <QZ3IProduct::Initialize()>' \"$trace\")\" = 1\n"},
     {"TerminalTooNarrow", 1, [](Driver&) {},
      NO_LOCK "check 'QZI1520E on standard error' grep -q QZI1520E /tmp/e2e/stderr; unchanged; no_log\n", "", "", "",
      79},
-    {"UnknownTerminal", 24, [](Driver&) {},
-     NO_LOCK "check 'the internal error QZI1521E is shown' grep -q QZI1521E /tmp/e2e/stdout /tmp/e2e/stderr; unchanged\n",
-     "", "", "", 80, "nosuchterm"},
+    // A terminal that cannot be driven: one line on standard error naming the TERM found, no
+    // lock, nothing on the terminal, its modes as they were (runscreen checks them always).
+    {"UnknownTerminal", 1, [](Driver&) {}, REFUSED_TERMINAL("TERM=nosuchterm is not known to terminfo"), "", "", "",
+     80, "nosuchterm"},
+    {"DumbTerminal", 1, [](Driver&) {}, REFUSED_TERMINAL("TERM=dumb names one that cannot"), "", "", "", 80, "dumb"},
     // ---- Runs
     {"ClientAlone", 0,
      [](Driver& d) {
@@ -466,11 +551,12 @@ const Case cases[] = {
        d.Press("View log");
        d.WaitFor("(more)");
        HelpAndBack(d, "closes the log and returns to the status window", "log-help", "QZ3 installation log, started");
-       d.ScrollToEnd("Succeeded").Keep("log").Keys({"F8"});
+       d.ScrollToEnd("Succeeded").Keep("log").LogLinesReadWhole().Keys({"F8"});
        d.WaitFor("Installation status").Press("   OK   ");
        Close(d);
      },
      "installed " CLIENT_PACKAGES "; not_installed qz3engn61; packages_match_log; log_count 'Command:' 3\n"
+     "outcome 0 qz3setup 'Client application enabler=succeeded'\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cliv61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
@@ -481,6 +567,42 @@ const Case cases[] = {
      "check 'the removal of the run completes' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
      "unchanged rpm passwd group shadow services\n",
      "", "", "", 80, "", false, ""},
+    // The terminal shrunk below 80 x 24 and enlarged again, with a component dialog open and while
+    // a package installs: one line asks for a larger terminal, then every window is whole again,
+    // its buttons included, and the command runs on meanwhile.
+    {"ResizedDuringADialogAndThePackages", 2,
+     [](Driver& d) {
+       d.WaitFor("Install QZ3 products").Keys({"Space"}).Focus("Customize").Keys({"Enter"});
+       d.WaitFor("Client components").Keep("components").Resize(60, 20);
+       d.WaitFor("Enlarge the terminal to 80 x 24 to go on (now 60 x 20).").Keep("small").Resize(80, 24);
+       d.WaitFor("[ Select all ]").WaitFor("[  Help  ]").WaitFor("Client components").Keep("again");
+       d.Press("   OK   ").WaitFor("Install QZ3 products").Press("   OK   ");
+       d.WaitFor("Create instances").Press("   OK   ").WaitFor("QZI1756W").Press("   OK   ");
+       d.WaitFor("The installation will make these changes");
+       ClientConfirm(d);
+       d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Resize(60, 20);
+       d.WaitFor("Enlarge the terminal to 80 x 24 to go on").Keep("progress-small").Resize(80, 24);
+       d.WaitFor("Installing").WaitFor("[ Cancel ]").WaitProcess("sleep").Keep("progress-again").Press("Cancel");
+       d.WaitFor("The installation was cancelled", seconds(30)).Keep("cancelled").Keys({"Enter"});
+       d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+       CloseFirst(d);
+     },
+     "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'\n"
+     "log_has 'qz3jdbc61-6.1.0-60.i386.rpm'\n" NOTHING_LEFT NO_LOCK FAILED, "", "", "--slow qz3jdbc61"},
+    // In the owner dialog the box that opens the user-ID input comes before it: cleared, Tab goes
+    // into the input it opened (and the same for the group ID).
+    {"OwnerDialogTabGoesFromTheBoxIntoItsInput", 0,
+     [](Driver& d) {
+       ServerCreate(d);
+       d.Press("Create a database instance").WaitFor("qz3inst1").WaitFor("[*] Use the default user ID");
+       d.Focus("Use the default user ID").Keys({"Space"}).WaitFor("[ ] Use the default user ID");
+       d.Keys({"Tab"}).Focused("User ID [").Type("4711").WaitFor("User ID [4711");
+       d.Focus("Use the default group ID").Keys({"Space"}).WaitFor("[ ] Use the default group ID");
+       d.Keys({"Tab"}).Focused("Group ID [").Type("4712").WaitFor("Group ID [4712").Keep("typed");
+       d.Press("Cancel").WaitFor("Create instances").Press("Cancel");
+       CloseFirst(d);
+     },
+     NO_LOCK "unchanged; no_log\n"},
     {"CancelWhileAPackageInstalls", 2,
      [](Driver& d) {
        ClientRun(d);
@@ -499,7 +621,9 @@ const Case cases[] = {
        CloseFirst(d);
      },
      // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
-     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n" NO_LOCK FAILED, "", "",
+     "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n"
+     // Written as the run ends, before the status window, whose OK then undoes what it marked.
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n" NO_LOCK FAILED, "", "",
      "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.

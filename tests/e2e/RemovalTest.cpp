@@ -76,6 +76,10 @@ const Case cases[] = {
      "out_has \"The receipt $r is marked removed.\"\n"
      "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
      "receipt_private \"$r\"; receipt_holds \"$r\" \"r['removed'] is not None and r['left'] == []\"\n"
+     "check 'the outcome of the removal is written as a run writes it' python3 -c 'import json, sys; "
+     "d = json.load(open(\"/tmp/qz3setup.json\")); sys.exit(0 if d[\"program\"] == \"qz3rspsetup\" and "
+     "d[\"exit_status\"] == 0 and d[\"outcome\"].startswith(\"QZ3 removal completed\") else 1)'\n"
+     "check 'the outcome is root'\\''s, mode 0600' bash -c '[ \"$(stat -c %U:%a /tmp/qz3setup.json)\" = root:600 ]'\n"
      "remove_run 0 \"$r\"; out_has 'there is nothing left to remove'; as_before first\n"
      "out_last 'QZ3 removal: nothing was left to remove (exit status 0).'\n"},
     // A client by one run and a server by a later one: the server uses the client's packages.

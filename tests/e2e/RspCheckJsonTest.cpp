@@ -50,6 +50,7 @@ void Planned(const json& d) {
   EXPECT_EQ(d.at("host").get<std::string>().rfind("qz3sandbox", 0), 0u) << d.at("host");
   EXPECT_TRUE(d.at("problems").empty()) << d.at("problems").dump();
   EXPECT_TRUE(d.at("not_checked").empty());
+  EXPECT_TRUE(d.at("warnings").is_array());
   const json& plan = d.at("plan");
   ASSERT_TRUE(plan.is_object());
   for (const char* list : {"install", "remove", "installed"}) EXPECT_TRUE(plan.at("packages").at(list).is_array());
@@ -98,12 +99,16 @@ const Case cases[] = {
        EXPECT_EQ(plan.at("objects")[0], (json{{"object", "Instance"},
                                               {"owner", "qz3inst1"},
                                               {"authentication", "SERVER"},
+                                              {"exists", false},
                                               {"autostart", true},
                                               {"sample_database", true}}));
      }},
     {"SiteServerSampleWithSettings", "@server-site", 0,
      [](const json& d) {
        Planned(d);
+       // Its fenced user is the instance owner: a warning, not a problem.
+       ASSERT_EQ(d.at("warnings").size(), 1u) << d.at("warnings").dump();
+       EXPECT_EQ(d.at("warnings")[0].at("id"), "QZI1750W");
        const json& settings = d.at("plan").at("settings");
        EXPECT_NE(
            std::find(
@@ -151,6 +156,25 @@ const Case cases[] = {
      },
      "groupadd -g 2101 qz3iadm1 && useradd -u 2101 -g qz3iadm1 -m qz3inst1 && "
      "rpm -ivh --nodeps \"$medium\"/qz3cliv61-6.1.0-60.i386.rpm >/dev/null 2>&1"},
+    // On a host where the team server is installed already: the objects exist, the owners are
+    // refused as taken by them, and no service is planned without a name.
+    {"InstalledHostShowsWhatExists", "@server-team", 1,
+     [](const json& d) {
+       std::set<std::string> ids;
+       for (const json& p : d.at("problems")) ids.insert(p.at("id").get<std::string>());
+       EXPECT_EQ(ids, std::set<std::string>{"QZI1657E"}) << d.at("problems").dump();
+       const json& plan = d.at("plan");
+       EXPECT_TRUE(Names(plan.at("packages").at("installed")).count("qz3rte61"));
+       EXPECT_TRUE(plan.at("packages").at("install").empty());
+       for (const json& o : plan.at("objects")) {
+         if (o.at("object") == "Instance" || o.at("object") == "AdminServer") {
+           EXPECT_EQ(o.at("exists"), true) << o.dump();
+         }
+       }
+       for (const json& u : plan.at("users")) EXPECT_EQ(u.at("create"), false) << u.dump();
+       for (const json& s : plan.at("services")) EXPECT_NE(s.at("name"), "") << s.dump();
+     },
+     "(cd \"$medium/install\" && ./qz3rspsetup >/dev/null 2>&1) && install -m 0600 \"$rsp\" /tmp/.qz3inst.rsp"},
     // Every problem with its line, keyword, identifier and what the rule accepts; passwords, the
     // refused one among them, show nowhere.
     {"FaultyFileListsEveryProblem",
@@ -188,6 +212,30 @@ const Case cases[] = {
                                                 {{"line", 11}, {"keyword", "ADMIN.USER_NAME"}}}));
        EXPECT_NE(problems[6].at("text").get<std::string>().find("/nonexistent/qz3/"), std::string::npos);
        EXPECT_TRUE(d.at("plan").is_object());
+     }},
+    // An owner given its password and its hash: one problem naming both lines; a hash of a
+    // legacy method: refused by its rule. Neither value, nor the password, shows.
+    {"PasswordAndHashForOneOwnerAndALegacyHash",
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Both1.pw9\n"
+     "QZ3.PASSWORD_HASH = $6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD_HASH = $1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\n",
+     1,
+     [](const json& d) {
+       const json& problems = d.at("problems");
+       ASSERT_GE(problems.size(), 2u) << problems.dump(2);
+       EXPECT_EQ(problems[0], (json{{"id", "QZI1261E"},
+                                    {"text", "QZI1261E The response file gives an invalid value on this line"},
+                                    {"line", 8},
+                                    {"keyword", "UDF.PASSWORD_HASH"},
+                                    {"lines", {{{"line", 8}, {"keyword", "UDF.PASSWORD_HASH"}}}},
+                                    {"accepts", "a whole crypt(3) password hash of a method this system's "
+                                                "libcrypt takes, such as $y$ or $6$"}}));
+       EXPECT_EQ(problems[1].at("id"), "QZI1261E");
+       EXPECT_EQ(problems[1].at("lines"), (json{{{"line", 4}, {"keyword", "QZ3.PASSWORD"}},
+                                                {{"line", 5}, {"keyword", "QZ3.PASSWORD_HASH"}}}));
+       EXPECT_EQ(problems[1].at("accepts"), "an owner's password or its password hash, not both");
+       EXPECT_EQ(d.dump().find("OLMe92T3mY2y5nT"), std::string::npos);
+       EXPECT_EQ(d.dump().find("SCqFgJqDoEilAS6LPJLjL"), std::string::npos);
      }},
     // A file the run would not read is a problem of no line, and there is no plan.
     {"TheRunsFileOfAnotherOwnerHasNoPlan", "@client", 1,
@@ -234,8 +282,9 @@ TEST_P(RspCheckJson, Case) {
   }
   std::ofstream(dir + "/rsp") << rsp;
   // The document alone on standard output, then the status on a line of its own.
-  const std::string script = "set -e; medium=" + Quoted(medium) + "; install -m 0600 -o root -g root " +
-                             Quoted(dir + "/rsp") + " " + Quoted(c.path) + "; " + (*c.setup ? c.setup : ":") +
+  const std::string script = "set -e; medium=" + Quoted(medium) + "; rsp=" + Quoted(dir + "/rsp") +
+                             "; install -m 0600 -o root -g root \"$rsp\" " + Quoted(c.path) + "; " +
+                             (*c.setup ? c.setup : ":") +
                              "; cd \"$medium/install\"; status=0; ./qz3rspcheck " + c.args +
                              " 2>/dev/null || status=$?; echo; echo \"status $status\"";
   ToolResult run = RunTool(ToolPath("sandbox") + " -- bash -c " + Quoted(script));

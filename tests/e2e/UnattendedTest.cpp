@@ -25,6 +25,7 @@ struct Case {
   const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
   bool piped = false;       // its output goes through a pipe to tee, which "during" may end
   const char* through = ""; // a command that starts it, such as "nohup"
+  const char* args = "";    // its arguments
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
@@ -42,6 +43,9 @@ struct Case {
 #define INSTANCE_CHECKS_RAN                                                                              \
   "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
   "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; installed qz3engn61\n"
+// The owners' passwords as crypt(3) hashes: "Inst1.pw9" by SHA-512, "Fenc1.pw9" by yescrypt.
+#define INSTANCE_HASH "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q.."
+#define FENCED_HASH "$y$j9T$F5Jx5fExrKuPp53xLKQ..1$9u1U4vxUEu76bTvRXa26VAYKuXaoBiSoWvojZVtpXG4"
 // A refused run: its message, and nothing changed.
 #define REFUSED(id)                                                                                 \
   "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
@@ -65,6 +69,8 @@ const Case cases[] = {
      "unchanged passwd group shadow services; no_instance\n"
      "log_has 'QZ3 installation log, started'; log_has 'The installation log is written to /tmp/qz3setup.log'\n"
      "report_line '.*' Succeeded; report_lacks Failed; test ! -e /tmp/.qz3inst.lck && pass || fail 'the lock stayed'\n"
+     "outcome 0 qz3rspsetup 'Client application enabler=succeeded'\n"
+     "log_has 'The outcome of the run, for programs to read, is written to /tmp/qz3setup.json.'\n"
      COMPLETED},
     // Every documentation language: each locale's HTML files once (the help goes with the library
     // of its locale), nothing for a language without a locale or a package without a file here,
@@ -146,6 +152,19 @@ const Case cases[] = {
      "log_has 'the password entered is ignored'; report_count \"Set the user's password\" 2\n"
      "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n",
      "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n"},
+    // Owners given by their password hashes (a SHA-512 and a yescrypt one): each new account
+    // holds its hash as given, and its password opens it; no default password is given or said.
+    {"OwnersGivenByTheirPasswordHashes", 0,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = 2101\nQZ3.GID = 2101\n"
+     "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD_HASH = " INSTANCE_HASH "\n"
+     "QZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\n"
+     "UDF.PASSWORD_HASH = " FENCED_HASH "\n",
+     "shadow_hash qz3inst1 '" INSTANCE_HASH "'; password qz3inst1 Inst1.pw9\n"
+     "shadow_hash qz3fenc1 '" FENCED_HASH "'; password qz3fenc1 Fenc1.pw9\n"
+     "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; instance qz3inst1; accounts_consistent; packages_match_log\n"
+     "log_lacks 'default password'; log_lacks 'random password'; report_count \"Set the user's password +Succeeded\" 2\n"
+     REMOVED COMPLETED},
     // A new administration-server owner named without a password gets the default one, as
     // every new owner does, and the report says so.
     {"NewAdministrationOwnerWithoutPasswordGetsTheDefault", 0,
@@ -231,7 +250,8 @@ const Case cases[] = {
     // A package is critical: the run stops and every package it installed is removed again.
     {"DamagedPackageFileStopsAndIsUndone", 2, "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
      "report_line '.*' Failed; report_line '.*' 'To be undone'; log_has 'Result: failed with exit status'\n"
-     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n" REMOVED FAILED,
+     "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3; report_lacks Succeeded\n"
+     "outcome 2 qz3rspsetup 'Client application enabler=undone'\n" REMOVED FAILED,
      "", "", "--damage qz3cnvj61"},
     // The run of InteractiveTest's DamagedPackage: the same selection and fault, the same
     // statuses through either installer.
@@ -376,16 +396,28 @@ const Case cases[] = {
      "check 'the outcome is the last line of the log' bash -c 'tail -n 2 \"$1\" | grep -q \" Ended \"' _ \"$log\"\n"
      "check 'the previous log is not the new one' bash -c '! grep -qF \"rpm -ivh\" /tmp/qz3setup.log.old'\n" COMPLETED,
      "echo 'the previous run' >/tmp/qz3setup.log; ln -s /etc/hostname /tmp/qz3setup.log.old; cp /etc/hostname $state/hostname\n"},
+    // The outcome is made afresh: a link planted at its name is replaced, never written through.
+    {"OutcomeIsNeverWrittenThroughALink", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; outcome 0 qz3rspsetup; check 'no link followed' test ! -L /tmp/qz3setup.json\n"
+     "check 'the link target is unchanged' cmp /etc/hostname $state/hostname\n" COMPLETED,
+     "ln -s /etc/hostname /tmp/qz3setup.json; cp /etc/hostname $state/hostname\n"},
+    // A run refused after its log started has an outcome too, with no task run.
+    {"OutcomeOfARunRefusedByItsFile", 1, "PROD = CLIENT_RUNTIME\nNO_SUCH_KEYWORD = 1\n",
+     "check 'the outcome lists no task' python3 -c 'import json; d = json.load(open(\"/tmp/qz3setup.json\"));"
+     " assert d[\"exit_status\"] == 1 and d[\"tasks\"] == [], d'\n" KEPT REFUSED("QZI1262E")},
     // A response file that asks for nothing says so, and changes nothing.
     {"EmptyResponseFileHasNothingToInstall", 0, "# nothing yet\n",
      "unchanged; log_has 'Nothing to install'; out_has 'Nothing to install'\n" KEPT COMPLETED},
 
     // ---- Refusals: nothing changes
-    {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n", "",
-     "nobody"},
+    {"NotRootIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1052E") "check 'no lock' test ! -e /tmp/.qz3inst.lck; no_outcome\n", "", "nobody"},
     // Another installer holds the lock: the file, with the kernel lock on it.
-    {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n",
-     "exec 9>/tmp/.qz3inst.lck; flock -n 9\n"},
+    // The running installer's outcome file is not touched either.
+    {"LockedIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1507E") "check 'the lock stays' test -e /tmp/.qz3inst.lck\n"
+     "check 'the outcome of the running installer stays' grep -qx running /tmp/qz3setup.json\n",
+     "exec 9>/tmp/.qz3inst.lck; flock -n 9; echo running >/tmp/qz3setup.json\n"},
     {"NoResponseFileIsRefused", 1, nullptr, REFUSED("QZI1260E") "check 'no lock' test ! -e /tmp/.qz3inst.lck\n"},
     {"ResponseFileWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "chmod 0606 /tmp/.qz3inst.rsp\n"},
@@ -398,6 +430,37 @@ const Case cases[] = {
      "chown nobody /tmp/.qz3inst.rsp\n"},
     {"ResponseFileAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E"),
      "mv /tmp/.qz3inst.rsp /tmp/real.rsp && ln -s /tmp/real.rsp /tmp/.qz3inst.rsp\n"},
+    // ---- The response file by path: held to the same rules, read where it lies, never removed;
+    // the fixed file, not this run's, is left alone.
+    {"ResponseFileByPathFromAnotherDirectoryInstallsAndIsKept", 0,
+     "PROD = CLIENT_RUNTIME\nCOMP = JAPANESE_CONVERSION\n",
+     "installed qz3cliv61 qz3cnvj61; packages_match_log; log_has 'QZ3 installation log, started'\n"
+     "check 'the file given is kept as it was' cmp -s \"$case_dir/rsp\" /root/rsp/client.rsp\n"
+     "check 'the fixed file is left alone' cmp -s /tmp/e2e/other.rsp /tmp/.qz3inst.rsp; not_installed qz3engn61\n"
+     "out_has 'The response file rsp/client.rsp is kept, as a file given by path always is'; out_lacks 'is removed now'\n"
+     COMPLETED,
+     "mkdir -p /root/rsp && mv /tmp/.qz3inst.rsp /root/rsp/client.rsp\n"
+     "printf 'PROD = SERVER_TEAM\\n' >/tmp/e2e/other.rsp && install -m 0600 /tmp/e2e/other.rsp /tmp/.qz3inst.rsp\n",
+     "", "", "", "/root", false, "", "rsp/client.rsp"},
+    // "--" ends the options: a file whose name begins with "-".
+    {"ResponseFileByPathAfterTheEndOfOptions", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; check 'the file given is kept' test -f /root/-client.rsp\n" COMPLETED,
+     "mv /tmp/.qz3inst.rsp /root/-client.rsp\n", "", "", "", "/root", false, "", "-- -client.rsp"},
+    {"ResponseFileByPathAsSymbolicLinkIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1260E") "log_has 'The response file /root/link.rsp is not read: Too many levels of symbolic links'\n",
+     "mv /tmp/.qz3inst.rsp /root/real.rsp && ln -s /root/real.rsp /root/link.rsp\n", "", "", "", "", false, "",
+     "/root/link.rsp"},
+    {"ResponseFileByPathWritableByOthersIsRefused", 1, "PROD = CLIENT_RUNTIME\n",
+     REFUSED("QZI1260E") "log_has 'writable by others than root'; check 'the file given is kept' test -f /root/w.rsp\n",
+     "mv /tmp/.qz3inst.rsp /root/w.rsp && chmod 0666 /root/w.rsp\n", "", "", "", "", false, "", "/root/w.rsp"},
+    {"ResponseFileByPathReadableByOthersIsReadWithAWarningNamingIt", 0, "PROD = CLIENT_RUNTIME\n",
+     "installed qz3cliv61; out_has 'The response file /root/r.rsp can be read by other users'\n"
+     "out_has 'chmod 0600 /root/r.rsp'\n" COMPLETED,
+     "mv /tmp/.qz3inst.rsp /root/r.rsp && chmod 0644 /root/r.rsp\n", "", "", "", "", false, "", "/root/r.rsp"},
+    {"TwoResponseFilesAreAUsageError", 2, "PROD = CLIENT_RUNTIME\n",
+     "out_has 'qz3rspsetup: unexpected argument \"/root/b.rsp\"'; out_has 'usage: qz3rspsetup [FILE]'; unchanged\n"
+     "no_log; not_installed qz3cliv61\n",
+     "", "", "", "", "", false, "", "/tmp/.qz3inst.rsp /root/b.rsp"},
     // A named pipe that another user planted is refused at once: the run does not wait for a writer.
     {"ResponseFileAsNamedPipeIsRefused", 1, "PROD = CLIENT_RUNTIME\n", REFUSED("QZI1260E") "log_has 'not a regular file'\n",
      "rm /tmp/.qz3inst.rsp && mkfifo -m 0600 /tmp/.qz3inst.rsp && chown nobody /tmp/.qz3inst.rsp\n"},
@@ -543,6 +606,7 @@ TEST_P(Unattended, Case) {
   Write(dir + "/from", c.from);
   if (c.piped) Write(dir + "/piped", "");
   Write(dir + "/through", c.through);
+  Write(dir + "/args", c.args);
   Write(dir + "/status", std::to_string(c.status) + "\n");
   ToolResult run = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                            Quoted(dir) + " " + Quoted(medium));

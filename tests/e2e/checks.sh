@@ -49,7 +49,7 @@ report_line() { # report_line LABEL-REGEX VALUE
 }
 report_lacks() { if status_report | grep -F -- "$1" >/dev/null; then fail "the status report shows \"$1\""; else pass; fi; }
 
-no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log, trace or output
+no_password_shown() { # no_password_shown RSPFILE: no PASSWORD or PASSWORD_HASH value in the log, trace or output
   [ -f "$1" ] || return 0
   local value file
   while IFS= read -r value; do
@@ -58,7 +58,7 @@ no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log,
       [ -f "$file" ] || continue
       if grep -qF -- "$value" "$file"; then fail "a password shows in $file"; else pass; fi
     done
-  done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\1/Ip' "$1")
+  done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD\(_HASH\)\{0,1\}[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\2/Ip' "$1")
 }
 
 # How many lines of the status report match the extended regular expression.
@@ -118,6 +118,10 @@ password() { # password USER PASSWORD
   check "the password of $1 verifies against /etc/shadow" \
     perl -e 'exit(crypt($ARGV[0], $ARGV[1]) eq $ARGV[1] ? 0 : 1)' "$2" "$hash"
 }
+# The account holds the crypt(3) hash that the response file gave for it, as it stands.
+shadow_hash() { # shadow_hash USER HASH
+  check "the shadow entry of $1 is the hash given" bash -c '[ "$(getent shadow "$1" | cut -d: -f2)" = "$2" ]' _ "$1" "$2"
+}
 # The empty password does not open the account.
 no_empty_password() {
   local hash
@@ -156,6 +160,42 @@ listening() { # listening PORT OWNER
   answer=$(timeout 5 bash -c 'exec 3<>/dev/tcp/127.0.0.1/$1 && head -n 1 <&3' _ "$1" 2>/dev/null) || :
   [ "$answer" = "QZ3 6.1 instance $2" ] && pass || fail "nothing answers as instance $2 on port $1 (\"$answer\")"
 }
+
+# ---- The outcome beside the log ----
+
+# outcome STATUS PROGRAM [LABEL=STATUS...]: /tmp/qz3setup.json is one plain file of root's, mode
+# 0600, and a JSON document of the run: its program, exit status, times, and its tasks, each
+# with a known status (those named with the status given), none run after the run ended.
+outcome() {
+  check "the outcome file is a plain file of root's, mode 0600, of one name" \
+    bash -c '[ "$(stat -c "%F %u %a %h" /tmp/qz3setup.json)" = "regular file 0 600 1" ]'
+  local why
+  if why=$(python3 - "$@" <<'PYTHON' 2>&1
+import json, sys
+status, program, named = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+d = json.load(open("/tmp/qz3setup.json"))
+def need(ok, what):
+    if not ok:
+        sys.exit(what)
+need(d["format"] == 1 and d["program"] == program, "format or program: %s %s" % (d["format"], d["program"]))
+need(d["exit_status"] == status, "exit status %s" % d["exit_status"])
+need(d["log"] == "/tmp/qz3setup.log" and d["outcome"].endswith("(exit status %d)." % status), "log or outcome")
+need(d["started"] <= d["ended"] and d["seconds"] >= 0, "times")
+need(len(d["tasks"]) > 0, "no task listed")
+known = {"succeeded", "failed", "cancelled", "undone", "to be undone", "not run"}
+for t in d["tasks"]:
+    need(t["status"] in known, "status %s" % t["status"])
+    need(isinstance(t["task"], int) and (t["started"] is None) == (t["seconds"] is None), "task %s" % t)
+    need(t["started"] is None or d["started"] <= t["started"] <= d["ended"], "task time %s" % t)
+if status == 0:
+    need(all(t["status"] == "succeeded" for t in d["tasks"]), "a task did not succeed")
+for n in named:
+    label, want = n.split("=", 1)
+    need(any(t["label"] == label and t["status"] == want for t in d["tasks"]), "no task %s %s" % (label, want))
+PYTHON
+  ); then pass; else fail "the outcome document: $why"; fi
+}
+no_outcome() { check "no outcome was written" test ! -e /tmp/qz3setup.json; }
 
 # ---- What must not change ----
 

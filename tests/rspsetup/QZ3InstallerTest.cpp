@@ -133,6 +133,27 @@ const Refusal refusals[] = {
      {"useradd"},
      false,
      true},
+    // An owner given its password and its hash is refused with both lines, neither shown.
+    {"PasswordAndHashForOneOwner",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzhash1\\nQZ3.PASSWORD_HASH="
+     "$6$abcdefgh$fQdbJVR1tm.1Ji9rpHtPouaYF/9p5MU0A8aAjkgemHtfBP1opSXTZjn0NJ8TiN3wud9a3X9ho6w.2RDoiAN4j.\\n"
+     "QZ3.PASSWORD=Both1.pw9\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n4: QZ3.PASSWORD_HASH= ********\n5: QZ3.PASSWORD= ********\n",
+      "Accepted: an owner's password or its password hash, not both."},
+     {"Both1.pw9", "fQdbJVR1tm", "useradd"},
+     false,
+     true},
+    // A hash of a legacy method is refused as any value its rule does not take, and not shown.
+    {"LegacyHashIsRefusedUnshown",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzhash1\\n"
+     "QZ3.PASSWORD_HASH=$1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n4: QZ3.PASSWORD_HASH= ********\n",
+      "Accepted: a whole crypt(3) password hash of a method this system's libcrypt takes"},
+     {"SCqFgJqDoEilAS6LPJLjL", "useradd"},
+     false,
+     true},
     // ... and when both passwords are given, still once.
     {"FencedUserIsTheExistingOwnerWithBothPasswords",
      "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"
@@ -303,7 +324,8 @@ TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   EXPECT_NE(output.find("No log was written."), std::string::npos) << output;
 }
 
-// Both programs answer any argument with the usage or the version and touch nothing, even with
+// Both programs answer --help, --version and any argument they do not take with the usage or the
+// version and touch nothing, even with
 // a response file in place.
 TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
@@ -318,9 +340,13 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
       "  done\n"
       "done\n"
       "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
-  // The first line of each program's usage: qz3rspsetup's names its removal.
-  for (const auto& [program, synopsis] : {std::pair<const char*, const char*>{"qz3rspsetup", "--remove [RECEIPT]"},
-                                          {"qz3setup", "[--help | --version]"}}) {
+  // qz3rspsetup takes one response file, qz3setup none: the first argument not taken is named.
+  const struct {
+    const char* program;
+    const char* synopsis;
+    const char* named;
+  } programs[] = {{"qz3rspsetup", "[FILE]", "now"}, {"qz3setup", "[--help | --version]", "install"}};
+  for (const auto& [program, synopsis, named] : programs) {
     const std::string p = program;
     EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " " + synopsis + " err \n"), std::string::npos) << output;
     EXPECT_NE(output.find(p + " --version: 0 out " + p + ": QZ3 release 6.1, installer version 6.1.0.60 err \n"),
@@ -330,8 +356,7 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
     EXPECT_NE(output.find(p + " --help --version: 2 out  err " + p + ": unexpected argument \"--version\"\n"),
               std::string::npos)
         << output;
-    // The first argument that the program does not take is named.
-    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"install\"\n"),
+    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"" + named + "\"\n"),
               std::string::npos)
         << output;
   }

@@ -204,6 +204,49 @@ TEST_F(QZ3IScreenLayout, MessageDialogsFitTheirTexts) {
   }
 }
 
+// Any window or dialog opened over any other: either its frame lies inside the inner area of
+// the one below, or the area it takes holds every cell of the lower frame on its rows, so that
+// no row shows two frames mixed ("+---+--- Instance properties ---...+---+").
+TEST_F(QZ3IScreenLayout, EveryPairOfWindowsKeepsTheirFramesApart) {
+  const int messages[][2] = {{1335, 1337}, {1338, 1341}, {1342, 1345}, {1346, 1348}, {1349, 1350}};
+  std::vector<int> windows = ShownWindows();
+  int nested = 0, covering = 0;
+  for (int below : windows)
+    for (int over : windows) {
+      if (over == below) continue;
+      std::copy(saved.begin(), saved.end(), std::begin(S::panelProperty));
+      screenObject.align(below);
+      for (const auto& [dialog, label] : messages)
+        if (dialog == over) {
+          S::SetLabel(dialog, "L_ERROR");
+          S::SetLabel(label, "QZI1657E");
+          screenObject.Adjust(dialog, label);
+        }
+      screenObject.align(over);
+      Rect frame = Outer(over);
+      if (frame.Inside(Inner(below))) {
+        ++nested;
+        continue;
+      }
+      ++covering;
+      S::TypeArea a = S::CoveredArea(over, {below});
+      Rect taken{a.left, a.top, a.left + a.width - 1, a.top + a.height - 1};
+      EXPECT_TRUE(frame.Inside(taken)) << over << " over " << below;
+      Rect lower = Outer(below);
+      for (int y = std::max(frame.top, lower.top); y <= std::min(frame.bottom, lower.bottom); ++y) {
+        bool border = y == lower.top || y == lower.bottom;
+        for (int x = lower.left; x <= lower.right; ++x) {
+          if (!border && x != lower.left && x != lower.right) continue;
+          if (!Rect{x, y, x, y}.Inside(taken))
+            ADD_FAILURE() << "the frame of " << below << " at (" << x << "," << y << ") beside " << over << " "
+                          << Show(frame);
+        }
+      }
+    }
+  EXPECT_GT(nested, 0);
+  EXPECT_GT(covering, 0);
+}
+
 // A protocol's "detected" text stands on its check box's row, after the protocol's name and
 // before its Properties button, and the start-up choices follow after a blank row.
 TEST_F(QZ3IScreenLayout, DetectedTextsStandBesideTheirProtocol) {

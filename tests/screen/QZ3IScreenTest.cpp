@@ -372,7 +372,8 @@ TEST_F(QZ3IScreenTest, CheckBoxesInputBoxesAndDisabledButtons) {
   dialog.Initialize(632);
   ASSERT_EQ(dialog.getFocus(), 633);
   // Letters, digits and the classes' punctuation are taken; "!" is not; Backspace deletes.
-  Type("ab!1\x7f" "c" + std::string(tab) + tab);
+  // Tab goes on to the box that opens the user-ID input, which comes before the input.
+  Type("ab!1\x7f" "c" + std::string(tab));
   Type(" ");  // 637 has rows for space: the application's code
   dialog.HandleEvent();
   EXPECT_STREQ(dialog.GetIBValue(633), "abc");
@@ -469,6 +470,23 @@ TEST_F(QZ3IScreenTest, AnIdlePassWhileACommandRunsHandsOverAtOnce) {
   S::SetCommandModeOff();
 }
 
+// A terminal whose input has ended is always ready to read, and gives no key: an idle pass
+// still takes its tenth of a second instead of spinning.
+TEST_F(QZ3IScreenTest, AnInputAtItsEndDoesNotMakeTheLoopSpin) {
+  std::FILE* ended = std::fopen("/dev/null", "r");
+  ASSERT_NE(ended, nullptr);
+  S::UseTerminal(terminal, ended);
+  {
+    S screen;
+    screen.Initialize(1);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) EXPECT_LE(screen.getKey(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(270));
+  }
+  S::UseTerminal(terminal, terminal);
+  std::fclose(ended);
+}
+
 TEST_F(QZ3IScreenTest, KeysOfPasswordBoxesAreTracedAsAsterisks) {
   TempDir dir;
   std::string trace = dir.Path("trace");
@@ -499,6 +517,49 @@ TEST_F(QZ3IScreenTest, ASmallTerminalEndsWithThePendingError) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "drawn;\nInternal error: QZI1520E The terminal is too small");
+}
+
+// A text-box line as the rows of a box show it: what fits on a row; a line that goes on is cut
+// a column earlier for the continuation mark; a box too narrow for a mark only cuts.
+TEST(QZ3IScreenWrap, LinesWiderThanTheBoxGoOnOverTheRowsBelow) {
+  const struct {
+    const char* line;
+    int width;
+    std::vector<std::pair<std::string, bool>> rows;
+  } cases[] = {
+      {"", 10, {{"", false}}},
+      {"abc", 3, {{"abc", false}}},
+      {"abcd", 3, {{"ab", true}, {"cd", false}}},
+      {"abcdefg", 4, {{"abc", true}, {"defg", false}}},  // the last row takes the whole width
+      {"abcdefghi", 4, {{"abc", true}, {"def", true}, {"ghi", false}}},
+      {"ab cd", 3, {{"ab", true}, {" cd", false}}},
+      {"abc", 1, {{"a", false}}},
+      {"abc", 0, {{"", false}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const S::TypeTextRow& r : S::WrapLine(c.line, c.width)) rows.emplace_back(std::string(r.text), r.continued);
+    EXPECT_EQ(rows, c.rows) << "\"" << c.line << "\" in " << c.width;
+  }
+}
+
+// The terminal types the screen is refused on, before curses starts, and those it drives.
+TEST(QZ3IScreenTerminalType, OnlyTerminalsThatAddressTheCursorAreTaken) {
+  const struct {
+    const char* type;
+    std::string fault;
+  } cases[] = {
+      {"dumb", "TERM=dumb names one that cannot"},
+      {"nosuchterm", "TERM=nosuchterm is not known to terminfo"},
+      {"", "TERM is not set"},
+      {nullptr, "TERM is not set"},
+      {"xterm", ""},
+      {"linux", ""},
+      {"vt100", ""},
+      {"screen", ""},
+      {"tmux", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S::TerminalFault(c.type), c.fault) << (c.type ? c.type : "(unset)");
 }
 
 TEST_F(QZ3IScreenTest, CursesThatCannotStartIsAnInternalError) {

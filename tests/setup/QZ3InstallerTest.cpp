@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,32 +20,53 @@
 #include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "define/QZ3IPackage.h"
+#include "define/QZ3IPlatform.h"
 #include "screen/QZ3IScreen.h"
+#include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
 
 QZ3_PRIVATE_SWAP;
 
-// The tests' entry to the cases.
+// The tests' entry to the cases: one run, and the window of each case on its stack.
 class QZ3InstallerCases {
  public:
+  static QZ3Installer& Run() {
+    static QZ3Installer run;
+    return run;
+  }
   // 1 when `code` has a case; a code without one is internal error -1010, which ends the
   // process with the code in its message.
   static int Dispatch(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
-    QZ3Installer probe(0);
-    return probe.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
+    QZ3Installer& run = Run();
+    std::unique_ptr<SetupWindow> opened = WindowStack::Make(run, window, nullptr, nullptr);
+    int pushed = opened != nullptr;
+    if (pushed) run.windows.Push(std::move(opened));
+    int handled = run.dispatch(code, window, screen) != QZ3Installer::Step::Unhandled;
+    if (pushed) run.windows.Pop();
+    return handled;
   }
-  static void OpenCreateWindow() {
-    QZ3Installer probe(0);
-    probe.openCreateWindow();
+  // Dispatches `code` in the innermost of the windows `stack` opened one above the other; answers
+  // the windows that close for it, innermost first, as their loops would end; then closes the rest.
+  static std::vector<TypePanelID> DispatchOnStack(TypeMessageCode code, std::initializer_list<TypePanelID> stack,
+                                                  QZ3IScreen& screen) {
+    QZ3Installer& run = Run();
+    for (TypePanelID panel : stack) run.windows.Push(WindowStack::Make(run, panel, nullptr, nullptr));
+    std::vector<TypePanelID> closed;
+    if (run.dispatch(code, run.windows.Top()->Panel(), screen) == QZ3Installer::Step::Leave) {
+      closed.push_back(run.windows.Top()->Panel());
+      run.windows.Pop();
+    }
+    for (; run.windows.Top() && run.windows.IsUnwinding(*run.windows.Top()); run.windows.Pop())
+      closed.push_back(run.windows.Top()->Panel());
+    while (run.windows.Top()) run.windows.Pop();
+    return closed;
   }
-  static void LayoutInstallWindow() {
-    QZ3Installer probe(0);
-    probe.layoutInstallWindow();
-  }
+  static void OpenCreateWindow() { CreateWindow(Run(), Window::Create).Prepare(); }
+  static void LayoutInstallWindow() { Run().LayoutInstallWindow(); }
   // 1 when the OK event `code` of `window` stays there, its values refused by their rules.
   static int RuleStays(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
-    QZ3Installer probe(0);
-    return probe.ruleEvent(code, window, screen) == QZ3Installer::Step::Stay;
+    return Run().ruleEvent(code, window, screen) == QZ3Installer::Step::Stay;
   }
 };
 
@@ -95,15 +117,14 @@ class Cases : public ::testing::Test {
     D::ClearMessage();
     opened.clear();
     answerYes = 1;
-    QZ3Installer::isFirstInstall = 0;
+    C::Run().isFirstInstall = 0;
     QZ3Installer::windowHook = hook;
   }
   void TearDown() override {
     QZ3Installer::windowHook = nullptr;
-    QZ3Installer::isFirstInstall = 0;
+    C::Run().isFirstInstall = 0;
     std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
     for (TypeInstance t = 1; t <= QZ3IInstance::INSTANCE_GV_SERVER_FENCED; ++t) QZ3IControl::GetInstance(t).Deregister();
-    QZ3Installer::winCloseCount = 0;
     D::ClearPanelValue();
     D::ClearMessage();
   }
@@ -195,7 +216,8 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheseWindowsHasACase) {
   const auto sent = walkEveryCode(issuePanels());
   // Every button and box of these windows sends its own code; so does every window's opening.
   EXPECT_GE(sent.size(), 118u);
-  for (TypePanelID p : {Item::CreateOK, Item::InstanceProperties, 637, 694, 721, Item::DocumentationOK})
+  for (TypePanelID p : std::initializer_list<TypePanelID>{Item::CreateOK, Item::InstanceProperties, 637, 694, 721,
+                                                          Item::DocumentationOK})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
 }
 
@@ -233,6 +255,95 @@ TEST_F(Cases, InstallWindowShowsTheClusteredServerAndLinkFileRowsOfferedByTheMed
   QZ3IProduct::SetPackageLists("", "");
 }
 
+// Close on the main menu: on a medium of the query governor alone nothing is created, so no
+// warning asks for it; a medium that carries the governor's packages but does not offer its
+// server product is laid out as any other, and a chosen link-file manager not created is
+// warned about as the create window's OK warns.
+TEST_F(Cases, CloseWarnsOfAnUncreatedObjectUnlessTheMediumIsTheGovernorsAlone) {
+  const TypePlatform platform = D::GetPlatform();
+  D::SetPlatform(Platform::Linux);  // the package names are the platform's
+  const std::string agent = D::GetPackageName(Package::GovernorAgent),
+                    server = D::GetPackageName(Package::GovernorServer),
+                    linkFile = D::GetPackageName(Package::LinkFileManager);
+  const struct {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> asked;
+  } media[] = {
+      {"the governor's alone", agent + "\n" + server + "\nqz3prod.GOVERNOR_SERVER\n", {"M_B_CLOSE"}},
+      {"the governor's packages, its server not offered",
+       agent + "\n" + server + "\n" + linkFile + "\nqz3prod.LINK_FILE_MANAGER\n", {"QZI1754W", "M_B_CLOSE"}},
+  };
+  for (const auto& m : media) {
+    SCOPED_TRACE(m.name);
+    QZ3IProduct::SetPackageLists(m.listing.c_str(), "");
+    D::ClearPanelValue();
+    D::SelectApplyValue(Item::MarkerLinkFileManager);
+    opened.clear();
+    QZ3IScreen screen;
+    ASSERT_EQ(C::Dispatch(Code::event(Item::CloseButton), Window::Main, screen), 1);
+    std::vector<std::string> asked;
+    for (const Opened& o : opened) asked.push_back(o.context);
+    EXPECT_EQ(asked, m.asked);
+    EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::ShutDown});
+  }
+  QZ3IProduct::SetPackageLists("", "");
+  D::SetPlatform(platform);
+}
+
+// After a run the status window's OK leaves it and asks the window beneath to close the run:
+// every window above the main menu closes, innermost first, whatever path led to the summary,
+// and the main menu scans again.
+TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
+  using W = std::vector<TypePanelID>;
+  const struct {
+    const char* path;
+    std::initializer_list<TypePanelID> stack;
+  } paths[] = {
+      {"a first installation", {Window::Main, Window::Install, Window::Create, Window::Summary}},
+      {"Create on the main menu", {Window::Main, Window::Create, Window::Summary}},
+      {"the install window alone", {Window::Main, Window::Install, Window::Summary}},
+      {"a new agent set up", {Window::Main, Window::Install, Window::GovernorAgentNew, Window::GovernorAgent,
+                              Window::Summary}},
+      {"a server on an existing instance", {Window::Main, Window::GovernorChoice, Window::GovernorServer,
+                                            Window::GovernorOnExisting, Window::GovernorService, Window::Summary}},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.path);
+    QZ3IScreen screen;
+    // The status window has closed: its code reaches the summary's loop.
+    W closed = C::DispatchOnStack(Code::CloseRun, p.stack, screen);
+    W above(p.stack.begin() + 1, p.stack.end());
+    std::reverse(above.begin(), above.end());
+    EXPECT_EQ(closed, above);
+    EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::Rescan});
+  }
+  // The status window's OK itself leaves the status window alone.
+  QZ3IScreen screen;
+  EXPECT_EQ(C::DispatchOnStack(Code::event(Item::StatusOK), {Window::Main, Window::Create, Window::Summary,
+                                                             Window::Status}, screen),
+            W{Window::Status});
+  EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::CloseRun});
+}
+
+// The running command's codes have a case in whatever loop they reach: the screen's poll, the
+// progress dialog's Cancel and the command's end may come once more after the progress dialog has
+// closed, in the summary's loop, where they do nothing more.
+TEST_F(Cases, TheCommandsCodesHaveACaseAfterTheProgressDialogHasClosed) {
+  // The command that the progress dialog ran, ended.
+  C::Run().command.Prepare("/bin/true");
+  C::Run().command.Execute(QZ3IShell::executeWait);
+  for (TypeMessageCode code : {Code::Poll, Code::event(Item::ProgressCancel), Code::CommandEnded}) {
+    SCOPED_TRACE(code);
+    QZ3IScreen screen;
+    D::SetExitHook(tellWalking);
+    walking = "code " + std::to_string(code) + " in the summary";
+    EXPECT_EQ(C::Dispatch(code, Window::Summary, screen), 1);
+    D::SetExitHook(nullptr);
+    D::ClearMessage();
+  }
+}
+
 // The panels of the query-governor windows.
 constexpr TypePanelID governorFirst = Window::GovernorChoice, governorLast = 1050;
 
@@ -267,7 +378,6 @@ TEST_F(Cases, GovernorAgentPathReachesTheSummary) {
   ASSERT_EQ(C::Dispatch(5880, Window::GovernorChoice, choice), 1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].panel, Window::GovernorAgent);
-  EXPECT_EQ(QZ3Installer::winCloseCount, 1);
   opened.clear();
 
   QZ3IInstance& tlv = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_TLV_USER);
@@ -317,8 +427,8 @@ TEST_F(Cases, GovernorServerOnAnExistingInstanceAsksForItsService) {
                              {Item::GovernorNodeNumber, "0"}, {Item::GovernorTableSpace, "GVTS"},
                              {Item::GovernorTableSpacePath, "/var/qz3/gv"}, {Item::GovernorResultTableSpace, "GVRES"}})
     screen.SetIBValue(item, value);
-  QZ3Installer::isTLVInstalled = 0;
-  QZ3Installer::isXGVServer = 0;
+  C::Run().isTLVInstalled = 0;
+  C::Run().isXGVServer = 0;
   ASSERT_EQ(C::Dispatch(5936, Window::GovernorOnExisting, screen), 1);
   std::vector<TypePanelID> panels;
   for (const Opened& o : opened) {
@@ -336,7 +446,7 @@ TEST_F(Cases, CreateWindowLayoutOfTheLinkFileRow) {
   QZ3IDefinition values;
   D::SelectApplyValue(Item::MarkerLinkFileManager);
   D::SelectApplyValue(Item::ProductClient);
-  QZ3Installer::isFirstInstall = 1;
+  C::Run().isFirstInstall = 1;
   C::OpenCreateWindow();
   EXPECT_STREQ(D::panelProperty[Window::Create].label, "MS_W_D");
   EXPECT_EQ(D::GetNext(613), 626);

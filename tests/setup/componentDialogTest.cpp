@@ -7,12 +7,12 @@
 #include <string>
 
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "setup/ComponentDialog.h"
 
 namespace {
 
 using D = QZ3IDefinition;
-using Row = QZ3Installer::TypeComponentDialog;
+using Row = ComponentDialog::Row;
 
 int helpCount(const Row& r) {
   int n = 0;
@@ -23,8 +23,8 @@ int helpCount(const Row& r) {
 }  // namespace
 
 TEST(componentDialog, RowsAndTellingRows) {
-  ASSERT_EQ(QZ3Installer::componentDialogRows, 12);
-  const Row* rows = QZ3Installer::componentDialog;
+  ASSERT_EQ(ComponentDialog::rowCount, 12);
+  const Row* rows = ComponentDialog::rows;
   // The client dialog twice: with the web control centre and without it; the others for either.
   EXPECT_EQ(rows[0].dialog, 61);
   EXPECT_EQ(rows[0].controlCentre, 1);
@@ -54,7 +54,7 @@ TEST(componentDialog, EachRowNamesItsDialogItemAndButtons) {
   const std::set<TypePanelID> products{18, 21, 24, 27, 30, 33, 36, 39, 46};
   const char* buttons[] = {"L_SELECT", "L_DESELECT", "L_DEFAULT", "L_OK", "L_CANCEL", "L_HELP"};
   std::set<TypePanelID> owners;
-  for (const Row& r : QZ3Installer::componentDialog) {
+  for (const Row& r : ComponentDialog::rows) {
     SCOPED_TRACE(r.dialog);
     const TypePanelProperty& dialog = D::panelProperty[r.dialog];
     EXPECT_EQ(dialog.style, D::STYLE_DIALOG);

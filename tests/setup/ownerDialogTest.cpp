@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "config/QZ3IInstance.h"
+#include "setup/OwnerDialog.h"
 
 namespace {
 
 using D = QZ3IDefinition;
 using I = QZ3IInstance;
-using Row = QZ3Installer::TypeOwnerDialog;
+using Row = OwnerDialog::Row;
 
 TypeStyle style(TypePanelID id) { return D::panelProperty[id].style; }
 const char* label(TypePanelID id) { return D::panelProperty[id].label; }
@@ -17,7 +18,7 @@ const char* label(TypePanelID id) { return D::panelProperty[id].label; }
 }  // namespace
 
 TEST(ownerDialog, RowsAndTellingRows) {
-  ASSERT_EQ(QZ3Installer::ownerDialogRows, 6);
+  ASSERT_EQ(OwnerDialog::rowCount, 6);
   struct Expected {
     TypePanelID dialog;
     const char* title;
@@ -41,8 +42,8 @@ TEST(ownerDialog, RowsAndTellingRows) {
       {973, "GVS_NEW_UDF_D", I::INSTANCE_GV_SERVER_FENCED, Item::GovernorFencedUser, 0, 993, 994, 995, 996, 0, 0,
        "xgvfenc", "xgvfgrp", 1},
   };
-  for (int i = 0; i < QZ3Installer::ownerDialogRows; ++i) {
-    const Row& r = QZ3Installer::ownerDialog[i];
+  for (int i = 0; i < OwnerDialog::rowCount; ++i) {
+    const Row& r = OwnerDialog::rows[i];
     const Expected& e = expected[i];
     SCOPED_TRACE(e.title);
     EXPECT_EQ(r.dialog, e.dialog);
@@ -63,15 +64,15 @@ TEST(ownerDialog, RowsAndTellingRows) {
     EXPECT_STREQ(r.user, e.user);
     EXPECT_STREQ(r.group, e.group);
     EXPECT_EQ(r.generated, e.generated);
-    EXPECT_EQ(QZ3Installer::locateOwnerDialog(e.dialog), &r);
+    EXPECT_EQ(OwnerDialog::Locate(e.dialog), &r);
   }
-  EXPECT_EQ(QZ3Installer::locateOwnerDialog(Window::Create), nullptr);
-  EXPECT_STREQ(QZ3Installer::ownerDialog[1].helpKeys[3], "HELP_BOOT");
-  EXPECT_EQ(QZ3Installer::ownerDialog[3].helpKeys[2], nullptr);
+  EXPECT_EQ(OwnerDialog::Locate(Window::Create), nullptr);
+  EXPECT_STREQ(OwnerDialog::rows[1].helpKeys[3], "HELP_BOOT");
+  EXPECT_EQ(OwnerDialog::rows[3].helpKeys[2], nullptr);
 }
 
 TEST(ownerDialog, EachRowsItemsAreTheDialogsPanels) {
-  for (const Row& r : QZ3Installer::ownerDialog) {
+  for (const Row& r : OwnerDialog::rows) {
     SCOPED_TRACE(r.dialog);
     // The new query-governor server instance's owner fills a window of its own; the others are dialogs.
     EXPECT_EQ(style(r.dialog), r.type == I::INSTANCE_GV_SERVER_NEW ? D::STYLE_WINDOW : D::STYLE_DIALOG);

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "define/QZ3IItem.h"
-#include "setup/QZ3Installer.h"
+#include "config/QZ3IInstance.h"
+#include "setup/IpxDialog.h"
+#include "setup/PropertyDialog.h"
+#include "setup/TcpDialog.h"
 
 namespace {
 
@@ -55,13 +58,13 @@ void expectPanels(TypePanelID dialog, std::initializer_list<Expected> panels) {
 }  // namespace
 
 TEST(propertyDialog, EachRowsPanelsAreTheDialogsPanels) {
-  for (const QZ3Installer::TypePropertyDialog& r : QZ3Installer::propertyDialog) {
+  for (const PropertyDialog::Row& r : PropertyDialog::rows) {
     SCOPED_TRACE(r.dialog);
     expectPanels(r.dialog, {{"tcp", r.tcp, D::STYLE_CHECK_BOX, "MSPPT_I_D"},
                             {"tcpProperties", r.tcpProperties, D::STYLE_BUTTON, "L_PROPERTIES"},
                             {"tcpDetected", r.tcpDetected, D::STYLE_LABEL, "L_DETECTED"},
                             {"help", r.help, D::STYLE_BUTTON, "L_HELP"}});
-    const QZ3Installer::TypeTcpDialog* tcp = QZ3Installer::locateTcpDialog(r.tcpDialog);
+    const TcpDialog::Row* tcp = TcpDialog::Locate(r.tcpDialog);
     ASSERT_NE(tcp, nullptr);
     EXPECT_EQ(tcp->type, r.type);
     EXPECT_EQ(tcp->check, r.tcp);
@@ -72,7 +75,7 @@ TEST(propertyDialog, EachRowsPanelsAreTheDialogsPanels) {
     expectPanels(r.dialog, {{"ipx", r.ipx, D::STYLE_CHECK_BOX, "MSPPI_I_D"},
                             {"ipxProperties", r.ipxProperties, D::STYLE_BUTTON, "L_PROPERTIES"},
                             {"ipxDetected", r.ipxDetected, D::STYLE_LABEL, "L_DETECTED"}});
-    const QZ3Installer::TypeIpxDialog* ipx = QZ3Installer::locateIpxDialog(r.ipxDialog);
+    const IpxDialog::Row* ipx = IpxDialog::Locate(r.ipxDialog);
     ASSERT_NE(ipx, nullptr);
     EXPECT_EQ(ipx->type, r.type);
     EXPECT_EQ(ipx->check, r.ipx);
@@ -80,7 +83,7 @@ TEST(propertyDialog, EachRowsPanelsAreTheDialogsPanels) {
 }
 
 TEST(tcpDialog, EachRowsPanelsAreTheDialogsPanels) {
-  for (const QZ3Installer::TypeTcpDialog& r : QZ3Installer::tcpDialog) {
+  for (const TcpDialog::Row& r : TcpDialog::rows) {
     SCOPED_TRACE(r.dialog);
     EXPECT_STREQ(D::panelProperty[r.dialog].label, "MSPPT_I_D");
     expectPanels(r.dialog, {{"service", r.service, D::STYLE_INPUT_BOX, "MSPPT_I_L_SERVICE"},
@@ -94,7 +97,7 @@ TEST(tcpDialog, EachRowsPanelsAreTheDialogsPanels) {
 }
 
 TEST(ipxDialog, EachRowsPanelsAreTheDialogsPanels) {
-  for (const QZ3Installer::TypeIpxDialog& r : QZ3Installer::ipxDialog) {
+  for (const IpxDialog::Row& r : IpxDialog::rows) {
     SCOPED_TRACE(r.dialog);
     EXPECT_STREQ(D::panelProperty[r.dialog].label, "MSPPI_I_D");
     expectPanels(r.dialog, {{"socket", r.items.socket, D::STYLE_INPUT_BOX, "MSPPI_I_L_SOCKET"},

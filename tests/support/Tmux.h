@@ -191,6 +191,13 @@ class TmuxPane {
     args.insert(args.end(), names.begin(), names.end());
     Tmux(args);
   }
+  // The pane's window made COLUMNS x LINES, as a person drags a terminal to a new size.
+  void Resize(int columns, int lines) {
+    Tmux({"resize-window", "-t", "pane", "-x", std::to_string(columns), "-y", std::to_string(lines)});
+  }
+  // The window back to its size at the start.
+  void Resize() { Resize(opts.columns, opts.lines); }
+
   // TEXT typed character by character, as it stands.
   void Type(const std::string& text) { Tmux({"send-keys", "-t", "pane", "-l", text}); }
 

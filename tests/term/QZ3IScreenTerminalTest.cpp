@@ -307,10 +307,10 @@ TEST_F(Terminal, NarrowTerminalEndsWithThePendingError) {
   EXPECT_TRUE(Has(traced, "QZ3IScreen::Initialize()")) << "the window was opened first";
 }
 
-// An idle key loop reads about seven times a second (each read a pause and a wait of the read
-// timeout: two sleeps), and takes next to no CPU; while a command runs, it reads every 40 ms (one
-// sleep each) so that the command's end is noticed within a tenth of a second, and the busy
-// indicator turns about once a second.
+// An idle key loop waits for the terminal's input a tenth of a second at a time (one sleep a
+// pass, which a key ends at once), and takes next to no CPU; while a command runs, a pass is
+// 40 ms (one sleep each), so that the command's output is read on, and the busy indicator turns
+// about once a second.
 struct Idle {
   const char* name;
   std::vector<std::string> args;
@@ -370,6 +370,259 @@ TEST_P(IdleLoop, ReadsAtItsPaceWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IdleLoop,
-                         ::testing::Values(Idle{"Waiting", {"1"}, 2, 5.0, 9.0},
+                         ::testing::Values(Idle{"Waiting", {"1"}, 1, 8.0, 12.0},
                                            Idle{"CommandRunning", {"-r", "1"}, 1, 15.0, 30.0}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+namespace {
+
+// The screen once drawing has ended: the same between two polls.
+std::string StillScreen(TmuxPane& pane) {
+  std::string before;
+  pane.WaitUntil("a still screen", [&](const std::string& s) {
+    bool still = s == before && s.find('+') != std::string::npos;
+    before = s;
+    return still;
+  });
+  return before;
+}
+
+}  // namespace
+
+// The log window shows a line longer than its box whole: it goes on over the rows below, each
+// row that goes on ended by "\", so that the rows read as the one line.
+TEST_F(Terminal, LongLinesOfTheLogWrapWithAContinuationMark) {
+  auto pane = Viewer({"1358:QZI1657E"});
+  ASSERT_TRUE(pane->WaitFor("Installation log"));
+  Layout(1358);
+  TypePanelID box = 1360;
+  std::string screen = StillScreen(*pane);
+  S texts;
+  std::string line = texts.ExpandString("QZI1657E");
+  ASSERT_GT(line.size(), 2u * static_cast<size_t>(S::GetIWidth(box))) << "a line of three rows";
+  // The box's rows, each row's continuation mark joining it to the next.
+  std::string shown;
+  bool open = false;
+  for (int y = S::GetIYTMargin(box); y <= S::GetIYBMargin(box); ++y) {
+    std::string row = Row(screen, y).substr(S::GetIXLMargin(box), S::GetIWidth(box));
+    bool continued = row.back() == '\\';
+    if (continued) row.pop_back();
+    else row.erase(row.find_last_not_of(' ') + 1);
+    if (!open && !shown.empty()) shown += "\n";
+    shown += row;
+    open = continued;
+  }
+  while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  EXPECT_EQ(shown, line) << screen;
+  EXPECT_EQ(Row(screen, S::GetIYTMargin(box))[S::GetIXRMargin(box)], '\\') << screen;
+}
+
+// Windows opened in the viewer (ARGS), one over the other, and a text that the top one shows.
+struct Windows {
+  const char* name;
+  std::vector<std::string> args;
+  const char* shown;
+};
+void PrintTo(const Windows& c, std::ostream* out) { *out << c.name; }
+std::string WindowsName(const ::testing::TestParamInfo<Windows>& test) { return test.param.name; }
+
+// In every owner dialog the box "Use the default ... ID" stands above the ID input it opens and
+// comes before it in the focus ring: Tab goes from the box into the input.
+class OwnerTabOrder : public Terminal, public ::testing::WithParamInterface<Windows> {};
+
+TEST_P(OwnerTabOrder, TheBoxThatOpensAnInputComesBeforeIt) {
+  auto pane = Viewer(GetParam().args);
+  ASSERT_TRUE(pane->WaitFor(GetParam().shown));
+  for (auto [box, input] : {std::pair{"Use the default user ID", "User ID ["},
+                            std::pair{"Use the default group ID", "Group ID ["}}) {
+    ASSERT_TRUE(pane->FocusOn(box));
+    TmuxPane::Highlight at = pane->Focused();
+    pane->Keys({"Tab"});
+    ASSERT_TRUE(pane->WaitUntil(std::string("the focus on ") + input, [&](const std::string& s) {
+      return Has(TmuxPane::FindHighlight(s).text, input);
+    }, true));
+    EXPECT_EQ(pane->Focused().row, at.row + 1) << "the input on the row below its box";
+    pane->Keys({"BTab"});
+    ASSERT_TRUE(pane->WaitUntil(std::string("the focus back on ") + box, [&](const std::string& s) {
+      return Has(TmuxPane::FindHighlight(s).text, box);
+    }, true));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, OwnerTabOrder,
+                         ::testing::Values(Windows{"InstanceOwner", {"1", "632"}, "Database instance owner"},
+                                           Windows{"AdministrationServerOwner", {"1", "660"}, "Administration server owner"},
+                                           Windows{"FencedUser", {"1", "689"}, "Fenced user"},
+                                           Windows{"LinkFileManagerOwner", {"1", "716"}, "Link-file manager owner"},
+                                           Windows{"GovernorInstanceOwner", {"945"}, "Query-governor server instance owner"},
+                                           Windows{"GovernorFencedUser", {"945", "973"}, "Fenced user of the server instance"}),
+                         WindowsName);
+
+// A dialog that does not fit inside the window below is drawn on rows of its own: on the rows of
+// its frame nothing but its frame stands, and the rows it covered come back when it closes.
+class DialogOverDialog : public Terminal, public ::testing::WithParamInterface<Windows> {};
+
+TEST_P(DialogOverDialog, NoOtherFrameSharesItsRows) {
+  auto pane = Viewer(GetParam().args);
+  ASSERT_TRUE(pane->WaitFor(GetParam().shown));
+  std::string screen = StillScreen(*pane);
+  std::istringstream rows(screen);
+  int titleRow = -1, y = 0;
+  for (std::string row; std::getline(rows, row); ++y)
+    if (Has(row, std::string(" ") + GetParam().shown + " ")) titleRow = y;
+  ASSERT_GE(titleRow, 0) << screen;
+  // Its frame's top row and its bottom row: two corners each, blank beyond them.
+  std::string top = Row(screen, titleRow);
+  size_t left = top.find('+'), right = top.rfind('+');
+  int bottom = titleRow + 1;
+  while (bottom < 24 && Row(screen, bottom)[left] != '+') ++bottom;
+  ASSERT_LT(bottom, 24) << screen;
+  for (int frameRow : {titleRow, bottom}) {
+    std::string row = Row(screen, frameRow);
+    EXPECT_EQ(std::count(row.begin(), row.end(), '+'), 2) << "row " << frameRow << ":\n" << screen;
+    EXPECT_EQ(row.find_first_not_of(' '), left) << "row " << frameRow << ":\n" << screen;
+    EXPECT_EQ(row.find_last_not_of(' '), right) << "row " << frameRow << ":\n" << screen;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, DialogOverDialog,
+                         ::testing::Values(Windows{"PropertiesOverOwner", {"1", "632", "744"}, "Instance properties"},
+                                           Windows{"NoticeOverAdministrationOwner",
+                                                   {"1", "660", "1335:QZI1657E:L_ERROR"}, "Error"},
+                                           Windows{"PropertiesOverGovernorOwner", {"945", "1000"},
+                                                   "Server instance properties"}),
+                         WindowsName);
+
+// A resized terminal: below 80 x 24 one line asks for a larger one instead of a broken screen;
+// large enough again, every open window is drawn whole, as a fresh start on that size draws it.
+// Keys typed while it is too small are not taken; with a command running the busy indicator
+// goes on turning once it shows again.
+class Resized : public Terminal, public ::testing::WithParamInterface<Windows> {};
+
+TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
+  const Windows& c = GetParam();
+  auto fresh = [&](int columns, int lines) {
+    TmuxPane::Options size;
+    size.columns = columns;
+    size.lines = lines;
+    auto plain = Viewer(c.args, size);
+    EXPECT_TRUE(plain->WaitFor(c.shown));
+    return StillScreen(*plain);
+  };
+  const std::string normal = fresh(80, 24), large = fresh(100, 30);
+  // The busy indicator is left out of the comparison: it turns on its own.
+  auto steady = [&](std::string s) {
+    for (char& ch : s)
+      if (ch == '|' || ch == '/' || ch == '\\' || ch == '-') ch = '#';
+    return s;
+  };
+  auto pane = Viewer(c.args);
+  ASSERT_TRUE(pane->WaitFor(c.shown));
+  ASSERT_EQ(steady(StillScreen(*pane)), steady(normal));
+  pane->Resize(60, 20);
+  ASSERT_TRUE(pane->WaitFor("Enlarge the terminal to 80 x 24 to go on (now 60 x 20)."));
+  std::string small = pane->Capture();
+  std::istringstream smallRows(small);
+  int written = 0;
+  for (std::string row; std::getline(smallRows, row);) written += row.find_first_not_of(" ") != std::string::npos;
+  EXPECT_EQ(written, 1)
+      << "one line on a blank screen";
+  pane->Keys({"Tab"});
+  pane->Resize(80, 23);
+  ASSERT_TRUE(pane->WaitFor("(now 80 x 23)"));
+  pane->Resize();
+  ASSERT_TRUE(pane->WaitFor(c.shown));
+  EXPECT_EQ(steady(StillScreen(*pane)), steady(normal)) << "the Tab typed meanwhile was not taken";
+  pane->Resize(100, 30);
+  ASSERT_TRUE(pane->WaitUntil("the windows on 100 x 30", [&](const std::string& s) {
+    return steady(s) == steady(large);
+  }));
+  pane->Resize();
+  ASSERT_TRUE(pane->WaitUntil("the windows on 80 x 24", [&](const std::string& s) {
+    return steady(s) == steady(normal);
+  }));
+  // The windows go on: Tab moves the focus, F3 closes them one by one.
+  std::string before = pane->Capture(true);
+  pane->Keys({"Tab"});
+  ASSERT_TRUE(pane->WaitChange(before, true));
+  for (size_t i = 0; i < c.args.size(); ++i) pane->Keys({"F3"});
+  if (c.args.front() != "-r") {
+    EXPECT_EQ(pane->ExitStatus(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, Resized,
+                         ::testing::Values(Windows{"ComponentDialogOverTheInstallWindow", {"17", "61"},
+                                                   "Client components"},
+                                           Windows{"PropertiesOverOwnerOverMainMenu", {"1", "632", "744"},
+                                                   "Instance properties"},
+                                           Windows{"ProgressWhileACommandRuns", {"-r", "1", "1346:L_WAIT:L_EXECUTE"},
+                                                   "Please wait"}),
+                         WindowsName);
+
+// The terminal types that the installer names: each terminal's own function keys (from its
+// terminfo entry, as that terminal sends them) and the Escape-digit forms give F1, F3 and F4.
+class TerminalTypes : public Terminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalTypes, FunctionKeysAndTheirEscapeDigitForms) {
+  const std::string type = GetParam();
+  auto key = [&](const char* capability) {
+    TmuxPane::Result r = TmuxPane::Run({"tput", "-T", type, capability});
+    EXPECT_EQ(r.status, 0) << type << " " << capability;
+    return r.output;
+  };
+  TmuxPane::Options options;
+  options.environment.push_back("TERM=" + type);
+  auto pane = Viewer({"1", "632"}, options);
+  ASSERT_TRUE(pane->WaitFor("Database instance owner"));
+  Layout(1);
+  Layout(632);
+  // F1 is the dialog's help, F4 its OK: codes that the viewer shows, as it does for any other.
+  const std::string help = "code " + std::to_string(S::GetEventMapping(633, 265));
+  const std::string ok = "code " + std::to_string(S::GetEventMapping(633, 268));
+  ASSERT_NE(help, ok);
+  pane->Type(key("kf1"));
+  ASSERT_TRUE(pane->WaitFor(help));
+  pane->Type("\0334");
+  ASSERT_TRUE(pane->WaitFor(ok));
+  pane->Type("\0331");
+  ASSERT_TRUE(pane->WaitFor(help));
+  pane->Type(key("kf4"));
+  ASSERT_TRUE(pane->WaitFor(ok));
+  // F3 closes the dialog, Escape 3 the main menu.
+  pane->Type(key("kf3"));
+  ASSERT_TRUE(pane->WaitGone("Database instance owner"));
+  ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
+  pane->Type("\0333");
+  EXPECT_EQ(pane->ExitStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TerminalTypes, ::testing::Values("linux", "vt100", "screen", "xterm"),
+                         [](const auto& test) { return std::string(test.param); });
+
+// A key is answered as it comes, whenever in the idle loop's wait it arrives: from send-keys to
+// the moved highlight (tmux's own round trip included) a median within 10 ms, nine in ten within
+// 30 ms.
+TEST_F(Terminal, AKeyIsAnsweredAtOnce) {
+  TmuxPane::Options quick;
+  quick.poll = std::chrono::milliseconds(1);
+  auto pane = Viewer({"1"}, quick);
+  ASSERT_TRUE(pane->WaitFor("QZ3 Installer"));
+  std::vector<double> ms;
+  for (int i = 0; i < 15; ++i) {
+    // Anywhere in a second of idling: a loop that slept in growing pauses after a key would take
+    // a late key only at the end of its pause.
+    std::this_thread::sleep_for(std::chrono::milliseconds(137 * i % 1000));
+    TmuxPane::Highlight before = pane->Focused();
+    auto start = TmuxPane::Clock::now();
+    pane->Keys({"Tab"});
+    ASSERT_TRUE(pane->WaitUntil("the focus to move", [&](const std::string& s) {
+      TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
+      return !now.text.empty() && (now.row != before.row || now.column != before.column);
+    }, true));
+    ms.push_back(std::chrono::duration<double, std::milli>(TmuxPane::Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  EXPECT_LE(ms[ms.size() / 2], 10.0) << "median; slowest " << ms.back() << " ms";
+  EXPECT_LE(ms[ms.size() * 9 / 10], 30.0) << "nine in ten; slowest " << ms.back() << " ms";
+}

@@ -84,7 +84,9 @@ TEST_F(Sandbox, SeesItsOwnWorld) {
       {"for t in /etc /home /root /usr /opt /var /tmp /proc; do findmnt -n -o FSTYPE --mountpoint $t | tail -n 1; done",
        "overlay\noverlay\noverlay\noverlay\noverlay\noverlay\ntmpfs\nproc\n"},
       {"ip -o link | cut -d' ' -f2-3", "lo: <LOOPBACK,UP,LOWER_UP>\n"},
-      {"ps -e -o pid=,comm= | awk '{ print $1 == 1 ? \"init\" : \"\", $2 }'", "init sh\n sh\n ps\n awk\n"},
+      // ps writes its list before awk starts, so awk is never caught between fork and exec.
+      {"ps -e -o pid=,comm= >/tmp/ps.list; awk '{ print $1 == 1 ? \"init\" : \"\", $2 }' /tmp/ps.list",
+       "init sh\n sh\n ps\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(InSandbox(c.command).output, c.expected) << c.command;
 
