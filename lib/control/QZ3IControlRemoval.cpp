@@ -42,6 +42,12 @@ long number(const json& j, const char* key) {
   return it != j.end() && it->is_number_integer() ? it->get<long>() : -1;
 }
 
+// The task a receipt's entry names; 0 for none or a number no task has.
+TypeTaskID taskOf(const json& j) {
+  long n = number(j, "task");
+  return TypeTaskID(n > 0 && n < 100000 ? static_cast<int>(n) : 0);
+}
+
 const json& list(const json& j, const char* key) {
   static const json none = json::array();
   auto it = j.find(key);
@@ -229,7 +235,7 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     TypeInstance type = objectType(text(s, "object"));
     std::string service = text(s, "name"), line = text(s, "line");
     long port = number(s, "port");
-    TypeTaskID task = static_cast<TypeTaskID>(number(s, "task"));
+    TypeTaskID task = taskOf(s);
     const TypeInstanceObject* row = type ? QZ3IInstance::locateInstanceObject(type) : nullptr;
     if (!row || !isName(service) || port <= 0 || (task != row->service.task && task != row->secondService.task))
       return damaged(s.dump()), 0;
@@ -250,7 +256,7 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     p.SelectTCP();
   }
   for (const json& p : list(r, "packages")) {
-    TypeTaskID task = static_cast<TypeTaskID>(number(p, "task"));
+    TypeTaskID task = taskOf(p);
     std::string package = text(p, "name");
     TypePackageCode code = 0;
     for (TypePackageCode c = GetPackageNext(0); c != 0; c = GetPackageNext(c))
@@ -275,7 +281,7 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     }
   }
   for (const json& d : list(r, "documentation")) {
-    TypeTaskID task = static_cast<TypeTaskID>(number(d, "task"));
+    TypeTaskID task = taskOf(d);
     if (task != Task::Links && (task < Task::FirstDocumentation || task > Task::LastDocumentation))
       return damaged(d.dump()), 0;
     accounted.insert(task);
@@ -284,7 +290,7 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
   // passed as it stood stays, and is named. An object's settings go with the object.
   std::map<TypeTaskID, std::string> restored;
   for (const json& s : list(r, "settings")) {
-    TypeTaskID task = static_cast<TypeTaskID>(number(s, "task"));
+    TypeTaskID task = taskOf(s);
     if (task < Task::InstanceParametersFirst || !isTask(task)) return damaged(s.dump()), 0;
     accounted.insert(task);
     if (!left.count(task) || task < Task::GlobalRegistryFirst || task > Task::GlobalRegistryLast) continue;
