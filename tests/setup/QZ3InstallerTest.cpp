@@ -964,12 +964,12 @@ TEST_F(Cases, DialogOKHoldsTypedValuesAgainstTheirKeywordsRules) {
   }
 }
 
-
 // The outcome document of a run that a clean-up follows (the status window's OK, a hang-up, an
 // error) holds what the clean-up left: each task's status after it, and last words that count
 // an undo step that failed, as the program's last line does; its times stay the run's.
 TEST_F(Cases, TheOutcomeOfARunHoldsWhatItsCleanUpLeft) {
-  if (!std::getenv("QZ3_SANDBOX") || ::geteuid() != 0) GTEST_SKIP() << "writes /tmp/qz3setup.json as root: sandbox only";
+  if (!std::getenv("QZ3_SANDBOX") || ::geteuid() != 0)
+    GTEST_SKIP() << "writes /tmp/qz3setup.json as root: sandbox only";
   auto read = [] {
     std::ifstream in(QZ3IControl::outcomeFile);
     return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
