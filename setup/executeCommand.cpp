@@ -60,6 +60,7 @@ void QZ3Installer::EndRun(const TypeVString& status) {
   Log.Log(status.Print());
   runActive = 0;
   WriteOutcome(exitStatus, "qz3setup", nullptr);
+  outcomeOwed = 1;
   EndLog(exitStatus);
 }
 

@@ -618,8 +618,8 @@ const Case cases[] = {
      },
      // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
      "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n"
-     // Written as the run ends, before the status window, whose OK then undoes what it marked.
-     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n" NO_LOCK FAILED, "", "",
+     // Written as the run ends, and again once the status window's OK has undone what it marked.
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=undone'\n" NO_LOCK FAILED, "", "",
      "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.
@@ -631,6 +631,8 @@ const Case cases[] = {
        Close(d);  // the package left installed: no first installation any more
      },
      "installed qz3cliv61; not_installed qz3cucs61 qz3jdbc61; report_line '.*' Failed\n" NO_LOCK
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n"
+     "check 'the outcome says an undo step failed' grep -q 'an undo step failed' /tmp/qz3setup.json\n"
      "out_last 'QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
      "(exit status 2). The log is /tmp/qz3setup.log.'\n",
      "", "", "--damage qz3jdbc61 --stuck qz3cliv61"},
@@ -640,7 +642,7 @@ const Case cases[] = {
        d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", SIGHUP);
      },
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGHUP'\n"
-     NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "outcome 2 qz3setup 'Client application enabler=undone'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
