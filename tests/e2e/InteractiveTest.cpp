@@ -490,6 +490,20 @@ void ClientRunAndClose(Driver& d) {
   d.WaitFor("Installation status").Keep("status").Press("   OK   ");
   Close(d);
 }
+// Off its medium: Continue asks for the directory of the package files (its help, an empty one
+// refused, the copy's typed), then the client's run, and Close.
+void ClientFromADirectoryTyped(Driver& d) {
+  ClientSummary(d);
+  d.Press("Continue").WaitFor("Directory of the installation packages").WaitFor("[/root/copy/ ").Keep("source");
+  HelpAndBack(d, "does not run from the installation medium", "source-help",
+              "Directory of the installation packages");
+  d.Focus("/root/copy/").Replace("").Press("   OK   ").WaitFor("must not be empty").Keep("empty").Keys({"Enter"});
+  d.WaitFor("Directory of the installation packages").Keys({"BTab"}).Type("/root/copy").Press("   OK   ");
+  d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  Close(d);
+}
 // The client's run ended by SIGNAL while a package installs.
 template <int signal>
 void EndedWhileAPackageInstalls(Driver& d) {
@@ -991,6 +1005,14 @@ const Case cases[] = {
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGTERM'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow qz3jdbc61"},
+    // The installer run from a copy of the medium that lacks the medium's mark: the packages come
+    // from the directory typed. The setup makes the copy in the sandbox and runs the case from it.
+    {"OffTheMediumTheDirectoryIsAskedFor", 0, ClientFromADirectoryTyped,
+     "installed " CLIENT_PACKAGES "; packages_match_log; report_lacks Failed\n"
+     "log_has '/bin/rpm -ivh /root/copy/qz3cliv61-6.1.0-60.i386.rpm'\n"
+     "check 'the directory typed recorded' grep -qx 'INSTALL_SOURCE_PATH = /root/copy/' /root/qz3setup.rsp\n" NO_LOCK
+         COMPLETED,
+     "cp -a \"$medium\" /root/copy && rm -rf /root/copy/qz3medium && medium=/root/copy\n"},
     // A lock file that no running installer holds (one was killed outright) is taken over.
     {"LockLeftByAKilledInstallerIsTakenOver", 0, ClientRunAndClose,
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n" NO_LOCK COMPLETED,
