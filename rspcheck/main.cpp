@@ -30,7 +30,8 @@ void usage(std::FILE* to, const char*, const char*, int) {
       "The options and FILE may come in any order; \"--\" ends the options.\n"
       "Run it from the install directory of the installation medium, or by its full path.\n"
       "Exit status: 0 qz3rspsetup would go ahead (--trial: the installation completed);\n"
-      "  1 it would not (--trial: it did not complete, or the trial could not be made); 2 a usage error.\n",
+      "  1 it would not (--trial: it did not complete, or the trial could not be made), or the report\n"
+      "  could not be written; 2 a usage error.\n",
       to);
 }
 
@@ -65,5 +66,14 @@ int main(int argc, char** argv) {
   }
   // No trace: the check writes nothing under /tmp.
   QZ3Installer check(given.file, given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
+  // A report that did not reach its reader (a full disk, a closed pipe) fails the check.
+  // The reason is told when the last write fails; an earlier one leaves only its mark.
+  errno = 0;
+  int flushed = std::fflush(stdout) == 0;
+  if (!flushed || std::ferror(stdout)) {
+    std::fprintf(stderr, "qz3rspcheck: the report could not be written to standard output%s%s\n",
+                 flushed ? "" : ": ", flushed ? "" : std::strerror(errno));
+    return QZ3Installer::checkFailed;
+  }
   return check.GetExitStatus();
 }

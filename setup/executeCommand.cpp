@@ -61,6 +61,7 @@ void QZ3Installer::EndRun(const TypeVString& status) {
   runActive = 0;
   WriteReceipt(exitStatus, "qz3setup");
   WriteOutcome(exitStatus, "qz3setup", nullptr);
+  outcomeOwed = 1;
   EndLog(exitStatus);
 }
 

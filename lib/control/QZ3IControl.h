@@ -199,7 +199,8 @@ class QZ3IControl : public QZ3IDefinition {
   // document): the program, the response file read (nullptr: none), the times, each task the
   // run took on with its status and time, and the exit status. Written to outcomeFile afresh
   // under a fresh name, then renamed over the old one (never through a link), root's, mode
-  // 0600; the log says where, or why it could not be written. 1 when written.
+  // 0600; the log says where, or why it could not be written. 1 when written. Written again
+  // after the run's clean-up, it keeps the run's end time.
   // A removal gives its own outcome's words (a key).
   int WriteOutcome(int status, const char* program, const char* response, const char* words = nullptr);
   static constexpr const char* outcomeFile = "/tmp/qz3setup.json";

@@ -155,6 +155,7 @@ struct TaskTime {
   double started, seconds;
 };
 double runStarted = 0;
+double runEnded = 0;  // the end of the run, as its first outcome gave it
 std::vector<TaskTime> taskTimes;
 
 double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
@@ -184,6 +185,7 @@ const char* statusWords(TypeStatus status) {
 
 void QZ3IControl::NoteRunStart() {
   runStarted = now();
+  runEnded = 0;
   taskTimes.clear();
 }
 
@@ -213,7 +215,8 @@ int QZ3IControl::WriteOutcome(int status, const char* program, const char* respo
     if (s != TaskStatus::Nothing && s != TaskStatus::Unchanged) taken.push_back(task);
   }
   for (auto task = taken.rbegin(); task != taken.rend(); ++task) add(*task, nullptr);
-  const double ended = now();
+  if (runEnded == 0) runEnded = now();
+  const double ended = runEnded;
   const QZ3IVersion& v = QZ3ICommandLine::version;
   json document = {
       {"format", 1},

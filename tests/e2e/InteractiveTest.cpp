@@ -490,6 +490,20 @@ void ClientRunAndClose(Driver& d) {
   d.WaitFor("Installation status").Keep("status").Press("   OK   ");
   Close(d);
 }
+// Off its medium: Continue asks for the directory of the package files (its help, an empty one
+// refused, the copy's typed), then the client's run, and Close.
+void ClientFromADirectoryTyped(Driver& d) {
+  ClientSummary(d);
+  d.Press("Continue").WaitFor("Directory of the installation packages").WaitFor("[/root/copy/ ").Keep("source");
+  HelpAndBack(d, "does not run from the installation medium", "source-help",
+              "Directory of the installation packages");
+  d.Focus("/root/copy/").Replace("").Press("   OK   ").WaitFor("must not be empty").Keep("empty").Keys({"Enter"});
+  d.WaitFor("Directory of the installation packages").Keys({"BTab"}).Type("/root/copy").Press("   OK   ");
+  d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  Close(d);
+}
 // The client's run ended by SIGNAL while a package installs.
 template <int signal>
 void EndedWhileAPackageInstalls(Driver& d) {
@@ -622,8 +636,8 @@ const Case cases[] = {
      },
      // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
      "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n"
-     // Written as the run ends, before the status window, whose OK then undoes what it marked.
-     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n" NO_LOCK FAILED, "", "",
+     // Written as the run ends, and again once the status window's OK has undone what it marked.
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=undone'\n" NO_LOCK FAILED, "", "",
      "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.
@@ -635,6 +649,8 @@ const Case cases[] = {
        Close(d);  // the package left installed: no first installation any more
      },
      "installed qz3cliv61; not_installed qz3cucs61 qz3jdbc61; report_line '.*' Failed\n" NO_LOCK
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n"
+     "check 'the outcome says an undo step failed' grep -q 'an undo step failed' /tmp/qz3setup.json\n"
      "out_last 'QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
      "(exit status 2). The log is /tmp/qz3setup.log.'\n",
      "", "", "--damage qz3jdbc61 --stuck qz3cliv61"},
@@ -644,7 +660,7 @@ const Case cases[] = {
        d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", SIGHUP);
      },
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGHUP'\n"
-     NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "outcome 2 qz3setup 'Client application enabler=undone'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
@@ -993,6 +1009,14 @@ const Case cases[] = {
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGTERM'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow qz3jdbc61"},
+    // The installer run from a copy of the medium that lacks the medium's mark: the packages come
+    // from the directory typed. The setup makes the copy in the sandbox and runs the case from it.
+    {"OffTheMediumTheDirectoryIsAskedFor", 0, ClientFromADirectoryTyped,
+     "installed " CLIENT_PACKAGES "; packages_match_log; report_lacks Failed\n"
+     "log_has '/bin/rpm -ivh /root/copy/qz3cliv61-6.1.0-60.i386.rpm'\n"
+     "check 'the directory typed recorded' grep -qx 'INSTALL_SOURCE_PATH = /root/copy/' /root/qz3setup.rsp\n" NO_LOCK
+         COMPLETED,
+     "cp -a \"$medium\" /root/copy && rm -rf /root/copy/qz3medium && medium=/root/copy\n"},
     // A lock file that no running installer holds (one was killed outright) is taken over.
     {"LockLeftByAKilledInstallerIsTakenOver", 0, ClientRunAndClose,
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n" NO_LOCK COMPLETED,
