@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+std::string QZ3ICommandEnvironment::pathForTests;
+
 QZ3ICommandEnvironment::QZ3ICommandEnvironment() {
   for (const Row& row : rows) {
     std::string value = row.value ? row.value : "";
+    if (!pathForTests.empty() && std::strcmp(row.name, "PATH") == 0) value = pathForTests;
     if (row.source == Source::Own) {
       const char* own = std::getenv(row.name);
       if (!own || !*own) continue;

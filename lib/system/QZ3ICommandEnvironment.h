@@ -31,6 +31,10 @@ class QZ3ICommandEnvironment {
   char* const* Entries() { return pointers.data(); }
   // A name's value here, or nullptr when the commands do not get it.
   const char* Find(const char* name) const;
+  // Tests put their stand-ins first: the PATH that the commands get instead of the table's;
+  // empty puts the table's back. Nothing outside the code sets it.
+  static void SetPath(const std::string& path) { pathForTests = path; }
+
   // A program named without a '/' as found in the commands' PATH (the first regular file that
   // may be run), empty when none is; one named with a '/' as it stands.
   std::string Locate(const std::string& program) const;
@@ -38,4 +42,5 @@ class QZ3ICommandEnvironment {
  private:
   std::vector<std::string> entries;
   std::vector<char*> pointers;
+  static std::string pathForTests;
 };

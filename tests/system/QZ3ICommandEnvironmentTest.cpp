@@ -110,4 +110,11 @@ TEST(CommandEnvironment, ProgramsAreFoundInTheCommandsPath) {
   EXPECT_EQ(environment.Locate("./here"), "./here");
   EXPECT_EQ(environment.Locate(caller.PlantedName()), "");
   EXPECT_EQ(environment.Locate(""), "");
+  // The tests' own stand-ins, first in the commands' PATH until they put the table's back.
+  QZ3ICommandEnvironment::SetPath("/qz3-stand-ins:/usr/bin:/bin");
+  QZ3ICommandEnvironment forTests;
+  EXPECT_STREQ(forTests.Find("PATH"), "/qz3-stand-ins:/usr/bin:/bin");
+  QZ3ICommandEnvironment::SetPath("");
+  QZ3ICommandEnvironment again;
+  EXPECT_STREQ(again.Find("PATH"), QZ3ICommandEnvironment::rows[0].value);
 }
