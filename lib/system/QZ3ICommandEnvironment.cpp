@@ -51,7 +51,7 @@ std::string QZ3ICommandEnvironment::Locate(const std::string& program) const {
     const size_t colon = directories.find(':', from);
     std::string directory = directories.substr(from, colon == std::string::npos ? colon : colon - from);
     if (!directory.empty()) {  // an empty entry would mean the current directory: never one here
-      std::string candidate = directory + "/" + program;
+      std::string candidate = directory.append("/").append(program);
       struct stat st {};
       if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
         return candidate;
