@@ -177,11 +177,12 @@ const Refusal refusals[] = {
      false,
      false},
     // A user-level error during the run (the shell-run commands' output file vanishes under
-    // the product scan): its text reaches the terminal and the log.
+    // the product scan, through a grep put first in the commands' PATH): its text reaches the
+    // terminal and the log.
     {"UserLevelErrorDuringTheRun",
-     CLIENT_RESPONSES "mkdir /tmp/bin; printf '#!/bin/sh\\nrm -f /tmp/.qz3inst.swap\\nexec /bin/grep \"$@\"\\n' >/tmp/bin/grep\n"
-     "chmod 0755 /tmp/bin/grep\n",
-     "PATH=/tmp/bin:$PATH ",
+     CLIENT_RESPONSES "mkdir -p /usr/local/bin; printf '#!/bin/sh\\nrm -f /tmp/.qz3inst.swap\\nexec /bin/grep \"$@\"\\n' >/usr/local/bin/grep\n"
+     "chmod 0755 /usr/local/bin/grep\n",
+     "",
      {"QZI1502E", "/tmp/.qz3inst.swap"},
      {},
      false,
