@@ -1,6 +1,7 @@
 // qz3rspcheck: checks a response file as qz3rspsetup reads, verifies and plans it, and prints
 // every problem and the summary of what the installation would do on this host, changing
-// nothing; with --trial, runs the installation in a throw-away sandbox of this machine.
+// nothing (with --json as one JSON document); with --trial, runs the installation in a
+// throw-away sandbox of this machine.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,17 +15,16 @@
 
 namespace {
 
-constexpr int statusUsage = QZ3ICommandLine::statusUsage;
-
-void usage(std::FILE* to) {
+void usage(std::FILE* to, const char*, const char*, int) {
   std::fputs(
-      "usage: qz3rspcheck [FILE]\n"
+      "usage: qz3rspcheck [--json] [FILE]\n"
       "       qz3rspcheck --trial [FILE]\n"
       "       qz3rspcheck [--help | --version]\n"
       "Checks the response file FILE (default /tmp/.qz3inst.rsp) as qz3rspsetup reads it, reports every\n"
       "problem with its line, and prints what qz3rspsetup would do on this host; it changes nothing and\n"
-      "runs as any user. --trial runs the installation in a throw-away copy of this machine (root only)\n"
-      "and reports what it changed.\n"
+      "runs as any user. --json prints the same as one JSON document (qz3rspcheck(8) describes it).\n"
+      "--trial runs the installation in a throw-away copy of this machine (root only) and reports what\n"
+      "it changed. The options and FILE may come in any order; \"--\" ends the options.\n"
       "Run it from the install directory of the installation medium, or by its full path.\n"
       "Exit status: 0 qz3rspsetup would go ahead (--trial: the installation completed);\n"
       "  1 it would not (--trial: it did not complete, or the trial could not be made); 2 a usage error.\n",
@@ -50,32 +50,12 @@ int trial(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* file = nullptr;
-  bool trialRun = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (argc == 2 && std::strcmp(a, "--help") == 0) {
-      usage(stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(a, "--version") == 0) {
-      const QZ3IVersion& v = QZ3ICommandLine::version;
-      std::printf("qz3rspcheck: QZ3 release %d.%d, installer version %d.%d.%d.%d\n", v.Part(0), v.Part(1), v.Part(0),
-                  v.Part(1), v.Part(2), v.Part(3));
-      return 0;
-    }
-    if (std::strcmp(a, "--trial") == 0 && !trialRun && !file) {
-      trialRun = true;
-    } else if (a[0] != '-' && !file && *a) {
-      file = a;
-    } else {
-      std::fprintf(stderr, "qz3rspcheck: unexpected argument \"%s\"\n", a);
-      usage(stderr);
-      return statusUsage;
-    }
-  }
-  if (trialRun) return trial(file);
+  using C = QZ3ICommandLine;
+  C::Arguments given = C::Parse("qz3rspcheck", "", C::takesFile | C::takesTrial | C::takesJson, argc, argv, stdout,
+                                stderr, usage);
+  if (given.status != C::run) return given.status;
+  if (given.trial) return trial(given.file);
   // No trace: the check writes nothing under /tmp.
-  QZ3Installer check(file);
+  QZ3Installer check(given.file, given.json);
   return check.GetExitStatus();
 }

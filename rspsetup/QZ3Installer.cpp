@@ -27,27 +27,6 @@ struct Heading {
 };
 constexpr Heading headings[] = {{"L_ERROR", "QZI1270E"}, {"L_WARNING", "QZI1278W"}, {"L_NOTICE", "QZI1279I"}};
 
-// The setting tasks by the owner and the kind of their command. Configuration parameters take
-// their value quoted; registry variables take it as it is.
-enum class SettingKind { Configuration, Registry, Global };
-struct SettingRange {
-  TypeTaskID first, last;  // last 0: to the end of the table
-  QZ3IInstance* owner;
-  SettingKind kind;
-};
-const SettingRange settingRanges[] = {
-    {Task::InstanceParametersFirst, Task::InstanceParametersLast, &QZ3IControl::Instance,
-     SettingKind::Configuration},
-    {Task::InstanceRegistryFirst, Task::InstanceRegistryLast, &QZ3IControl::Instance, SettingKind::Registry},
-    {Task::AdminParametersFirst, Task::AdminParametersLast, &QZ3IControl::AdminServer, SettingKind::Configuration},
-    {Task::AdminRegistryFirst, Task::AdminRegistryLast, &QZ3IControl::AdminServer, SettingKind::Registry},
-    {Task::LinkFileManagerParametersFirst, Task::LinkFileManagerParametersLast, &QZ3IControl::FileRef,
-     SettingKind::Configuration},
-    {Task::LinkFileManagerRegistryFirst, Task::LinkFileManagerRegistryLast, &QZ3IControl::FileRef,
-     SettingKind::Registry},
-    {Task::GlobalRegistryFirst, 0, nullptr, SettingKind::Global},
-};
-
 // 1 when the value of `code` becomes part of other words of a command, where a blank or a
 // pattern would change what the command names: the installation source, which begins the
 // package file names that rpm reads (and expands as patterns). Every other value goes whole
@@ -87,9 +66,10 @@ QZ3Installer::QZ3Installer() {
   handleEvent();
 }
 
-QZ3Installer::QZ3Installer(const char* file) {
+QZ3Installer::QZ3Installer(const char* file, bool json) {
   QZ3ITrace::Scope scope("QZ3Installer::QZ3Installer(check)");
   checking = 1;
+  asJson = json;
   exitStatus = checkFailed;
   // The file qz3rspsetup reads is held to its rules; any other one is a draft in the making.
   responsePath = file && *file ? file : responseFile;
@@ -107,6 +87,8 @@ void QZ3Installer::handleEvent() {
     switch (code) {
       case bootUp:
         BootupSystem();
+        // The JSON document is all that the check prints then.
+        if (asJson) Log.Mute();
         Log.EchoOn();
         SetMessage(startUp);
         break;
@@ -172,6 +154,7 @@ int QZ3Installer::reportUserError() {
   if (started) stopped = 1;
   Log.EchoOn();
   displayMessage("L_ERROR", error.Print());
+  noteProblem(error.Print());
   return 1;
 }
 
@@ -231,8 +214,13 @@ int QZ3Installer::readResponseFile(ResponseFile& file) {
     return 1;
   TypeVString reason = file.getRefusal().empty() ? "read error" : file.getRefusal().c_str();
   QZ3ITrace::String("refusal", reason.Print());
-  Log.Log(TypeVString(ExpandString("L_RESPONSE_REFUSED", responsePath, reason)).Print());
+  TypeVString refused = ExpandString("L_RESPONSE_REFUSED", responsePath, reason);
+  Log.Log(refused.Print());
   displayMessage("", "QZI1260E");
+  TypeVString problem = LookupString("QZI1260E");
+  problem += "\n";
+  problem += refused;
+  noteProblem(problem.Print());
   return 0;
 }
 
@@ -248,19 +236,25 @@ TypeVString QZ3Installer::responseLine(const ResponseFile& file, int line, TypeP
   return label;
 }
 
-TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference,
-                                      int asWords) {
-  TypeVString label = responseLine(file, k.getLineNumber(), reference);
+TypeVString QZ3Installer::acceptedBy(const ResponseFile& file, const keyword& k, int asWords) {
   // What the rule accepts, when the rule refused it (not a check across keywords); a password
   // is described, never shown. A value passed as words takes no blank or pattern either.
-  if (k.getEntry() < 0) return label;
+  if (k.getEntry() < 0) return TypeVString();
   const TypeKeywordEntry& entry = kwTable[k.getEntry()];
   QZ3IRule rule(file.getDirectory());
   const char* value = k.getValue();
   int passed = value && rule.CheckEntry(value, entry);
-  if (passed && !asWords) return label;
+  if (passed && !asWords) return TypeVString();
   TypeVString accepted = rule.Describe(entry);
   if (asWords) accepted = ExpandString("L_RULE_AS_WORDS", accepted);
+  return accepted;
+}
+
+TypeVString QZ3Installer::refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference,
+                                      int asWords) {
+  TypeVString label = responseLine(file, k.getLineNumber(), reference);
+  TypeVString accepted = acceptedBy(file, k, asWords);
+  if (accepted.IsNull()) return label;
   label += "\n";
   label += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
   return label;
@@ -318,6 +312,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   if (code == 0 || k.getStatus() == keyword::statusUnknown) {
     QZ3ITrace::String("Unknown keyword", k.getName());
     displayMessage("QZI1262E", responseLine(file, line, reference).Print());
+    noteProblem("QZI1262E", "", {{line, k.getName()}});
     IncrementErrorCount();
     return;
   }
@@ -327,6 +322,7 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     SetResponseStatus(code, -2);
     if (reference != 0) refusedItems.insert(reference);
     displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
+    noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(), {{line, k.getName()}});
     IncrementErrorCount();
     return;
   }
@@ -338,14 +334,14 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
-  valueSource[reference] = {line, responseLine(file, line, reference).Print()};
+  valueSource[reference] = {line, responseLine(file, line, reference).Print(), k.getName()};
 }
 
 void QZ3Installer::PrepareSettingStatuses() {
   // The setting ranges lie among other tasks in table order (the sample, start and account
   // tasks): those keep the statuses their objects planned.
   QZ3IDefinition tables;
-  for (const SettingRange& r : settingRanges) {
+  for (const TypeSettingRange& r : settingRange) {
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
       SetTaskStatus(task, tables.GetItemTaskStatus(GetReference(task)));
       if (task == r.last) break;
@@ -359,14 +355,14 @@ void QZ3Installer::prepareTasks() {
 
   TypeVString releaseTree = QZ3IInstance::GetReleaseDirectory();
   TypeVString installer = QZ3IInstance::GetInstallerDirectory();
-  for (const SettingRange& r : settingRanges) {
+  for (const TypeSettingRange& r : settingRange) {
     TypeVString owner = r.owner ? r.owner->GetOwner().GetUserName() : "";
     for (TypeTaskID task = r.first; task != 0; task = GetTaskNext(task)) {
       if (GetTaskStatus(task) == TaskStatus::Run) {
         TypeVString name = GetTaskLabel(task);
         TypeVString value = GetValue(GetReference(task));
         switch (r.kind) {
-          case SettingKind::Configuration: {
+          case TypeSettingRange::Kind::Configuration: {
             TypeVString quoted;
             if (value.IsNull())
               quoted = "\\\"\\\"";
@@ -375,8 +371,8 @@ void QZ3Installer::prepareTasks() {
             SetCommand(task, installer, owner, name, quoted);
             break;
           }
-          case SettingKind::Registry: SetCommand(task, releaseTree, owner, name, value); break;
-          case SettingKind::Global: SetCommand(task, releaseTree, name, value); break;
+          case TypeSettingRange::Kind::Registry: SetCommand(task, releaseTree, owner, name, value); break;
+          case TypeSettingRange::Kind::Global: SetCommand(task, releaseTree, name, value); break;
         }
         QZ3ITrace::String("command", GetMaskedCommand(task));
       }

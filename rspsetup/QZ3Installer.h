@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
@@ -21,8 +23,10 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // Builds the controller, posts 1 and runs the message loop until the run is over.
   QZ3Installer();
   // The check of qz3rspcheck: reads `file` and verifies and plans as the run does, printing
-  // every problem and the summary, but takes no lock, writes no log and runs no task.
-  explicit QZ3Installer(const char* file);
+  // every problem and the summary, but takes no lock, writes no log and runs no task. With
+  // `asJson` it prints nothing but one JSON document: the file, its problems, the plan and
+  // the exit status.
+  explicit QZ3Installer(const char* file, bool asJson = false);
   QZ3Installer(const QZ3Installer&) = delete;
   QZ3Installer& operator=(const QZ3Installer&) = delete;
 
@@ -88,6 +92,13 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   void finishCheck();
   // The check's notes on what it could not read, printed before its last line.
   void noteUnchecked();
+  // One problem that the check found, for its JSON document: the message (a key or a text
+  // that begins with its identifier), what the value's rule accepts ("" when no rule refused
+  // it) and the response-file lines (number, keyword) it concerns.
+  void noteProblem(const char* given, const std::string& accepts = "",
+                   std::vector<std::pair<int, std::string>> lines = {});
+  // The check's JSON document on standard output (before the shut-down empties the tables).
+  void printDocument();
   void prepareTasks();
   // One task of the run (QZ3ITaskRunner), its command in the foreground.
   void executeCommand();
@@ -112,6 +123,9 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // The line of a keyword whose value was refused, and what its rule accepts (`asWords`: a
   // value passed to a command as words, which takes no blank or pattern).
   TypeVString refusedLine(const ResponseFile& file, const keyword& k, TypePanelID reference, int asWords);
+  // What the rule of `k` accepts when it refused the value (or the value is passed as words);
+  // empty when the rule took it.
+  TypeVString acceptedBy(const ResponseFile& file, const keyword& k, int asWords);
   // Selects a check or radio item, or clears it.
   void setItem(TypePanelID item, int on);
   // An item that a verification reads, and the message keys of the refusals its value can cause
@@ -124,6 +138,9 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // lines that gave the values it concerns; a passed one shows it as a notice when `notice` is
   // set, there is a message and nothing was refused so far (a refused run does nothing).
   void verified(int passed, const char* message, int notice, std::initializer_list<Concern> concerns = {});
+  struct Source;
+  // The lines that gave the values of the items whose keys hold the message, in file order.
+  std::vector<const Source*> concernedLines(const char* key, std::initializer_list<Concern> concerns);
   // The text of a refusal: the message, then the lines of the items whose keys hold it.
   TypeVString refusal(const char* message, std::initializer_list<Concern> concerns);
   // The full owner verification from the items of the owner's dialog.
@@ -153,6 +170,7 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   struct Source {
     int line;
     std::string text;
+    std::string keyword;  // as the line writes it
   };
   std::map<TypePanelID, Source> valueSource;
   // The items whose values the response file gave and the rules refused: a verification that
@@ -168,4 +186,15 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   int checking = 0;                        // qz3rspcheck: nothing on the system is changed
   const char* responsePath = responseFile;  // the response file read
   bool trustedOnly = true;                 // read only when root's and private, as the run does
+  // qz3rspcheck --json: the document replaces the text on standard output.
+  struct Problem {
+    std::string id;       // the message identifier ("QZI1262E"); empty when the text has none
+    std::string text;
+    std::string accepts;  // what the rule accepts; empty when no rule refused the value
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  bool asJson = false;
+  int planned = 0;  // the tasks were planned: the document holds the plan
+  std::vector<Problem> foundProblems;
+  std::vector<std::string> notChecked;
 };

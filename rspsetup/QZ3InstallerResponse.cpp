@@ -55,6 +55,7 @@ void QZ3Installer::setInstallationSource(ResponseFile& file) {
   });
   if (!sourceGiven && !IsCDROMRunning()) {
     displayMessage("", "QZI1540E");
+    noteProblem("QZI1540E");
     IncrementErrorCount();
   }
 }
@@ -80,6 +81,7 @@ void QZ3Installer::selectComponents(ResponseFile& file) {
       SetResponseStatus(101, -2);
       SetResponseLineNumber(101, k.getLineNumber());
       displayMessage("QZI1261E", responseLine(file, k.getLineNumber(), 0).Print());
+      noteProblem("QZI1261E", "", {{k.getLineNumber(), k.getName()}});
       IncrementErrorCount();
       return 0;
     }

@@ -21,14 +21,16 @@ void QZ3Installer::verified(int passed, const char* key, int notice, std::initia
       }
     IncrementErrorCount();
     displayMessage("L_ERROR", refusal(key, concerns).Print());
+    std::vector<std::pair<int, std::string>> lines;
+    for (const Source* given : concernedLines(key ? key : "", concerns)) lines.emplace_back(given->line, given->keyword);
+    noteProblem(key ? key : "", "", std::move(lines));
   } else if (notice && key && *key && GetErrorCount() == 0) {
     displayMessage("L_NOTICE", key);
   }
 }
 
-TypeVString QZ3Installer::refusal(const char* key, std::initializer_list<Concern> concerns) {
-  key = key ? key : "";
-  TypeVString text = LookupString(key);
+std::vector<const QZ3Installer::Source*> QZ3Installer::concernedLines(const char* key,
+                                                                     std::initializer_list<Concern> concerns) {
   // A refusal by message key names the lines of the values it is about, in file order; one
   // in words (an empty field) has no line to name.
   std::vector<const Source*> lines;
@@ -41,6 +43,13 @@ TypeVString QZ3Installer::refusal(const char* key, std::initializer_list<Concern
       lines.push_back(&given->second);
   }
   std::sort(lines.begin(), lines.end(), [](const Source* a, const Source* b) { return a->line < b->line; });
+  return lines;
+}
+
+TypeVString QZ3Installer::refusal(const char* key, std::initializer_list<Concern> concerns) {
+  key = key ? key : "";
+  TypeVString text = LookupString(key);
+  std::vector<const Source*> lines = concernedLines(key, concerns);
   if (!lines.empty()) {
     text += "\n";
     text += LookupString("L_RESPONSE_LINES");
@@ -271,6 +280,7 @@ void QZ3Installer::planTasks() {
   prepareTasks();
   product.PrepareCommands();
   for (QZ3IInstance* o : instances) o->PrepareCommands();
+  planned = 1;
   verifySource();
   if (GetErrorCount() != 0) {
     SetMessage(shutDown);

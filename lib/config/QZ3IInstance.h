@@ -88,6 +88,7 @@ class QZ3IInstance : public QZ3IDefinition {
   void PrepareTasks();
   virtual void PrepareCommands();
 
+  // The owner's names and their checks (QZ3IInstanceOwner.cpp).
   void GenerateName(const char* userStem, const char* groupStem);
   void AssignName(const char* user, const char* group);
   // The home directory proposed for the owner `user`: an existing account's own, else the

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/TypeVString.h"
-#include "define/QZ3IDefinition.h"
+#include "define/QZ3IMessage.h"
 
 struct PcfRequest;
 struct PcfControl;
 
-class QZ3IProtocol : public QZ3IDefinition {
+class QZ3IProtocol : public QZ3IMessage {
  public:
   static void Initialize();
   static void Shutdown();

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "system/QZ3IIO.h"
 #include "system/QZ3ILog.h"
-#include "system/QZ3IReport.h"
+#include "control/QZ3IReport.h"
 #include "system/QZ3ISystem.h"
 #include "system/TypeHandle.h"
 #include "config/QZ3IGVServer.h"
@@ -37,6 +39,15 @@ struct TypeProductTool {
 struct TypeOwnerCollision {
   TypeInstance type;
   TypeInstance others[3];  // 0: none
+};
+
+// A range of setting tasks: the object whose settings they are (none for the global registry)
+// and the kind of their command.
+struct TypeSettingRange {
+  enum class Kind { Configuration, Registry, Global };
+  TypeTaskID first, last;  // last 0: to the end of the table
+  QZ3IInstance* owner;
+  Kind kind;
 };
 
 class QZ3IControl : public QZ3IDefinition {
@@ -115,6 +126,14 @@ class QZ3IControl : public QZ3IDefinition {
 
   char* PrepareSummary();
   char* PrepareStatus();
+  // What the planned tasks will do, for programs to read: the packages to install and to
+  // remove and those installed that stay, the groups, users and TCP/IP services of each object
+  // (to be created or existing), the objects with their choices, and the settings. Never a
+  // password.
+  nlohmann::ordered_json PlanDocument();
+
+  static constexpr int settingRangeRows = 7;
+  static const TypeSettingRange settingRange[settingRangeRows];
 
   // The exit statuses of a run, the same for both installers.
   static constexpr int exitCompleted = 0;   // every task succeeded, or nothing was to be done
@@ -244,6 +263,14 @@ class QZ3IControl : public QZ3IDefinition {
   void statusDatabase();
   void statusServers();
   void statusGovernor();
+  // The parts of the recorded response file: its heading; the COMP lines; the value of an
+  // object's keyword, empty when the object was not set up or the value is not recorded (a
+  // password, a port that qz3rspsetup does not take: their comment lines go to `text`); the
+  // object whose keyword `code` is, or none.
+  std::string recordHeading();
+  void recordComponents(std::string& text, const char* keyword);
+  TypeVString recordObjectValue(std::string& text, const TypeResponseProperty& row);
+  static QZ3IInstance* recordedObject(TypeResponseCode code);
 
   TypeVString lastLine;  // buffer of LastLine
 

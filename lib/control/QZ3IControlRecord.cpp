@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IResponse.h"
 #include "define/QZ3ITask.h"
@@ -36,6 +36,18 @@ std::string oneLine(const char* text) {
   return s;
 }
 
+// A TCP/IP value of a protocol, its port or its service name; empty when TCP/IP is not selected.
+TypeVString tcp(QZ3IProtocol& p, int port) {
+  if (!p.IsSelectedTCP()) return TypeVString();
+  return TypeVString(port ? p.GetPortNumber() : p.GetServiceName());
+}
+
+// The query governor's object whose owner the XGV keywords record: the server's, else the agent's.
+QZ3IInstance& governorOwner() {
+  return QZ3IControl::GVServerUse.IsRegistered() ? static_cast<QZ3IInstance&>(QZ3IControl::GVServerUse)
+                                                 : QZ3IControl::GVAgent;
+}
+
 void line(std::string& text, const char* keyword, const char* value) {
   text += keyword;
   text += " = ";
@@ -47,23 +59,11 @@ void line(std::string& text, const char* keyword, const char* value) {
 
 TypeVString QZ3IControl::RecordResponses() {
   QZ3ITrace::Scope scope("QZ3IControl::RecordResponses()");
-  std::string text = "# Response file recorded by qz3setup on ";
-  text += oneLine(TypeVString(system.GetNLDate()).Print());
-  text += " on host ";
-  text += oneLine(TypeVString(system.GetHostName()).Print());
-  text += ".\n# It repeats that installation with qz3rspsetup: copy it to /tmp/.qz3inst.rsp (owner root,\n"
-          "# mode 0600) and fill in every password first; none is recorded.\n\n";
-  int governor = TLV.IsRegistered() && (GVAgent.IsRegistered() || GVServerUse.IsRegistered());
-  QZ3IInstance& governorOwner = GVServerUse.IsRegistered() ? static_cast<QZ3IInstance&>(GVServerUse) : GVAgent;
-  auto tcp = [](QZ3IProtocol& p, int port) -> TypeVString {
-    if (!p.IsSelectedTCP()) return TypeVString();
-    return TypeVString(port ? p.GetPortNumber() : p.GetServiceName());
-  };
+  std::string text = recordHeading();
   int governorNoted = 0;
   for (const TypeResponseProperty& row : responseProperty) {
     if (!row.keyword || !*row.keyword || !(row.platform & GetPlatform())) continue;  // the closing zero row
     TypeResponseCode code = row.code;
-    TypePanelID item = row.reference;
     TypeVString value;
     if (code == Response::SourcePath) {
       value = GetValue(Item::SourcePath);
@@ -72,96 +72,19 @@ TypeVString QZ3IControl::RecordResponses() {
         if (p.recorded && IsSelected(p.box)) line(text, row.keyword, p.value);
       continue;
     } else if (code == Response::Components) {
-      // Every package chosen or installed (implied ones too), each once: the products alone
-      // give their required ones only.
-      std::set<TypePackageCode> written, named;
-      auto installed = [](TypeTaskID task) {
-        TypeStatus status = GetTaskStatus(task);
-        return status == TaskStatus::Run || status == TaskStatus::Done;
-      };
-      for (const TypeResponsePackageMapping& m : responsePackageMapping) {
-        if (m.package == 0) continue;  // the closing zero row
-        named.insert(m.package);
-        TypeTaskID task = GetPackageTask(m.package);
-        if (task == 0 || !(IsSelected(GetReference(task)) || installed(task))) continue;
-        if (written.insert(m.package).second) line(text, row.keyword, m.keyword);
-      }
-      // What the run installed that no keyword names comes only with a product.
-      std::string unnamed;
-      for (TypePackageCode package = GetPackageNext(0); package; package = GetPackageNext(package)) {
-        TypeTaskID task = GetPackageTask(package);
-        if (task && !named.count(package) && installed(task))
-          unnamed += std::string(" ") + GetPackageName(package);
-      }
-      if (!unnamed.empty())
-        text += "# No COMP keyword names these installed packages; qz3rspsetup installs them only as\n"
-                "# parts of the products that the PROD lines select:" + unnamed + "\n";
+      recordComponents(text, row.keyword);
       continue;
     } else {
-      // An object's keywords when the run set the object up; its settings have no dialog.
-      QZ3IInstance* object = nullptr;
-      if (code >= Response::InstanceFirst && code < Response::FencedFirst)
-        object = &Instance;
-      else if (code >= Response::FencedFirst && code < Response::InstanceSettings)
-        object = &InstanceUDF;
-      else if (code >= Response::AdminFirst && code < Response::AdminSettings)
-        object = &AdminServer;
-      else if (code >= Response::LinkFileManagerFirst && code < Response::LinkFileManagerSettings)
-        object = &FileRef;
-      else if (code >= Response::GovernorFirst && code < Response::GlobalSettings && governor)
-        object = &governorOwner;
-      if (!object || !object->IsRegistered()) continue;
-      if (item && std::abs(GetStyle(item)) == STYLE_MASKED_INPUT_BOX) {
-        if (ipxCode(code) && !object->GetProtocol().IsSelectedIPX()) continue;
-        text += "# ";
-        text += row.keyword;
-        text += " =                    ## not recorded: fill in the password\n";
-        continue;
-      }
-      switch (code) {
-        case Response::InstanceAuthentication: {
-          const TypeInstanceObject& o = objectRow(Instance);
-          for (int i = 0; i < authenticationCount; ++i)
-            if (o.authentication[i] && IsSelected(o.authentication[i])) value = authenticationValues[i];
-          break;
-        }
-        case Response::InstanceSample:
-        case Response::InstanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
-        case Response::InstanceService: value = tcp(Instance.GetProtocol(), 0); break;
-        case Response::InstancePort: value = tcp(Instance.GetProtocol(), 1); break;
-        case Response::InstanceNodePort: {
-          // qz3rspsetup takes no inter-node port: it gives that service the instance's port
-          // plus 10000. Another port chosen in the dialog stands as a comment, not as a line
-          // that the reader would refuse.
-          TypeVString port = tcp(Instance.GetSecondProtocol(), 1), first = tcp(Instance.GetProtocol(), 1);
-          if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + I::nodePortOffset)) {
-            text += "# ";
-            std::string noted =
-                std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000";
-            line(text, row.keyword, noted.c_str());
-          }
-          continue;
-        }
-        case Response::LinkFileManagerService: value = tcp(FileRef.GetProtocol(), 0); break;
-        case Response::LinkFileManagerPort: value = tcp(FileRef.GetProtocol(), 1); break;
-        case Response::GovernorUser: value = governorOwner.GetOwner().GetUserName(); break;
-        case Response::GovernorService: value = tcp(TLV.GetProtocol(), 0); break;
-        case Response::GovernorPort: value = tcp(TLV.GetProtocol(), 1); break;
-        default:
-          if (ipxCode(code)) {
-            if (object->GetProtocol().IsSelectedIPX()) value = GetValue(item);
-          } else if (item) {
-            value = GetValue(item);
-          }
-      }
+      value = recordObjectValue(text, row);
     }
     if (value.IsNotNull()) {
       if (code >= Response::GovernorFirst && code < Response::GlobalSettings) {
         // qz3rspsetup refuses these keywords on Linux: the values stay as comments.
         if (!governorNoted)
-          text += "# qz3rspsetup sets up no query governor on Linux (it refuses the XGV keywords): the\n"
-                  "# governor's packages are installed by PROD; set up the governor with qz3setup, with\n"
-                  "# the values that this run used:\n";
+          text +=
+              "# qz3rspsetup sets up no query governor on Linux (it refuses the XGV keywords): the\n"
+              "# governor's packages are installed by PROD; set up the governor with qz3setup, with\n"
+              "# the values that this run used:\n";
         governorNoted = 1;
         text += "# ";
       }
@@ -169,6 +92,108 @@ TypeVString QZ3IControl::RecordResponses() {
     }
   }
   return TypeVString(text.c_str());
+}
+
+std::string QZ3IControl::recordHeading() {
+  std::string text = "# Response file recorded by qz3setup on ";
+  text += oneLine(TypeVString(system.GetNLDate()).Print());
+  text += " on host ";
+  text += oneLine(TypeVString(system.GetHostName()).Print());
+  text +=
+      ".\n# It repeats that installation with qz3rspsetup: copy it to /tmp/.qz3inst.rsp (owner root,\n"
+      "# mode 0600) and fill in every password first; none is recorded.\n\n";
+  return text;
+}
+
+void QZ3IControl::recordComponents(std::string& text, const char* keyword) {
+  // Every package chosen or installed (implied ones too), each once: the products alone
+  // give their required ones only.
+  std::set<TypePackageCode> written, named;
+  auto installed = [](TypeTaskID task) {
+    TypeStatus status = GetTaskStatus(task);
+    return status == TaskStatus::Run || status == TaskStatus::Done;
+  };
+  for (const TypeResponsePackageMapping& m : responsePackageMapping) {
+    if (m.package == 0) continue;  // the closing zero row
+    named.insert(m.package);
+    TypeTaskID task = GetPackageTask(m.package);
+    if (task == 0 || !(IsSelected(GetReference(task)) || installed(task))) continue;
+    if (written.insert(m.package).second) line(text, keyword, m.keyword);
+  }
+  // What the run installed that no keyword names comes only with a product.
+  std::string unnamed;
+  for (TypePackageCode package = GetPackageNext(0); package; package = GetPackageNext(package)) {
+    TypeTaskID task = GetPackageTask(package);
+    if (task && !named.count(package) && installed(task)) unnamed += std::string(" ") + GetPackageName(package);
+  }
+  if (!unnamed.empty())
+    text +=
+        "# No COMP keyword names these installed packages; qz3rspsetup installs them only as\n"
+        "# parts of the products that the PROD lines select:" +
+        unnamed + "\n";
+}
+
+TypeVString QZ3IControl::recordObjectValue(std::string& text, const TypeResponseProperty& row) {
+  TypeResponseCode code = row.code;
+  TypePanelID item = row.reference;
+  QZ3IInstance* object = recordedObject(code);
+  if (!object || !object->IsRegistered()) return TypeVString();
+  if (item && std::abs(GetStyle(item)) == STYLE_MASKED_INPUT_BOX) {
+    if (ipxCode(code) && !object->GetProtocol().IsSelectedIPX()) return TypeVString();
+    text += "# ";
+    text += row.keyword;
+    text += " =                    ## not recorded: fill in the password\n";
+    return TypeVString();
+  }
+  TypeVString value;
+  switch (code) {
+    case Response::InstanceAuthentication: {
+      const TypeInstanceObject& o = objectRow(Instance);
+      for (int i = 0; i < authenticationCount; ++i)
+        if (o.authentication[i] && IsSelected(o.authentication[i])) value = authenticationValues[i];
+      break;
+    }
+    case Response::InstanceSample:
+    case Response::InstanceAutoStart: value = IsEnabled(item) && IsSelected(item) ? "YES" : "NO"; break;
+    case Response::InstanceService: value = tcp(Instance.GetProtocol(), 0); break;
+    case Response::InstancePort: value = tcp(Instance.GetProtocol(), 1); break;
+    case Response::InstanceNodePort: {
+      // qz3rspsetup takes no inter-node port: it gives that service the instance's port
+      // plus 10000. Another port chosen in the dialog stands as a comment, not as a line
+      // that the reader would refuse.
+      TypeVString port = tcp(Instance.GetSecondProtocol(), 1), first = tcp(Instance.GetProtocol(), 1);
+      if (port.IsNotNull() && (first.IsNull() || port.AsInteger() != first.AsInteger() + I::nodePortOffset)) {
+        text += "# ";
+        std::string noted =
+            std::string(port.Print()) + "   ## not taken by qz3rspsetup, which uses the port plus 10000";
+        line(text, row.keyword, noted.c_str());
+      }
+      return TypeVString();
+    }
+    case Response::LinkFileManagerService: value = tcp(FileRef.GetProtocol(), 0); break;
+    case Response::LinkFileManagerPort: value = tcp(FileRef.GetProtocol(), 1); break;
+    case Response::GovernorUser: value = governorOwner().GetOwner().GetUserName(); break;
+    case Response::GovernorService: value = tcp(TLV.GetProtocol(), 0); break;
+    case Response::GovernorPort: value = tcp(TLV.GetProtocol(), 1); break;
+    default:
+      if (ipxCode(code)) {
+        if (object->GetProtocol().IsSelectedIPX()) value = GetValue(item);
+      } else if (item) {
+        value = GetValue(item);
+      }
+  }
+  return value;
+}
+
+QZ3IInstance* QZ3IControl::recordedObject(TypeResponseCode code) {
+  // An object's keywords count when the run set the object up; its settings have no dialog.
+  int governor = TLV.IsRegistered() && (GVAgent.IsRegistered() || GVServerUse.IsRegistered());
+  if (code >= Response::InstanceFirst && code < Response::FencedFirst) return &Instance;
+  if (code >= Response::FencedFirst && code < Response::InstanceSettings) return &InstanceUDF;
+  if (code >= Response::AdminFirst && code < Response::AdminSettings) return &AdminServer;
+  if (code >= Response::LinkFileManagerFirst && code < Response::LinkFileManagerSettings) return &FileRef;
+  if (code >= Response::GovernorFirst && code < Response::GlobalSettings && governor) return &governorOwner();
+  return nullptr;
 }
 
 int QZ3IControl::WriteRecordedResponses(const char* path, TypeVString& why) {

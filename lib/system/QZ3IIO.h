@@ -7,9 +7,9 @@
 
 #include "core/TypeVString.h"
 #include "system/TypeHandle.h"
-#include "define/QZ3IDefinition.h"
+#include "define/QZ3IMessage.h"
 
-class QZ3IIO : public QZ3IDefinition {
+class QZ3IIO : public QZ3IMessage {
  public:
   static constexpr int lineBytes = 1023;   // longest line Read returns, line end included
   static constexpr int copyBlock = 32768;  // block size of CopyTo

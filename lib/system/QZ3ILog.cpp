@@ -20,7 +20,12 @@ void QZ3ILog::SpoolOff() {
   spooling = 0;
 }
 
-void QZ3ILog::EchoOn() { echo = 1; }
+void QZ3ILog::EchoOn() { echo = !muted; }
+
+void QZ3ILog::Mute() {
+  muted = 1;
+  echo = 0;
+}
 
 void QZ3ILog::EchoOff() { echo = 0; }
 

@@ -13,6 +13,9 @@ class QZ3ILog : public QZ3IIO {
   void SpoolOff();
   void EchoOn();
   void EchoOff();
+  // From now on nothing is echoed, EchoOn notwithstanding: standard output carries another
+  // document.
+  void Mute();
   // Writes `text` unchanged, without a line end; `Log()` writes one line end. A write to the
   // file that fails (a full /tmp) posts error -3 with the file's name, once, and the file
   // takes no more text: a log cut off mid-line never passes for a whole one.
@@ -23,6 +26,7 @@ class QZ3ILog : public QZ3IIO {
  private:
   int spooling = 0;
   int echo = 0;
+  int muted = 0;
   TypeVString spoolName;
   TypeVString retrieved;
 };

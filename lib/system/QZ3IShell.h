@@ -8,10 +8,10 @@
 
 #include "core/QZ3ITypes.h"
 #include "core/TypeVString.h"
-#include "define/QZ3IDefinition.h"
+#include "define/QZ3IMessage.h"
 #include "system/TypeHandle.h"
 
-class QZ3IShell : public QZ3IDefinition {
+class QZ3IShell : public QZ3IMessage {
  public:
   QZ3IShell() = default;
   ~QZ3IShell();
@@ -62,13 +62,26 @@ class QZ3IShell : public QZ3IDefinition {
   static void SetSwapFile(const char* file) { swapFile = file; }
 
  private:
+  static constexpr int pieceSize = 1024;  // bytes per read from the pipe or the swap file
+
+  // A child's start (QZ3IShellStart.cpp). The parts of a direct start: the command's words; the
+  // output pipe and the input pipe with as much of the input in it as it takes at once
+  // (`written`); the spawn, 1 when it was tried, with its error (0: the child runs) in `failed`.
+  // 0: an error was posted.
   void executeDirect(TypeExecution type);
-  void executeShell();
+  std::vector<std::string> commandWords() const;
+  int openPipes(TypeDescriptor& inputRead, TypeDescriptor& inputWrite, size_t& written);
+  int spawnChild(std::vector<std::string>& words, const TypeDescriptor& inputRead, int& failed);
+
+  // Its wait (QZ3IShellWait.cpp); its ending, Kill and the destructor, is QZ3IShellEnd.cpp's.
   void waitForChild();
   void pollForChild();  // the same without a process descriptor (an older kernel)
   int reapChild();      // 1 the child has ended, 0 it runs, -1 an error was posted
   void drain();
   void closePipe();
+
+  // A command run through the Korn shell into the swap file.
+  void executeShell();
   void readSwapFile();
   int createSwapFile();
 

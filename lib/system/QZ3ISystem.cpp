@@ -8,6 +8,7 @@
 
 #include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
+#include "define/QZ3IDefinition.h"
 #include "define/QZ3IPlatform.h"
 
 TypeVString QZ3ISystem::hostString;
@@ -28,8 +29,8 @@ void QZ3ISystem::Initialize() {
     hostString = names.nodename;
   }
   QZ3ITrace::String("hostString", hostString.Print());
-  SetRelease(releaseNumber(names.release));
-  SetPlatform(linuxPlatform);  // this program serves Linux alone
+  QZ3IDefinition::SetRelease(releaseNumber(names.release));
+  QZ3IDefinition::SetPlatform(linuxPlatform);  // this program serves Linux alone
 
   // Run directly, not through the shell: boot-up comes before the lock, and the shell-run
   // commands' swap file belongs to the installer that holds it.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/TypeVString.h"
-#include "define/QZ3IDefinition.h"
+#include "define/QZ3IMessage.h"
 
-class QZ3ISystem : public QZ3IDefinition {
+class QZ3ISystem : public QZ3IMessage {
  public:
   QZ3ISystem() = default;
 

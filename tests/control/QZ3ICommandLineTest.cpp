@@ -78,3 +78,89 @@ TEST(QZ3ICommandLine, AnythingElseIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checker's arguments: a file and its options in any order, "--" ending the options.
+struct Parsed {
+  QZ3ICommandLine::Arguments given;
+  std::string out;
+  std::string err;
+};
+
+Parsed ParseChecker(std::vector<const char*> args, int takes) {
+  args.insert(args.begin(), "./qz3rspcheck");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
+  QZ3ICommandLine::Arguments given = QZ3ICommandLine::Parse("qz3rspcheck", "Checks.", takes,
+                                                            static_cast<int>(args.size()), args.data(), out.get(),
+                                                            err.get());
+  return {given, Content(out.get()), Content(err.get())};
+}
+
+constexpr int checker = QZ3ICommandLine::takesFile | QZ3ICommandLine::takesTrial | QZ3ICommandLine::takesJson;
+
+TEST(QZ3ICommandLine, FileAndOptionsInAnyOrder) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* file;  // nullptr: none
+    bool trial, json;
+  } cases[] = {
+      {{}, nullptr, false, false},
+      {{"a.rsp"}, "a.rsp", false, false},
+      {{"--json"}, nullptr, false, true},
+      {{"--json", "a.rsp"}, "a.rsp", false, true},
+      {{"a.rsp", "--json"}, "a.rsp", false, true},
+      {{"a.rsp", "--trial"}, "a.rsp", true, false},
+      {{"--trial", "/tmp/x y.rsp"}, "/tmp/x y.rsp", true, false},
+      {{"--", "--json"}, "--json", false, false},
+      {{"--json", "--", "-a.rsp"}, "-a.rsp", false, true},
+      {{"-"}, "-", false, false},
+  };
+  for (const Case& k : cases) {
+    Parsed p = ParseChecker(k.args, checker);
+    std::string what = k.args.empty() ? "(none)" : k.args[0];
+    EXPECT_EQ(p.given.status, QZ3ICommandLine::run) << what << p.err;
+    EXPECT_EQ(p.given.file ? std::string(p.given.file) : "(none)", k.file ? k.file : "(none)") << what;
+    EXPECT_EQ(p.given.trial, k.trial) << what;
+    EXPECT_EQ(p.given.json, k.json) << what;
+    EXPECT_EQ(p.out + p.err, "") << what;
+  }
+}
+
+TEST(QZ3ICommandLine, WhatAProgramDoesNotTakeIsAUsageError) {
+  struct Case {
+    std::vector<const char*> args;
+    int takes;
+    const char* named;
+  } cases[] = {
+      {{"a.rsp", "b.rsp"}, checker, "b.rsp"},
+      {{"--trial", "--json"}, checker, "--json"},
+      {{"--json", "--trial"}, checker, "--trial"},
+      {{"--json", "--json"}, checker, "--json"},
+      {{"--json=yes"}, checker, "--json=yes"},
+      {{"--plan", "a.rsp"}, checker, "--plan"},
+      {{"-j"}, checker, "-j"},
+      {{""}, checker, ""},
+      {{"a.rsp", "--help"}, checker, "a.rsp"},
+      {{"a.rsp"}, 0, "a.rsp"},
+      {{"--json"}, QZ3ICommandLine::takesFile, "--json"},
+      {{"--trial", "a.rsp"}, QZ3ICommandLine::takesFile | QZ3ICommandLine::takesJson, "--trial"},
+  };
+  for (const Case& k : cases) {
+    Parsed p = ParseChecker(k.args, k.takes);
+    EXPECT_EQ(p.given.status, QZ3ICommandLine::statusUsage) << k.named;
+    EXPECT_EQ(p.out, "") << k.named;
+    EXPECT_EQ(p.err.rfind(std::string("qz3rspcheck: unexpected argument \"") + k.named + "\"\nusage: qz3rspcheck ", 0),
+              0u)
+        << p.err;
+  }
+}
+
+TEST(QZ3ICommandLine, AProgramThatTakesAFileSaysSoInItsUsage) {
+  Parsed p = ParseChecker({"--help"}, QZ3ICommandLine::takesFile);
+  EXPECT_EQ(p.given.status, 0);
+  EXPECT_EQ(p.out.rfind("usage: qz3rspcheck [FILE]\n       qz3rspcheck [--help | --version]\nChecks.\n", 0), 0u)
+      << p.out;
+}
+
+}  // namespace

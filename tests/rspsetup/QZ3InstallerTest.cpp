@@ -335,7 +335,9 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
     EXPECT_NE(output.find(p + " --help --version: 2 out  err " + p + ": unexpected argument \"--version\"\n"),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"now\"\n"), std::string::npos)
+    // The first argument that the program does not take is named.
+    EXPECT_NE(output.find(p + " install now: 2 out  err " + p + ": unexpected argument \"install\"\n"),
+              std::string::npos)
         << output;
   }
   EXPECT_NE(output.find("nothing touched\n"), std::string::npos) << output;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "define/QZ3IDefinition.h"
 #include "system/QZ3IShell.h"
 
 namespace fs = std::filesystem;

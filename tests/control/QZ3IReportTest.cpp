@@ -1,5 +1,5 @@
 // Report lines: indentation, two columns ending at column 66, cut labels, wide characters.
-#include "system/QZ3IReport.h"
+#include "control/QZ3IReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The report texts (see QZ3IReport.h).
-#include "system/QZ3IReport.h"
+#include "control/QZ3IReport.h"
 
 #include <string>
 
