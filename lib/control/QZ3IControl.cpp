@@ -215,7 +215,9 @@ int QZ3IControl::LockSystem() {
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return hasRun = 0;  // another installer holds it
     // Only the lock on the file now at the path counts: the holder may have removed the file
     // after this process opened it.
+    // clang-format off
     struct stat held {}, now {};
+    // clang-format on
     if (::fstat(fd.get(), &held) != 0 || ::lstat(lockFile, &now) != 0 || held.st_ino != now.st_ino ||
         held.st_dev != now.st_dev)
       continue;

@@ -262,8 +262,10 @@ class QZ3IControl : public QZ3IDefinition {
   // The IPX/SPX set-up that the items `items` hold, as both installers check it; the texts
   // point into the panel values and stay valid until one of them changes.
   TypeIpxValues GetIpxValues(const TypeIpxItems& items) {
+    // clang-format off
     return {GetValue(items.socket), GetValue(items.server), GetValue(items.object),
             IsSelected(items.registerIPX), GetValue(items.user), GetValue(items.password)};
+    // clang-format on
   }
 
   static constexpr int ownerCollisionRows = 4;

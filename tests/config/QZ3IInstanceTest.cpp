@@ -347,10 +347,12 @@ TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
     const char *firstUser, *firstUID, *firstGroup, *firstGID;
     const char *secondUser, *secondUID, *secondGroup, *secondGID;
     const char* message;  // of the first owner verified
+    // clang-format off
   } cases[] = {
       {"one GID for two groups", "qz3tnwa", "", "qz3tga", gid.c_str(), "qz3tnwb", "", "qz3tgb", gid.c_str(), "QZI1653E"},
       {"one UID for two users", "qz3tnwa", uid.c_str(), "qz3tga", "", "qz3tnwb", uid.c_str(), "qz3tgb", "", "QZI1651E"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3ISecurity::ResetRunGroups();
     QZ3ISecurity::ResetRunUsers();

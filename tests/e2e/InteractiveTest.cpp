@@ -252,6 +252,7 @@ struct Case {
   const char* from = "";  // start it by its full path from this directory; empty: ./qz3setup
 };
 
+// clang-format off
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
 // Refused before anything is touched, with the one line on standard error that says WHY.
 #define REFUSED_TERMINAL(why)                                                                                  \
@@ -289,6 +290,7 @@ struct Case {
   "check 'the governor values recorded as comments' grep -qx '# XGV.USER_NAME = qz3gva' /root/qz3setup.rsp\n" \
   "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
 
+// clang-format on
 // From the summary of a governor's set-up through its run to the main menu, and Close.
 void GovernorRunToTheEnd(Driver& d) {
   d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
@@ -313,6 +315,7 @@ void GovernorAgentRun(Driver& d) {
 
 // A team server's instance qz3inst1 with its SAMPLE database, made by qz3rspsetup from the
 // shared medium before the governor's medium is used; its log is kept aside.
+// clang-format off
 #define TEAM_INSTANCE_FIRST \
   "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/server-team.rsp /tmp/.qz3inst.rsp\n" \
   "(cd " E2E_MEDIUM "/install && ./qz3rspsetup >/tmp/e2e/team.out 2>&1)\nmv /tmp/qz3setup.log /tmp/e2e/team.log\n"
@@ -343,6 +346,7 @@ void GovernorAgentRun(Driver& d) {
 // first), the scan, the question on workload tables that exist (Yes cleans them), the service.
 // BESIDE: a server exists already on the machine, with the governor's package that carries the
 // tools: the main menu opens first (its buttons show once the scan is done), and no service is
+// clang-format on
 // asked for.
 void GovernorServerRun(Driver& d, bool planted, bool beside = false) {
   if (beside) d.WaitFor("[ Set up ]").Keep("menu").Press("Install");
@@ -511,6 +515,7 @@ void EndedWhileAPackageInstalls(Driver& d) {
   d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", signal);
 }
 
+// clang-format off
 #define INCOMPLETE                                                                                               \
   "out_last 'QZ3 installation completed, but tasks failed; the status report names them (exit status 3). The log " \
   "is /tmp/qz3setup.log.'\n"
@@ -520,6 +525,7 @@ void EndedWhileAPackageInstalls(Driver& d) {
 #define TWIN_INSTANCE                                                                                           \
   "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1; installed qz3engn61\n" \
   "accounts_consistent; packages_match_log; report_lacks Failed; report_lacks Cancelled\n" NO_LOCK COMPLETED
+// clang-format on
 
 const Case cases[] = {
     // ---- Start-up refusals

@@ -29,6 +29,7 @@ struct Case {
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
+// clang-format off
 #define INSTANCE                                                                                  \
   "QZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = 2101\nQZ3.GID = 2101\n"         \
   "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\n"                               \
@@ -583,6 +584,7 @@ const Case cases[] = {
      "log_has 'The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd qz3inst1 after'\n"
      "log_lacks \"installer's default\"\n"},
 };
+// clang-format on
 
 // Cases show in test output by their names.
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -28,6 +28,7 @@ struct Refusal {
 // A response file that would install a client if it were accepted.
 #define CLIENT_RESPONSES "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp\n"
 
+// clang-format off
 const Refusal refusals[] = {
     {"NoResponseFile", "", "", {"QZI1260E", "No such file or directory"}, {"QZI1262E"}, false, true},
     {"ResponseFileIsALink",
@@ -188,12 +189,14 @@ const Refusal refusals[] = {
      false,
      true},
 };
+// clang-format on
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Runs the program once in a sandbox of its own (its /tmp, accounts and rpm database apart from
 // every other test's) and reports what it left behind.
 std::string RunRefused(const Refusal& r) {
+  // clang-format off
   std::string script = std::string(R"SH(
     set -u
     cd ')SH") + QZ3_BIN_DIR + R"SH('
@@ -216,6 +219,7 @@ std::string RunRefused(const Refusal& r) {
   )SH";
   std::string quoted;
   for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  // clang-format on
   return RunTool(ToolPath("sandbox") + " -- /bin/sh -c '" + quoted + "'").output;
 }
 
@@ -313,12 +317,14 @@ TEST(OwnCpu, ReportedOnStandardErrorUnderTheSetting) {
 TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  // clang-format off
   std::string output = RunInSandbox(
       "for f in " RUNNING_FILES "; do echo \"the running installer's $f\" >$f; chmod 0600 $f; done\n"
       "before=$(" DIGEST ")\n"
       "QZ3ITRC=1 flock /tmp/.qz3inst.lck ./qz3rspsetup >/tmp/terminal.out 2>&1; echo \"status $?\"\n"
       "[ \"$before\" = \"$(" DIGEST ")\" ] && echo 'files kept' || { echo 'files changed'; " DIGEST "; }\n"
       "cat /tmp/terminal.out\n");
+  // clang-format on
   EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
   EXPECT_NE(output.find("files kept\n"), std::string::npos) << output;
   EXPECT_NE(output.find("QZI1507E"), std::string::npos) << output;
@@ -331,6 +337,7 @@ TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
 TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  // clang-format off
   std::string output = RunInSandbox(
       CLIENT_RESPONSES "before=$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\n"
       "for program in qz3rspsetup qz3setup; do\n"
@@ -341,6 +348,7 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
       "  done\n"
       "done\n"
       "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
+  // clang-format on
   // qz3rspsetup takes one response file, qz3setup none: the first argument not taken is named.
   const struct {
     const char* program;

@@ -869,8 +869,10 @@ TEST_F(Cases, EveryWindowThatTakesKeysHasItsHelp) {
   // clang-format on
   // Without help of their own: help on help, the message, progress and wait dialogs, and the
   // governor's groups of the install window, which never open as dialogs.
+  // clang-format off
   const std::set<TypePanelID> without{Window::HelpOnHelp, Window::Notice, Window::Question, Window::YesNo,
                                       Window::Progress, Window::Wait, 393, 407};
+  // clang-format on
   std::set<TypePanelID> windows;
   for (TypePanelID id = 1; id < D::panelRows; ++id) {
     TypeStyle s = D::panelProperty[id].style;

@@ -353,11 +353,13 @@ TEST_F(ShellTest, AWaitedCommandEndsWithItsChildWhateverItsOutput) {
     std::string output;
     std::chrono::milliseconds within;
   };
+  // clang-format off
   const Case cases[] = {
       {"for i in 1 2 3 4 5; do printf $i; sleep 0.03; done", "12345", std::chrono::milliseconds(2000)},
       {"sleep 0.15; head -c 3000000 /dev/zero | tr '\\0' b", std::string(3000000, 'b'), std::chrono::milliseconds(5000)},
       {"(sleep 3; echo late) & echo early", "early\n", std::chrono::milliseconds(2000)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3IShell shell;
     auto start = std::chrono::steady_clock::now();
