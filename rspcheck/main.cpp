@@ -10,8 +10,8 @@
 #include <string>
 
 #include "control/QZ3ICommandLine.h"
-#include "system/QZ3ICatalog.h"
 #include "rspsetup/QZ3Installer.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ int trial(const char* file) {
 
 int main(int argc, char** argv) {
   using C = QZ3ICommandLine;
-  C::Arguments given = C::Parse("qz3rspcheck", "", C::takesFile | C::takesTrial | C::takesJson | C::takesRemove, argc, argv, stdout,
-                                stderr, usage);
+  C::Arguments given = C::Parse("qz3rspcheck", "", C::takesFile | C::takesTrial | C::takesJson | C::takesRemove,
+                                argc, argv, stdout, stderr, usage);
   if (given.status != C::run) return given.status;
   if (given.trial) return trial(given.file);
   if (given.remove) {

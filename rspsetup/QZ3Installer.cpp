@@ -348,7 +348,8 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
     SetResponseStatus(code, ResponseStatus::Refused);
     if (reference != 0) refusedItems.insert(reference);
     displayMessage("QZI1261E", refusedLine(file, k, reference, isPassedAsWords(code)).Print());
-    noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(), {{line, k.getName()}});
+    noteProblem("QZI1261E", TypeVString(acceptedBy(file, k, isPassedAsWords(code))).Print(),
+                {{line, k.getName()}});
     IncrementErrorCount();
     return;
   }

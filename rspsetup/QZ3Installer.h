@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
 #include "control/QZ3IReceipt.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
+#include "system/QZ3IShell.h"
 
 class ResponseFile;
 class keyword;
@@ -105,7 +105,7 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   void noteUnchecked();
   // A problem or warning of the check's JSON document.
   struct Problem {
-    std::string id;       // the message identifier ("QZI1262E"); empty when the text has none
+    std::string id;  // the message identifier ("QZI1262E"); empty when the text has none
     std::string text;
     std::string accepts;  // what the rule accepts; empty when no rule refused the value
     std::vector<std::pair<int, std::string>> lines;
@@ -215,15 +215,15 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // reads one of them (and finds it empty) reports nothing more, the refusal has been counted.
   std::set<TypePanelID> refusedItems;
 
-  int started = 0;  // the first task has been taken: the system may have changed
-  int stopped = 0;  // a failure or an error ended the run before its last task
-  int logged = 0;   // this run writes the log
+  int started = 0;    // the first task has been taken: the system may have changed
+  int stopped = 0;    // a failure or an error ended the run before its last task
+  int logged = 0;     // this run writes the log
   int windingUp = 0;  // a hang-up or SIGTERM has been noticed
   int signalled = 0;  // and it ended the run
   int exitStatus = exitRefused;
-  int checking = 0;                        // qz3rspcheck: nothing on the system is changed
+  int checking = 0;                         // qz3rspcheck: nothing on the system is changed
   const char* responsePath = responseFile;  // the response file read
-  bool trustedOnly = true;                 // read only when root's and private, as the run does
+  bool trustedOnly = true;                  // read only when root's and private, as the run does
   // qz3rspcheck --json: the document replaces the text on standard output.
   bool asJson = false;
   int planned = 0;  // the tasks were planned: the document holds the plan

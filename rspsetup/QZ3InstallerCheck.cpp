@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
+#include "core/QZ3ITrace.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {
@@ -53,7 +53,8 @@ void QZ3Installer::noteUnchecked() {
   };
   if (::geteuid() != 0) note(ExpandString("L_CHECK_NOT_ROOT"));
   // Another user's rpm reads a database of its own (on Debian under its home), not root's.
-  if (::geteuid() != 0 || ::access(rpmDatabase, R_OK | X_OK) != 0) note(ExpandString("L_CHECK_NO_RPMDB", rpmDatabase));
+  if (::geteuid() != 0 || ::access(rpmDatabase, R_OK | X_OK) != 0)
+    note(ExpandString("L_CHECK_NO_RPMDB", rpmDatabase));
   if (IsSystemLocked()) note(ExpandString("L_CHECK_LOCKED", lockFile));
 }
 

@@ -128,7 +128,8 @@ int QZ3Installer::runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan) 
       break;
     }
     forget(task);
-    if (!receipt.Rewrite(why)) Log.Log(TypeVString(ExpandString("L_RECEIPT_NOT_WRITTEN", receipt.path.c_str(), why.c_str())).Print());
+    if (!receipt.Rewrite(why))
+      Log.Log(TypeVString(ExpandString("L_RECEIPT_NOT_WRITTEN", receipt.path.c_str(), why.c_str())).Print());
   }
   // What was gone already (removed by hand) is no longer left either.
   if (whole) {
@@ -153,15 +154,17 @@ int QZ3Installer::runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan) 
   return whole;
 }
 
-void QZ3Installer::printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan, const std::string&) {
-  nlohmann::ordered_json document = {{"format", 1},
-                                     {"program", "qz3rspcheck"},
-                                     {"receipt", receipt.path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(receipt.path)},
-                                     {"nothing_left", plan.nothingLeft != 0},
-                                     {"takes_back", plan.takesBack},
-                                     {"kept", plan.kept},
-                                     {"refused", plan.refusals},
-                                     {"exit_status", exitStatus}};
+void QZ3Installer::printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan,
+                                        const std::string&) {
+  nlohmann::ordered_json document = {
+      {"format", 1},
+      {"program", "qz3rspcheck"},
+      {"receipt", receipt.path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(receipt.path)},
+      {"nothing_left", plan.nothingLeft != 0},
+      {"takes_back", plan.takesBack},
+      {"kept", plan.kept},
+      {"refused", plan.refusals},
+      {"exit_status", exitStatus}};
   std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 

@@ -23,7 +23,8 @@ void QZ3Installer::verified(int passed, const char* key, int notice, std::initia
     IncrementErrorCount();
     displayMessage("L_ERROR", refusal(key, concerns).Print());
     std::vector<std::pair<int, std::string>> lines;
-    for (const Source* given : concernedLines(key ? key : "", concerns)) lines.emplace_back(given->line, given->keyword);
+    for (const Source* given : concernedLines(key ? key : "", concerns))
+      lines.emplace_back(given->line, given->keyword);
     noteProblem(key ? key : "", "", std::move(lines));
   } else if (notice && key && *key && GetErrorCount() == 0) {
     displayMessage("L_NOTICE", key);
@@ -31,14 +32,13 @@ void QZ3Installer::verified(int passed, const char* key, int notice, std::initia
 }
 
 std::vector<const QZ3Installer::Source*> QZ3Installer::concernedLines(const char* key,
-                                                                     std::initializer_list<Concern> concerns) {
+                                                                      std::initializer_list<Concern> concerns) {
   // A refusal by message key names the lines of the values it is about, in file order; one
   // in words (an empty field) has no line to name.
   std::vector<const Source*> lines;
   for (const Concern& c : concerns) {
     auto given = valueSource.find(c.item);
-    if (!*key || std::strchr(key, ' ') || !std::strstr(c.keys, key) || given == valueSource.end())
-      continue;
+    if (!*key || std::strchr(key, ' ') || !std::strstr(c.keys, key) || given == valueSource.end()) continue;
     int line = given->second.line;
     if (std::none_of(lines.begin(), lines.end(), [line](const Source* s) { return s->line == line; }))
       lines.push_back(&given->second);
@@ -304,7 +304,8 @@ void QZ3Installer::planTasks() {
   ruleBlock(TypeVString(PrepareSummary()));
   int asked = 0;
   for (TypeTaskID task = Task::FirstPackage; task != 0 && !asked; task = GetTaskNext(task))
-    asked = !IsHidden(task) && (GetTaskStatus(task) == TaskStatus::Run || GetTaskStatus(task) == TaskStatus::Remove);
+    asked =
+        !IsHidden(task) && (GetTaskStatus(task) == TaskStatus::Run || GetTaskStatus(task) == TaskStatus::Remove);
   if (!asked) displayMessage("L_NOTICE", "L_NOTHING_TO_INSTALL");
   SetMessage(nextTask);
 }

@@ -10,9 +10,9 @@
 
 class ResponseFile {
  public:
-  static constexpr int statusValid = 0;     // every keyword valid
-  static constexpr int statusBad = 1;       // a keyword unrecognised or invalid, or a check failed
-  static constexpr int statusNoFile = 2;    // the file cannot be opened (or is not trusted)
+  static constexpr int statusValid = 0;   // every keyword valid
+  static constexpr int statusBad = 1;     // a keyword unrecognised or invalid, or a check failed
+  static constexpr int statusNoFile = 2;  // the file cannot be opened (or is not trusted)
   static constexpr int statusReadError = 3;
   static constexpr int statusNoMemory = 4;
 

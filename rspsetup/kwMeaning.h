@@ -7,8 +7,8 @@
 struct TypeKeywordMeaning {
   TypeResponseCode first;  // the codes of the response table that the row covers
   TypeResponseCode last;
-  const char* meaning;     // "%s" stands for the keyword's base name
-  const char* needs;       // the products it takes effect with; empty: any
+  const char* meaning;  // "%s" stands for the keyword's base name
+  const char* needs;    // the products it takes effect with; empty: any
 };
 
 extern const TypeKeywordMeaning kwMeaning[];

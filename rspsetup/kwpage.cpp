@@ -10,8 +10,8 @@
 #include "core/QZ3IFormatter.h"
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3IPlatform.h"
-#include "rspsetup/kwMeaning.h"
 #include "rspsetup/keyword.h"
+#include "rspsetup/kwMeaning.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ std::string Rule(const char* rule) {
   std::string text = rule;
   for (const Abbreviation& a : abbreviations) {
     if (text == a.text) return a.name;
-    for (std::size_t at; (at = text.find(a.text)) != std::string::npos;) text.replace(at, std::string(a.text).size(), a.name);
+    for (std::size_t at; (at = text.find(a.text)) != std::string::npos;)
+      text.replace(at, std::string(a.text).size(), a.name);
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return "`" + text + "`";
@@ -47,7 +48,10 @@ std::vector<std::string> FormNames(const TypeKeywordEntry& e) {
   const struct {
     std::uint16_t allowed;
     const char* prefix;
-  } forms[] = {{e.plain, ""}, {e.qz3Prefix, "QZ3."}, {e.adminPrefix, "ADMIN."}, {e.rvktPrefix, "RVKT."},
+  } forms[] = {{e.plain, ""},
+               {e.qz3Prefix, "QZ3."},
+               {e.adminPrefix, "ADMIN."},
+               {e.rvktPrefix, "RVKT."},
                {e.ctlsrvPrefix, "CTLSRV."}};
   for (const auto& form : forms)
     if (form.allowed != 0) names.push_back(std::string(form.prefix) + e.name);
@@ -107,11 +111,15 @@ void PrintMarkdown() {
       "| `I(lo,hi)` | a whole decimal integer from lo to hi |\n"
       "| `F(lo,hi)` | a real number from lo to hi (`4.5`, `1e-10`) |\n"
       "| `R(lo,hi,'sep')` | two integers a and b, separated by a character of sep, lo <= a <= b <= hi |\n"
-      "| `S(min,max,'chars','first')` | a text of min to max bytes, its first character in first (else in chars), the others in chars; a set beginning with `!` lists forbidden characters |\n"
-      "| `L(min,max,'seps',rules)` | a list of min to max elements split at the characters of seps, each satisfying rules |\n"
+      "| `S(min,max,'chars','first')` | a text of min to max bytes, its first character in first (else in chars), "
+      "the others in chars; a set beginning with `!` lists forbidden characters |\n"
+      "| `L(min,max,'seps',rules)` | a list of min to max elements split at the characters of seps, each "
+      "satisfying rules |\n"
       "| `P()` | an existing readable file; a relative name is taken from the response file's directory |\n"
-      "| `H()` | a whole crypt(3) password hash (`$y$...`, `$6$...`) of a method that this system's libcrypt knows, enables and holds strong enough (DES, MD5 and other legacy forms are refused) |\n"
-      "| a word | that word, ignoring letter case, and then taken as written here (`yes` is `YES`); `*` stands for any text, `**` for one asterisk |\n"
+      "| `H()` | a whole crypt(3) password hash (`$y$...`, `$6$...`) of a method that this system's libcrypt "
+      "knows, enables and holds strong enough (DES, MD5 and other legacy forms are refused) |\n"
+      "| a word | that word, ignoring letter case, and then taken as written here (`yes` is `YES`); `*` stands "
+      "for any text, `**` for one asterisk |\n"
       "\n"
       "The value `BLANK` clears a setting. Abbreviations: NAMECHARS is letters, digits, `@`, `#`, `$` and `_`;\n"
       "NAMESTART letters, `@`, `#` and `$`; ACCTCHARS letters, digits and `_`; TPCHARS letters, digits,\n"
@@ -132,9 +140,12 @@ void PrintMarkdown() {
 std::string Roff(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
   }
   if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
   return out;

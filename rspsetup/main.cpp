@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/QZ3ICommandLine.h"
 #include "core/QZ3ICpuMeter.h"
 #include "core/QZ3ITrace.h"
-#include "control/QZ3ICommandLine.h"
 #include "rspsetup/QZ3Installer.h"
 
 namespace {
@@ -22,7 +22,9 @@ bool cpuAsked() {
 void reportOwnCpu() {
   rusage self{};
   if (!cpuAsked() || ::getrusage(RUSAGE_SELF, &self) != 0) return;
-  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
   using Meter = QZ3ICpuMeter;
   std::fprintf(stderr,
                "qz3rspsetup: own CPU %.1f ms (user %.1f ms, system %.1f ms; hashing %.1f ms for %d "
@@ -36,14 +38,15 @@ void reportOwnCpu() {
 
 int main(int argc, char** argv) {
   using C = QZ3ICommandLine;
-  C::Arguments given = C::Parse("qz3rspsetup",
-                                "Installs QZ3 without a dialog, as the response file FILE (default /tmp/.qz3inst.rsp)\n"
-                                "says, and writes every notice to the terminal and the log. FILE must be a regular file\n"
-                                "of root's that nobody else can write, not a link; it is kept (/tmp/.qz3inst.rsp is\n"
-                                "removed after a run that changed the system). \"--\" ends the options. --remove takes\n"
-                                "back what the run of RECEIPT made (a receipt in /var/lib/qz3/receipts; the newest when\n"
-                                "none is named).",
-                                C::takesFile | C::takesRemove, argc, argv);
+  C::Arguments given =
+      C::Parse("qz3rspsetup",
+               "Installs QZ3 without a dialog, as the response file FILE (default /tmp/.qz3inst.rsp)\n"
+               "says, and writes every notice to the terminal and the log. FILE must be a regular file\n"
+               "of root's that nobody else can write, not a link; it is kept (/tmp/.qz3inst.rsp is\n"
+               "removed after a run that changed the system). \"--\" ends the options. --remove takes\n"
+               "back what the run of RECEIPT made (a receipt in /var/lib/qz3/receipts; the newest when\n"
+               "none is named).",
+               C::takesFile | C::takesRemove, argc, argv);
   if (given.status != C::run) return given.status;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   if (cpuAsked()) QZ3ICpuMeter::SwitchOn();

@@ -2,8 +2,8 @@
 // values its set-up tool needs, their checks, and the commands that create it.
 #pragma once
 
-#include "core/TypeVString.h"
 #include "config/QZ3IInstance.h"
+#include "core/TypeVString.h"
 
 class QZ3IGVServer : public QZ3IInstance {
  public:

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 
-#include "system/QZ3IIO.h"
-#include "core/TypeVString.h"
 #include "config/QZ3IProtocol.h"
 #include "config/QZ3ISecurity.h"
+#include "core/TypeVString.h"
 #include "define/QZ3IDefinition.h"
+#include "system/QZ3IIO.h"
 
 // A task that the installer does itself for an object, and the meta code that does it; task 0
 // for a code without a task, meta 0 for none.

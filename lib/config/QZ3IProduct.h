@@ -2,11 +2,11 @@
 // turned into package, documentation and link tasks, and the logged run of their commands.
 #pragma once
 
-#include "system/QZ3ILog.h"
-#include "system/QZ3IShell.h"
 #include "core/QZ3ITypes.h"
 #include "core/TypeVString.h"
 #include "define/QZ3IDefinition.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3IShell.h"
 
 class QZ3IProduct : public QZ3IDefinition {
  public:

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "system/QZ3ISystem.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IRule.h"
 #include "protocfg.h"
+#include "system/QZ3ISystem.h"
 
 int QZ3IProtocol::isTCPRunning = 1;
 int QZ3IProtocol::isIPXRunning = 1;

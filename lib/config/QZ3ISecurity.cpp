@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "core/QZ3ICpuMeter.h"
-#include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IRule.h"
+#include "system/QZ3IShell.h"
 #include "system/TypeHandle.h"
 
 int QZ3ISecurity::minGID = 100;

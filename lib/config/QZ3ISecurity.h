@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "system/QZ3ISystem.h"
 #include "core/TypeVString.h"
+#include "system/QZ3ISystem.h"
 
 class QZ3ISecurity : public QZ3ISystem {
  public:
@@ -142,10 +142,10 @@ class QZ3ISecurity : public QZ3ISystem {
   struct RunGroup {
     std::string name;
     long id;
-    bool given;                                // the ID was given, not proposed by the installer
-    bool reserved;                             // given by the run's input before any owner named it
-    const QZ3ISecurity* creator;               // the owner whose groupadd made it; none yet
-    std::vector<QZ3ISecurity*> owners;         // the owners that name it now
+    bool given;                         // the ID was given, not proposed by the installer
+    bool reserved;                      // given by the run's input before any owner named it
+    const QZ3ISecurity* creator;        // the owner whose groupadd made it; none yet
+    std::vector<QZ3ISecurity*> owners;  // the owners that name it now
   };
   struct RunUser {
     std::string name;

@@ -9,8 +9,7 @@
 const QZ3IVersion QZ3ICommandLine::version(6, 1, 0, 60);
 
 void QZ3ICommandLine::PrintUsage(std::FILE* to, const char* program, const char* purpose, int takes) {
-  if (takes & takesFile)
-    std::fprintf(to, "usage: %s [FILE]\n", program);
+  if (takes & takesFile) std::fprintf(to, "usage: %s [FILE]\n", program);
   if (takes & takesRemove)
     std::fprintf(to, "%s %s --remove [RECEIPT]\n", takes & takesFile ? "      " : "usage:", program);
   if (takes & (takesFile | takesRemove))
@@ -37,12 +36,10 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
                                                   Usage usage) {
   // Above every character, so that optopt tells a long option from a short one.
   enum { help = 256, showVersion, trial, json, removal };
-  static const option options[] = {{"help", no_argument, nullptr, help},
-                                   {"version", no_argument, nullptr, showVersion},
-                                   {"trial", no_argument, nullptr, trial},
-                                   {"json", no_argument, nullptr, json},
-                                   {"remove", no_argument, nullptr, removal},
-                                   {nullptr, 0, nullptr, 0}};
+  static const option options[] = {
+      {"help", no_argument, nullptr, help},      {"version", no_argument, nullptr, showVersion},
+      {"trial", no_argument, nullptr, trial},    {"json", no_argument, nullptr, json},
+      {"remove", no_argument, nullptr, removal}, {nullptr, 0, nullptr, 0}};
   Arguments given;
   auto refuse = [&](const std::string& argument) {
     std::fprintf(err, "%s: unexpected argument \"%s\"\n", program, argument.c_str());

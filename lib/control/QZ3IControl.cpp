@@ -13,13 +13,13 @@
 #include <cstring>
 #include <utility>
 
-#include "system/QZ3IShell.h"
 #include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
+#include "system/QZ3ICatalog.h"
+#include "system/QZ3IShell.h"
 
 // The process-wide objects, built in this order before main and destroyed in reverse after it.
 QZ3ILog QZ3IControl::Log;
@@ -314,7 +314,8 @@ int QZ3IControl::Meta(TypeMetaCode code) {
   }
   TypeVString elapsed = timer.TimerOff();
   // The account commands are logged, of an undo only when it failed (a removal logs each).
-  bool logged = (!undo || !rc || removing) && (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
+  bool logged = (!undo || !rc || removing) &&
+                (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
   TypeVString command = logged ? owner.GetExecuteCommand() : "";
   TypeVString output = logged ? owner.GetExecuteOutput() : "";
   QZ3ITrace::String("command", command.Print());

@@ -9,17 +9,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "system/QZ3IIO.h"
-#include "system/QZ3ILog.h"
-#include "control/QZ3IReport.h"
-#include "system/QZ3ISystem.h"
-#include "system/TypeHandle.h"
 #include "config/QZ3IGVServer.h"
 #include "config/QZ3IInstance.h"
 #include "config/QZ3IProduct.h"
 #include "config/QZ3IProtocol.h"
+#include "control/QZ3IReport.h"
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3IItem.h"
+#include "system/QZ3IIO.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3ISystem.h"
+#include "system/TypeHandle.h"
 
 // One meta code: the instance type of the object it acts on and what it does.
 struct TypeMetaOperation {
@@ -319,7 +319,6 @@ class QZ3IControl : public QZ3IDefinition {
   static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
 
  private:
-
   void logBlock(const char* command, const char* output, int failed, int status, const TypeVString& elapsed);
   void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);
@@ -371,10 +370,10 @@ class QZ3IControl : public QZ3IDefinition {
   static TypeVString mediumPath;  // see GetMediumPath
   // 1 when the medium's marker directory is in `parent` or one level above it.
   static int isMediumBeside(const TypeVString& parent);
-  static int isSystemLocked;  // this process created the lock file
-  static int hasRun;          // this process was let run (LockSystem answered 1)
-  static int systemChanged;   // see MarkSystemChanged
-  static int responseGiven;   // see SetResponseGiven
-  static int staleLockTaken;  // the lock file was found without a holder and taken over
+  static int isSystemLocked;       // this process created the lock file
+  static int hasRun;               // this process was let run (LockSystem answered 1)
+  static int systemChanged;        // see MarkSystemChanged
+  static int responseGiven;        // see SetResponseGiven
+  static int staleLockTaken;       // the lock file was found without a holder and taken over
   static TypeDescriptor lockHeld;  // the open lock file, with the kernel lock on it
 };

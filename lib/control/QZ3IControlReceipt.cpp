@@ -108,7 +108,9 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
     std::string name = GetPackageName(code);
     TypeTaskID task = GetPackageTask(code);
     if (name.empty() || product.IsPackageInstalled(code) || GetTaskStatus(task) != TaskStatus::Done) continue;
-    packages.push_back({{"name", name}, {"task", static_cast<int>(task)}, {"label", textOrNull(LookupString(GetPackageLabel(code)))}});
+    packages.push_back({{"name", name},
+                        {"task", static_cast<int>(task)},
+                        {"label", textOrNull(LookupString(GetPackageLabel(code)))}});
   }
   // The packages there before that the run's choices need: a removal of the run that brought
   // them is refused while this run's receipt is not taken back.
@@ -120,7 +122,8 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
       uses.push_back(name);
   }
   for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
-    bool ofDocumentation = task == Task::Links || (task >= Task::FirstDocumentation && task <= Task::LastDocumentation);
+    bool ofDocumentation =
+        task == Task::Links || (task >= Task::FirstDocumentation && task <= Task::LastDocumentation);
     if (ofDocumentation && GetTaskStatus(task) == TaskStatus::Done)
       documentation.push_back({{"task", static_cast<int>(task)}, {"label", textOrNull(GetTaskLabel(task))}});
   }
@@ -196,7 +199,8 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   json directories = json::array();
   for (std::size_t i = 0; i < productDirectories().size(); ++i) {
     struct stat st {};
-    if (!existedBefore[i] && ::lstat(productDirectories()[i], &st) == 0) directories.push_back(productDirectories()[i]);
+    if (!existedBefore[i] && ::lstat(productDirectories()[i], &st) == 0)
+      directories.push_back(productDirectories()[i]);
   }
   json registry = json::array();
   for (std::size_t i = 0; i < registryFiles().size(); ++i) {
@@ -213,8 +217,8 @@ json QZ3IControl::ReceiptDocument(int status, const char* program) {
   std::time_t now = std::time(nullptr);
   return {{"format", 1},
           {"program", program},
-          {"version", std::to_string(v.Part(0)) + "." + std::to_string(v.Part(1)) + "." + std::to_string(v.Part(2)) +
-                          "." + std::to_string(v.Part(3))},
+          {"version", std::to_string(v.Part(0)) + "." + std::to_string(v.Part(1)) + "." +
+                          std::to_string(v.Part(2)) + "." + std::to_string(v.Part(3))},
           {"host", TypeVString(system.GetHostName()).Print()},
           {"time", utc(now, "%Y-%m-%dT%H:%M:%SZ")},
           {"exit_status", status},

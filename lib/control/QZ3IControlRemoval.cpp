@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -249,7 +249,8 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
       left.erase(task);
       continue;
     }
-    QZ3IProtocol& p = task == row->service.task ? GetInstance(type).GetProtocol() : GetInstance(type).GetSecondProtocol();
+    QZ3IProtocol& p =
+        task == row->service.task ? GetInstance(type).GetProtocol() : GetInstance(type).GetSecondProtocol();
     if (!p.IsRegistered()) p.Register(GetInstance(type).GetOwner().GetUserName());
     p.AssignServiceName(service.c_str());
     p.AssignPortNumber(std::to_string(port).c_str());
@@ -273,7 +274,8 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
       if (later <= name) continue;
       QZ3IReceipt next;
       std::string why;
-      if (!next.Read(std::string(QZ3IReceipt::directory) + "/" + later, why) || list(next.document, "left").empty())
+      if (!next.Read(std::string(QZ3IReceipt::directory) + "/" + later, why) ||
+          list(next.document, "left").empty())
         continue;
       for (const json& used : list(next.document, "uses"))
         if (used.is_string() && used.get<std::string>() == package)
@@ -368,8 +370,8 @@ TypeVString QZ3IControl::removalLine(TypeTaskID task) {
     switch (m.kind) {
       case TypeMetaOperation::Group: line = ExpandString("L_REMOVE_GROUP", owner.GetGroupName()); break;
       case TypeMetaOperation::User:
-        line = ExpandString(owner.IsNewHomeDirectory() ? "L_REMOVE_USER_HOME" : "L_REMOVE_USER", owner.GetUserName(),
-                            owner.GetHomeDirectory());
+        line = ExpandString(owner.IsNewHomeDirectory() ? "L_REMOVE_USER_HOME" : "L_REMOVE_USER",
+                            owner.GetUserName(), owner.GetHomeDirectory());
         break;
       case TypeMetaOperation::Password: break;
       case TypeMetaOperation::Service:

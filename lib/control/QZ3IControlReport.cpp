@@ -1,8 +1,8 @@
 // The summary of what a run will do and the status report of what it did (see QZ3IControl.h).
 #include <iterator>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ITask.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3ITask.h"
 
@@ -77,7 +77,8 @@ int QZ3IControl::VerifyProductTools() {
     int carried = 0;
     for (TypePackageCode code = GetPackageNext(0); code != 0; code = GetPackageNext(code)) {
       if (TypeVString(GetPackageName(code)) != row.package) continue;
-      carried = carried || product.IsPackageInstalled(code) || GetTaskStatus(GetPackageTask(code)) == TaskStatus::Run;
+      carried =
+          carried || product.IsPackageInstalled(code) || GetTaskStatus(GetPackageTask(code)) == TaskStatus::Run;
     }
     if (carried) continue;
     QZ3ITrace::String("no tool", tool.c_str());

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3IControl.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"

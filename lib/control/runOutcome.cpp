@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "core/QZ3ITrace.h"
 #include "control/QZ3ICommandLine.h"
 #include "control/QZ3IControl.h"
+#include "core/QZ3ITrace.h"
 #include "define/QZ3ITask.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 // every step says so, and a failed run that keeps what the failure rule did not undo (the
 // packages of a run stopped in its instance's group) does not claim that it undid everything.
 const char* outcomeWords(int status, int undoLeft) {
-  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED", "L_EXIT_INCOMPLETE"};
+  static constexpr const char* words[] = {"L_EXIT_COMPLETED", "L_EXIT_REFUSED", "L_EXIT_FAILED",
+                                          "L_EXIT_INCOMPLETE"};
   if (status < QZ3IControl::exitCompleted || status > QZ3IControl::exitIncomplete)
     status = QZ3IControl::exitFailed;
   if (undoLeft && status == QZ3IControl::exitFailed) return "L_EXIT_FAILED_UNDO_LEFT";
@@ -36,7 +37,10 @@ int QZ3IControl::TakeLock() {
 }
 
 int QZ3IControl::RunOutcome(int started, int stopped) {
-  int status = !started ? exitRefused : stopped ? exitFailed : GetErrorCount() > 0 ? exitIncomplete : exitCompleted;
+  int status = !started              ? exitRefused
+               : stopped             ? exitFailed
+               : GetErrorCount() > 0 ? exitIncomplete
+                                     : exitCompleted;
   QZ3ITrace::Integer("exitStatus", status);
   return status;
 }

@@ -93,8 +93,7 @@ class Writer {
  private:
   static void writeText(std::string& out, const Spec& spec, const char* text) {
     Spec s = spec;
-    s.flags.erase(std::remove_if(s.flags.begin(), s.flags.end(), [](char c) { return c != '-'; }),
-                  s.flags.end());
+    s.flags.erase(std::remove_if(s.flags.begin(), s.flags.end(), [](char c) { return c != '-'; }), s.flags.end());
     appendPrintf(out, specText(s, "", 's'), text);
   }
   static std::int64_t asSigned(const TypeFormatArg& a) {

@@ -32,13 +32,11 @@ namespace {
 constexpr int walkLimit = QZ3IDefinition::dependencyRows;
 
 bool holdsOwnValue(int flags) {
-  return flags == 0 || (flags & (QZ3IDefinition::DEP_SHARED | QZ3IDefinition::DEP_OPTIONAL |
-                                 QZ3IDefinition::DEP_TYPICAL));
+  return flags == 0 ||
+         (flags & (QZ3IDefinition::DEP_SHARED | QZ3IDefinition::DEP_OPTIONAL | QZ3IDefinition::DEP_TYPICAL));
 }
 
-bool followsKey(int flags) {
-  return flags & (QZ3IDefinition::DEP_REQUIRED | QZ3IDefinition::DEP_MIRROR);
-}
+bool followsKey(int flags) { return flags & (QZ3IDefinition::DEP_REQUIRED | QZ3IDefinition::DEP_MIRROR); }
 
 TypeVString& slotOf(TypePanelValue& node, int slot) {
   return slot == 0 ? node.defaultValue : slot == 1 ? node.commitValue : node.applyValue;
@@ -75,8 +73,7 @@ int QZ3IDefinition::locateStyle(TypeStyle style) {
 }
 
 int QZ3IDefinition::locateDependency(TypePanelID id) {
-  if (panelDependency[dependencyPrevious].panelID == id)
-    std::swap(dependencyLast, dependencyPrevious);
+  if (panelDependency[dependencyPrevious].panelID == id) std::swap(dependencyLast, dependencyPrevious);
   if (panelDependency[dependencyLast].panelID == id) return dependencyLast;
   dependencyPrevious = dependencyLast;
   dependencyLast = firstDependencyRow(id);
@@ -117,16 +114,12 @@ int QZ3IDefinition::GetYOffset(TypePanelID id) { return panelProperty[locatePane
 int QZ3IDefinition::GetOWidth(TypePanelID id) { return panelProperty[locatePanel(id)].oWidth; }
 int QZ3IDefinition::GetOHeight(TypePanelID id) { return panelProperty[locatePanel(id)].oHeight; }
 TypeStyle QZ3IDefinition::GetStyle(TypePanelID id) { return panelProperty[locatePanel(id)].style; }
-TypePanelID QZ3IDefinition::GetCirculateUp(TypePanelID id) {
-  return panelProperty[locatePanel(id)].circulateUp;
-}
+TypePanelID QZ3IDefinition::GetCirculateUp(TypePanelID id) { return panelProperty[locatePanel(id)].circulateUp; }
 TypePanelID QZ3IDefinition::GetCirculateDown(TypePanelID id) {
   return panelProperty[locatePanel(id)].circulateDown;
 }
 TypePanelID QZ3IDefinition::GetParent(TypePanelID id) { return panelProperty[locatePanel(id)].parent; }
-TypePanelID QZ3IDefinition::GetAssociate(TypePanelID id) {
-  return panelProperty[locatePanel(id)].associate;
-}
+TypePanelID QZ3IDefinition::GetAssociate(TypePanelID id) { return panelProperty[locatePanel(id)].associate; }
 TypePanelID QZ3IDefinition::GetNext(TypePanelID id) { return panelProperty[locatePanel(id)].next; }
 
 void QZ3IDefinition::SetXOffset(TypePanelID id, int value) { panelProperty[locatePanel(id)].xOffset = value; }

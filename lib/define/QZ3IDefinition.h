@@ -222,10 +222,10 @@ class QZ3IDefinition : public QZ3IMessage {
  public:
   // One task: what it is called, how bad its failure is, which item decides it, its group.
   struct TypeTaskProperty {
-    TypeTaskID taskID;       // the task's key; 0 in the placeholder and the end row
-    int severity;            // -1 critical, -2 moderate, 0 ignorable
-    const char* label;       // string-table key of the display label; may be empty
-    TypePanelID reference;   // the panel item whose values decide the status; 0 = none
+    TypeTaskID taskID;      // the task's key; 0 in the placeholder and the end row
+    int severity;           // -1 critical, -2 moderate, 0 ignorable
+    const char* label;      // string-table key of the display label; may be empty
+    TypePanelID reference;  // the panel item whose values decide the status; 0 = none
     TypeTaskGroup group;
   };
   // How one task runs at one status.
@@ -393,7 +393,7 @@ class QZ3IDefinition : public QZ3IMessage {
     TypeStatus status = 11;
     int hidden = 0;
     std::optional<TypeVString> command;
-    TypeVString maskedCommand;  // set only where the command carries a password
+    TypeVString maskedCommand;           // set only where the command carries a password
     std::vector<std::string> arguments;  // the command's words, each value whole
   };
   // The run-time fields of a response row.
@@ -427,8 +427,8 @@ class QZ3IDefinition : public QZ3IMessage {
   static TypeResponseState responseState[responseRows];
   static TypeTaskCursor taskCursor;
   static TypeTaskCursor groupCursor;
-  static TypeRowMemory taskMemory, commandMemory, packageMemory, packageMappingMemory,
-      responseMemory, responsePackageMappingMemory;
+  static TypeRowMemory taskMemory, commandMemory, packageMemory, packageMappingMemory, responseMemory,
+      responsePackageMappingMemory;
   static TypeVString packageName;
   // End of tasks, commands, packages and responses.
 

@@ -77,9 +77,8 @@ int QZ3IDefinition::locateTask(TypeTaskID task) {
 
 int QZ3IDefinition::locateCommand(TypeCommandCode code) {
   constexpr int end = commandRows - 1;
-  int row = recall(commandMemory, 0, end, [code](int i) {
-    return commandTable[i].code == code && isPlatform(commandTable[i].platform);
-  });
+  int row = recall(commandMemory, 0, end,
+                   [code](int i) { return commandTable[i].code == code && isPlatform(commandTable[i].platform); });
   if (row == end) SetMessage(-1024, code);
   return row;
 }
@@ -189,7 +188,8 @@ void QZ3IDefinition::setCommand(TypeTaskID task, std::initializer_list<TypeForma
   fillCommand(task, taskMapping[mapping].command, args);
 }
 
-void QZ3IDefinition::fillCommand(TypeTaskID task, TypeCommandCode code, std::initializer_list<TypeFormatArg> args) {
+void QZ3IDefinition::fillCommand(TypeTaskID task, TypeCommandCode code,
+                                 std::initializer_list<TypeFormatArg> args) {
   TypeTaskState& state = taskState[locateTask(task)];
   const char* format = commandTable[locateCommand(code)].format;
   state.command = TypeVString(QZ3IFormatter::Format(format, args));
@@ -202,7 +202,8 @@ void QZ3IDefinition::fillCommand(TypeTaskID task, TypeCommandCode code, std::ini
     std::size_t blank = rest.find(' ');
     std::string piece(rest.substr(0, blank));
     state.arguments.push_back(QZ3IFormatter::Format(skipped + piece, args));
-    for (std::size_t at = piece.find("%s"); at != std::string::npos; at = piece.find("%s", at + 2)) skipped += "%.0s";
+    for (std::size_t at = piece.find("%s"); at != std::string::npos; at = piece.find("%s", at + 2))
+      skipped += "%.0s";
     if (blank == std::string_view::npos) break;
     rest.remove_prefix(blank + 1);
   }
@@ -325,11 +326,8 @@ int QZ3IDefinition::CanProceedFailedTask(TypeTaskID task) {
       QZ3ITrace::Log("severity moderate");
       sweepGroup(1);
       return 1;
-    case 0:
-      QZ3ITrace::Log("severity ignore");
-      return 1;
-    default:
-      return 1;
+    case 0: QZ3ITrace::Log("severity ignore"); return 1;
+    default: return 1;
   }
 }
 
@@ -377,7 +375,9 @@ int QZ3IDefinition::locateResponsePackageMapping(const char* keyword) {
                 [key](int i) { return std::strcmp(responsePackageMapping[i].keyword, key) == 0; });
 }
 
-const char* QZ3IDefinition::GetPackageLabel(TypePackageCode code) { return packageProperty[locatePackage(code)].label; }
+const char* QZ3IDefinition::GetPackageLabel(TypePackageCode code) {
+  return packageProperty[locatePackage(code)].label;
+}
 
 char* QZ3IDefinition::GetPackageName(TypePackageCode code) {
   QZ3ITrace::Scope scope("QZ3IDefinition::GetPackageName()");
@@ -401,7 +401,9 @@ TypePackageCode QZ3IDefinition::GetPackageNext(TypePackageCode code) {
   return row < packageMappingRows - 1 ? packageMapping[row + 1].package : 0;
 }
 
-TypeTaskID QZ3IDefinition::GetPackageTask(TypePackageCode code) { return packageMapping[locatePackageMapping(code)].task; }
+TypeTaskID QZ3IDefinition::GetPackageTask(TypePackageCode code) {
+  return packageMapping[locatePackageMapping(code)].task;
+}
 
 TypeResponseCode QZ3IDefinition::GetResponseCode(const char* keyword) {
   if (!keyword) return 0;
@@ -411,13 +413,17 @@ TypeResponseCode QZ3IDefinition::GetResponseCode(const char* keyword) {
   return 0;
 }
 
-const char* QZ3IDefinition::GetResponseLabel(TypeResponseCode code) { return responseProperty[locateResponse(code)].keyword; }
+const char* QZ3IDefinition::GetResponseLabel(TypeResponseCode code) {
+  return responseProperty[locateResponse(code)].keyword;
+}
 
 TypePanelID QZ3IDefinition::GetResponseReference(TypeResponseCode code) {
   return responseProperty[locateResponse(code)].reference;
 }
 
-int QZ3IDefinition::GetResponseLineNumber(TypeResponseCode code) { return responseState[locateResponse(code)].lineNumber; }
+int QZ3IDefinition::GetResponseLineNumber(TypeResponseCode code) {
+  return responseState[locateResponse(code)].lineNumber;
+}
 
 TypeResponseStatus QZ3IDefinition::GetResponseStatus(TypeResponseCode code) {
   return responseState[locateResponse(code)].status;

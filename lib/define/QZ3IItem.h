@@ -185,30 +185,29 @@ constexpr TypePanelID GovernorServiceDefault = 1047, GovernorServiceOK = 1048, G
 // The component dialogs' Select buttons (Deselect, Default, OK, Cancel and Help follow each):
 constexpr TypePanelID ServerDesktopSelect = 94, GatewaySingleSelect = 132, ServerTeamSelect = 166,
                       ServerSiteSelect = 215, GatewayMultiSelect = 264, ServerClusterSelect = 309,
-                      LinkFileManagerSelect = 360, DevKitSelect = 432, MessagesSelect = 513,
-                      DocumentsSelect = 597;
+                      LinkFileManagerSelect = 360, DevKitSelect = 432, MessagesSelect = 513, DocumentsSelect = 597;
 // The owner dialogs' password repetition and buttons (the instance owner's Properties is InstanceProperties):
 constexpr TypePanelID InstanceOwnerAgain = 649, InstanceOwnerDefault = 654, InstanceOwnerOK = 655,
                       InstanceOwnerCancel = 656, InstanceOwnerHelp = 657, AdminOwnerAgain = 677,
                       AdminOwnerProperties = 680, AdminOwnerDefault = 682, AdminOwnerOK = 684,
-                      AdminOwnerCancel = 685, AdminOwnerHelp = 686, FencedUserAgain = 706,
-                      FencedUserDefault = 709, FencedUserOK = 710, FencedUserCancel = 711, FencedUserHelp = 712,
+                      AdminOwnerCancel = 685, AdminOwnerHelp = 686, FencedUserAgain = 706, FencedUserDefault = 709,
+                      FencedUserOK = 710, FencedUserCancel = 711, FencedUserHelp = 712,
                       LinkFileManagerOwnerAgain = 733, LinkFileManagerOwnerProperties = 736,
                       LinkFileManagerOwnerDefault = 738, LinkFileManagerOwnerOK = 739,
                       LinkFileManagerOwnerCancel = 740, LinkFileManagerOwnerHelp = 741,
                       GovernorInstanceOwnerAgain = 962, GovernorInstanceOwnerProperties = 965,
                       GovernorInstanceOwnerDefault = 967, GovernorInstanceOwnerOK = 968,
                       GovernorInstanceOwnerCancel = 969, GovernorInstanceOwnerHelp = 970,
-                      GovernorFencedUserAgain = 990, GovernorFencedUserDefault = 993,
-                      GovernorFencedUserOK = 994, GovernorFencedUserCancel = 995, GovernorFencedUserHelp = 996;
+                      GovernorFencedUserAgain = 990, GovernorFencedUserDefault = 993, GovernorFencedUserOK = 994,
+                      GovernorFencedUserCancel = 995, GovernorFencedUserHelp = 996;
 // The property dialogs' protocol Properties buttons, detected texts and Help:
-constexpr TypePanelID InstanceTcpIpProperties = 763, InstanceTcpIpDetected = 764,
-                      InstanceIpxSpxProperties = 767, InstanceIpxSpxDetected = 768,
-                      InstancePropertiesHelp = 775, AdminTcpIpProperties = 781, AdminTcpIpDetected = 782,
-                      AdminIpxSpxProperties = 785, AdminIpxSpxDetected = 786, AdminPropertiesHelp = 789,
-                      LinkFileManagerTcpIpProperties = 795, LinkFileManagerTcpIpDetected = 796,
-                      LinkFileManagerPropertiesHelp = 799, GovernorInstanceTcpIpProperties = 1019,
-                      GovernorInstanceTcpIpDetected = 1020, GovernorInstancePropertiesHelp = 1025;
+constexpr TypePanelID InstanceTcpIpProperties = 763, InstanceTcpIpDetected = 764, InstanceIpxSpxProperties = 767,
+                      InstanceIpxSpxDetected = 768, InstancePropertiesHelp = 775, AdminTcpIpProperties = 781,
+                      AdminTcpIpDetected = 782, AdminIpxSpxProperties = 785, AdminIpxSpxDetected = 786,
+                      AdminPropertiesHelp = 789, LinkFileManagerTcpIpProperties = 795,
+                      LinkFileManagerTcpIpDetected = 796, LinkFileManagerPropertiesHelp = 799,
+                      GovernorInstanceTcpIpProperties = 1019, GovernorInstanceTcpIpDetected = 1020,
+                      GovernorInstancePropertiesHelp = 1025;
 // The TCP/IP and IPX/SPX dialogs' Default, OK and Help:
 constexpr TypePanelID InstanceTcpIpDefault = 810, InstanceTcpIpOK = 811, InstanceTcpIpHelp = 813,
                       AdminTcpIpDefault = 824, AdminTcpIpOK = 816, AdminTcpIpHelp = 818,
@@ -253,7 +252,8 @@ constexpr TypePanelID GovernorChoice = 875, GovernorAgentNew = 884, GovernorAgen
 // The property dialogs that the owner dialogs open, and their protocol dialogs.
 constexpr TypePanelID InstanceProperties = 744, AdminProperties = 778, LinkFileManagerProperties = 792,
                       GovernorInstanceProperties = 1000;
-constexpr TypePanelID InstanceTcpIp = 802, AdminTcpIp = 815, LinkFileManagerTcpIp = 826, GovernorInstanceTcpIp = 1028;
+constexpr TypePanelID InstanceTcpIp = 802, AdminTcpIp = 815, LinkFileManagerTcpIp = 826,
+                      GovernorInstanceTcpIp = 1028;
 constexpr TypePanelID InstanceIpxSpx = 837, AdminIpxSpx = 856;
 constexpr TypePanelID Help = 1328, HelpOnHelp = 1332;
 // The message dialogs: notice, OK/Cancel, Yes/No, progress and wait.

@@ -144,12 +144,12 @@ bool leadingInteger(const char*& q, long long& out) {
 // One alternative of a rule, as read: its kind and what its call gives.
 struct Alternative {
   enum class Kind { Word, Integer, Real, Pair, String, List, File, Hash, Malformed } kind = Kind::Malformed;
-  std::string_view word;            // a word, as written
-  double lo = 0, hi = 0;            // I() and F()
+  std::string_view word;             // a word, as written
+  double lo = 0, hi = 0;             // I() and F()
   long long min = 0, max = INT_MAX;  // R() (its bounds), S() (the length), L() (the elements)
-  std::string seps;                 // R() and L()
-  CharSet chars, first;             // S()
-  std::string inner;                // L(): the rules of an element
+  std::string seps;                  // R() and L()
+  CharSet chars, first;              // S()
+  std::string inner;                 // L(): the rules of an element
 };
 
 // Reads the next alternative of `r` into `a`; false at the end of the rules. A call written
@@ -213,7 +213,7 @@ bool readAlternative(RuleReader& r, Alternative& a) {
 Outcome judgeInteger(const Alternative& a, const char* v) {
   long long n;
   return wholeInteger(v, n) && a.lo <= static_cast<double>(n) && static_cast<double>(n) <= a.hi ? Outcome::Accept
-                                                                                               : Outcome::Reject;
+                                                                                                : Outcome::Reject;
 }
 
 Outcome judgeReal(const Alternative& a, const char* v) {
@@ -277,8 +277,7 @@ bool matchWord(std::string_view word, std::string_view value) {
     const std::string& part = parts[k];
     bool last = k + 1 == parts.size();
     if (!starBefore[k]) {  // the first part: a prefix
-      if (value.size() < part.size() || !std::equal(part.begin(), part.end(), value.begin(), eqCi))
-        return false;
+      if (value.size() < part.size() || !std::equal(part.begin(), part.end(), value.begin(), eqCi)) return false;
       pos = part.size();
       if (last) return pos == value.size();
       continue;
@@ -310,7 +309,6 @@ std::optional<std::string> literalWord(std::string_view word) {
   }
   return text;
 }
-
 
 // The text of a key of the resource file, formatted with the arguments.
 template <typename... A>
@@ -429,7 +427,8 @@ void allowAll(std::bitset<256>& out) {
 // The text of a rule in words, its alternatives joined by "or"; a malformed alternative, which
 // accepts any value, makes the whole rule read so.
 std::string describeRules(const char* rules) {
-  std::string anyValue = say("L_RULE_WITHOUT", say("L_RULE_ANY").c_str(), listChars(QZ3IRule::unsafeChars).c_str());
+  std::string anyValue =
+      say("L_RULE_WITHOUT", say("L_RULE_ANY").c_str(), listChars(QZ3IRule::unsafeChars).c_str());
   if (!rules) return anyValue;
   std::vector<std::string> parts, words;
   auto flushWords = [&]() {
@@ -489,7 +488,9 @@ void limitOf(const char* rules, QZ3IRule::TypeLimit& limit) {
     limit.length = INT_MAX;
   };
   if (!rules) return any();
-  auto longer = [&limit](long long n) { limit.length = static_cast<int>(std::max<long long>(limit.length, std::min<long long>(n, INT_MAX))); };
+  auto longer = [&limit](long long n) {
+    limit.length = static_cast<int>(std::max<long long>(limit.length, std::min<long long>(n, INT_MAX)));
+  };
   auto digits = [&limit](bool sign) {
     for (char c = '0'; c <= '9'; ++c) limit.chars.set(static_cast<unsigned char>(c));
     if (sign) limit.chars.set('-');

@@ -15,15 +15,15 @@
 // One entry of the keyword table: a base name, the forms it may be written in, and its rules.
 struct TypeKeywordEntry {
   const char* name;
-  int multiple;              // may appear several times in a file
-  const char* rules;         // the value must satisfy one alternative; null: any value
-  const char* excludeRules;  // the value must satisfy none; null: nothing excluded
-  std::uint16_t plain;       // written without a prefix
-  std::uint16_t qz3Prefix;   // "QZ3." (database instance)
-  std::uint16_t adminPrefix; // "ADMIN." (administration server)
-  std::uint16_t rvktPrefix;  // "RVKT." (link-file manager)
-  std::uint16_t ctlsrvPrefix;// "CTLSRV." (control server)
-  std::uint16_t platform;    // platform bits; Linux is 128
+  int multiple;                // may appear several times in a file
+  const char* rules;           // the value must satisfy one alternative; null: any value
+  const char* excludeRules;    // the value must satisfy none; null: nothing excluded
+  std::uint16_t plain;         // written without a prefix
+  std::uint16_t qz3Prefix;     // "QZ3." (database instance)
+  std::uint16_t adminPrefix;   // "ADMIN." (administration server)
+  std::uint16_t rvktPrefix;    // "RVKT." (link-file manager)
+  std::uint16_t ctlsrvPrefix;  // "CTLSRV." (control server)
+  std::uint16_t platform;      // platform bits; Linux is 128
 };
 
 extern const TypeKeywordEntry kwTable[];
@@ -44,8 +44,7 @@ class QZ3IRule : public QZ3IDefinition {
   static constexpr const char* unsafeChars = "'\"`\\$;&|<>\n";
   // The characters of a crypt(3) hash: its alphabet, the '$' between its fields and those of
   // a method's parameters ("rounds=5000").
-  static constexpr const char* hashChars =
-      "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$,=";
+  static constexpr const char* hashChars = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$,=";
 
   // What an input box may take: at most `length` characters, each of `chars`.
   struct TypeLimit {

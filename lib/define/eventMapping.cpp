@@ -61,7 +61,9 @@ constexpr PanelRows componentDialog(TypePanelID id, TypePanelID select, TypeMess
   const TypePanelID okButton = Item::componentButton(select, B::Ok), help = Item::componentButton(select, B::Help);
   PanelRows p = window(id, none, none, own(help), ok);
   for (TypePanelID b = select; b < okButton; ++b) p.add(button(b));
-  return p.add(button(okButton, ok)).add(button(Item::componentButton(select, B::Cancel), leave)).add(button(help));
+  return p.add(button(okButton, ok))
+      .add(button(Item::componentButton(select, B::Cancel), leave))
+      .add(button(help));
 }
 // Each component dialog gives its two window rows and one row a button.
 static_assert(componentDialog(61, 66).count == 8);

@@ -1304,8 +1304,9 @@ constexpr std::size_t ownerDialog(std::array<Row, QZ3IDefinition::panelRows>& ro
     const TypePanelID field = fieldID(k), following = fieldID(k + 1);
     const TypePanelID down = following < afterFields ? following : TypePanelID{afterFields + 1};
     const std::size_t at = n + 2 * static_cast<std::size_t>(f.slot);
-    rows[at] = {field, 0, box ? start : end, k == 0 ? d.top : below(1), box ? 0 : inputWidth, 0, f.style,
-                "", 0, down, field + 1, 0};
+    rows[at] = {
+        field,     0, box ? start : end, k == 0 ? d.top : below(1), box ? 0 : inputWidth, 0, f.style, "", 0, down,
+        field + 1, 0};
     rows[at + 1] = {field + 1, 0, 0, 0, 0, 0, label, f.label, 0, 0, 0, following};
   }
   n += 2 * std::size(ownerFields);

@@ -123,8 +123,8 @@ class QZ3IScreen : public QZ3IDefinition {
   // columns left..right and the rows down to bottom, for a panel of `style` (masked styles
   // give asterisks, a disabled label nothing). Words move whole to the next row; only a word
   // wider than the panel is cut, between characters. No byte lands outside the area.
-  static std::vector<TypeTextCell> placeText(std::string_view text, int x, int y, int left, int right,
-                                             int bottom, TypeStyle style);
+  static std::vector<TypeTextCell> placeText(std::string_view text, int x, int y, int left, int right, int bottom,
+                                             TypeStyle style);
 
   // Window life and keys.
   void Initialize(TypePanelID panel);

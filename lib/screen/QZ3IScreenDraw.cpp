@@ -110,7 +110,7 @@ void QZ3IScreen::populate() {
 }
 
 std::vector<QZ3IScreen::TypeTextCell> QZ3IScreen::placeText(std::string_view text, int x, int y, int left,
-                                                           int right, int bottom, TypeStyle style) {
+                                                            int right, int bottom, TypeStyle style) {
   std::vector<TypeTextCell> cells;
   bool wordsAtSpaces = GetLocaleType() == 0;
   bool masked = magnitude(style) == STYLE_MASKED_INPUT_BOX;

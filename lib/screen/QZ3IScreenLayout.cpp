@@ -249,8 +249,8 @@ void QZ3IScreen::Adjust(TypePanelID dialog, TypePanelID label) {
     longest = widest;
     count = (cells.empty() ? 1 : cells.back().y + 1) + (open ? 1 : 0);
   }
-  int rows = std::max(OBG(ls), OTG(STYLE_BUTTON)) + std::max(IBG(ds), OBG(STYLE_BUTTON)) +
-             std::max(OBG(ls), IBG(ds)) + 4;
+  int rows =
+      std::max(OBG(ls), OTG(STYLE_BUTTON)) + std::max(IBG(ds), OBG(STYLE_BUTTON)) + std::max(OBG(ls), IBG(ds)) + 4;
   count = std::max(1, std::min(count, lines - 2 * dialogMargin - rows));
   // Never narrower than its buttons side by side, a column apart.
   int buttons = -1;

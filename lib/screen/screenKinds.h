@@ -15,9 +15,8 @@ namespace screenKinds {
 
 using D = QZ3IDefinition;
 
-
-constexpr int scrollAll = 99999999;    // a delta past either end of any text
-constexpr int fullSize = 99999999;     // a window width or height meaning the whole terminal
+constexpr int scrollAll = 99999999;     // a delta past either end of any text
+constexpr int fullSize = 99999999;      // a window width or height meaning the whole terminal
 constexpr int readTimeout = 100;        // ms that one idle pass waits for a key
 constexpr int commandReadTimeout = 40;  // ms of one pass while a command runs
 constexpr int escapeKey = 27;           // Escape, which makes the digit after it a function key
@@ -54,11 +53,12 @@ inline bool isFree(TypeStyle s) {
 }
 // The styles that `align` refuses: every control.
 inline bool isControl(TypeStyle s) {
-  return s == D::STYLE_PLAIN || isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX ||
-         s == D::STYLE_GROUP_BOX;
+  return s == D::STYLE_PLAIN || isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX;
 }
 // The styles that a row code places: 30 to 90 and their disabled forms.
-inline bool isPlaced(TypeStyle s) { return isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX; }
+inline bool isPlaced(TypeStyle s) {
+  return isBracketed(s) || isLabel(s) || s == D::STYLE_TEXT_BOX || s == D::STYLE_GROUP_BOX;
+}
 
 inline int OLG(TypeStyle s) { return D::GetOLGutter(s); }
 inline int ORG(TypeStyle s) { return D::GetORGutter(s); }
@@ -96,6 +96,5 @@ inline void pause(long microseconds) {
   while (::nanosleep(&t, &t) != 0) {
   }
 }
-
 
 }  // namespace screenKinds

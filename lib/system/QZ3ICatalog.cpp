@@ -157,7 +157,7 @@ void QZ3ICatalog::readResourceFile(QZ3IIO& resource) {
     TypeVString key;
     for (const char* c = resource.GetToken('"'); *c; ++c)
       if (*c != ' ' && *c != '\n') key += *c;
-    if (resource.IsEOF()) break;  // no opening quote: only white space after the last entry
+    if (resource.IsEOF()) break;                // no opening quote: only white space after the last entry
     TypeVString text = resource.GetToken('"');  // up to the closing quote or the end of file
     if (!key.IsUpper()) SetMessage(-1004, key);
     SetStringCode(key.Print(), text.Print());

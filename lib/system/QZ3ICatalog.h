@@ -6,8 +6,8 @@
 
 #include <nl_types.h>
 
-#include "system/QZ3IIO.h"
 #include "core/TypeVString.h"
+#include "system/QZ3IIO.h"
 
 // A catalogue text that boot-up copies into the string table: the key of a message code,
 // or, where the code is 0, the identifier itself.

@@ -34,8 +34,10 @@ int modeFlags(const char* mode) {
     default: return -1;
   }
   for (const char* m = mode + 1; *m; ++m) {
-    if (*m == 'x') flags |= O_EXCL;
-    else if (!std::strchr("+be", *m)) return -1;
+    if (*m == 'x')
+      flags |= O_EXCL;
+    else if (!std::strchr("+be", *m))
+      return -1;
   }
   return flags;
 }
@@ -171,8 +173,10 @@ int QZ3IIO::Grep(const char* pattern) {
     size_t n;
     while (!rc && (n = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
       window.append(block.data(), n);
-      if (window.find(p) != std::string::npos) rc = 1;
-      else if (window.size() > p.size()) window.erase(0, window.size() - p.size());
+      if (window.find(p) != std::string::npos)
+        rc = 1;
+      else if (window.size() > p.size())
+        window.erase(0, window.size() - p.size());
     }
     if (p.empty()) rc = 1;
   }

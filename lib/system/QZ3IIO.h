@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/TypeVString.h"
-#include "system/TypeHandle.h"
 #include "define/QZ3IMessage.h"
+#include "system/TypeHandle.h"
 
 class QZ3IIO : public QZ3IMessage {
  public:

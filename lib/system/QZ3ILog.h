@@ -2,8 +2,8 @@
 // output on request, and read back whole for display.
 #pragma once
 
-#include "system/QZ3IIO.h"
 #include "core/TypeVString.h"
+#include "system/QZ3IIO.h"
 
 class QZ3ILog : public QZ3IIO {
  public:

@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IDefinition.h"
 #include "define/QZ3IPlatform.h"
+#include "system/QZ3IShell.h"
 
 TypeVString QZ3ISystem::hostString;
 int QZ3ISystem::securityPasswd = 0;

@@ -1,4 +1,5 @@
-/* The instance's listener: binds the instance's TCP port, detaches, and accepts connections until it is stopped. */
+/* The instance's listener: binds the instance's TCP port, detaches, and accepts connections until it is stopped.
+ */
 #include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -38,8 +39,8 @@ int main(int argc, char **argv) {
 
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int on = 1;
-  struct sockaddr_in address = {.sin_family = AF_INET, .sin_port = htons((uint16_t)port),
-                                .sin_addr.s_addr = htonl(INADDR_ANY)};
+  struct sockaddr_in address = {
+      .sin_family = AF_INET, .sin_port = htons((uint16_t)port), .sin_addr.s_addr = htonl(INADDR_ANY)};
   if (listener < 0 || setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
       bind(listener, (struct sockaddr *)&address, sizeof address) != 0 || listen(listener, 16) != 0) {
     fprintf(stderr, "qz3sysc: cannot listen on port %ld: %s\n", port, strerror(errno));
@@ -83,7 +84,8 @@ int main(int argc, char **argv) {
   char greeting[128];
   int length = snprintf(greeting, sizeof greeting, "QZ3 6.1 instance %s\n", instance);
   if (length < 0) length = 0;
-  if ((size_t)length >= sizeof greeting) length = (int)sizeof greeting - 1;  /* a cut greeting, never past the buffer */
+  if ((size_t)length >= sizeof greeting)
+    length = (int)sizeof greeting - 1; /* a cut greeting, never past the buffer */
   for (;;) {
     int connection = accept4(listener, NULL, NULL, SOCK_CLOEXEC);
     if (connection < 0) continue;

@@ -1,4 +1,5 @@
-/* The protocol-configuration library: TCP/IP service entries in the services database, IPX/SPX proposals and checks. */
+/* The protocol-configuration library: TCP/IP service entries in the services database, IPX/SPX proposals and
+ * checks. */
 #include "protocfg.h"
 
 #include <ctype.h>
@@ -266,8 +267,8 @@ static int rewriteServices(const char *name, uint32_t port, const char *instance
         const char *next = memchr(line, '\n', (size_t)(end - line));
         size_t length = next != NULL ? (size_t)(next - line) + 1 : (size_t)(end - line);
         Entry entry;
-        if (parseEntry(line, next != NULL ? length - 1 : length, &entry) && entry.isTcp && entry.lengths[0] == strlen(name) &&
-            memcmp(entry.words[0], name, entry.lengths[0]) == 0) {
+        if (parseEntry(line, next != NULL ? length - 1 : length, &entry) && entry.isTcp &&
+            entry.lengths[0] == strlen(name) && memcmp(entry.words[0], name, entry.lengths[0]) == 0) {
           removed = 1;
         } else {
           memcpy(kept + keptLength, line, length);
@@ -432,8 +433,8 @@ int pcfGenerate(PcfRequest *request, PcfControl *control) {
 
 int pcfVerify(PcfRequest *request, PcfControl *control) {
   if (!checkBlocks(request, control))
-    return PCF_VERIFY_ERROR | (request != NULL && request->family == PCF_FAMILY_IPXSPX ? PCF_IPX_NOT_CONFIGURED
-                                                                                        : PCF_TCP_NAME_TAKEN);
+    return PCF_VERIFY_ERROR |
+           (request != NULL && request->family == PCF_FAMILY_IPXSPX ? PCF_IPX_NOT_CONFIGURED : PCF_TCP_NAME_TAKEN);
   if (request->family == PCF_FAMILY_IPXSPX) {
     PcfIpxFields *ipx = &request->ipx;
     IpxCheck check = {ipx, ipxConfigured() ? 0 : PCF_IPX_NOT_CONFIGURED};

@@ -32,8 +32,8 @@ typedef struct PcfIpxFields {
   char objectName[PCF_OBJECT_NAME_LEN + 1];
   char socketName[PCF_SOCKET_LEN + 1]; /* four hexadecimal digits */
   uint8_t reserved1[22];
-  char userName[PCF_USER_LEN + 1];         /* NetWare user of the bindery registration */
-  char password[PCF_PASSWORD_LEN + 1];     /* that user's NetWare password */
+  char userName[PCF_USER_LEN + 1];     /* NetWare user of the bindery registration */
+  char password[PCF_PASSWORD_LEN + 1]; /* that user's NetWare password */
 } PcfIpxFields;
 
 typedef struct PcfTcpFields {
@@ -44,7 +44,7 @@ typedef struct PcfTcpFields {
 } PcfTcpFields;
 
 typedef struct PcfRequest {
-  uint8_t family;       /* PCF_FAMILY_TCPIP or PCF_FAMILY_IPXSPX */
+  uint8_t family; /* PCF_FAMILY_TCPIP or PCF_FAMILY_IPXSPX */
   uint8_t reserved1[3];
   int32_t socketsInUse; /* IPX/SPX: link to the newest PcfSocketNode, 0 = none (see pcfSetLink) */
   char instanceName[PCF_INSTANCE_LEN + 1];

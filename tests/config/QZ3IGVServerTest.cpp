@@ -96,9 +96,9 @@ TEST_F(GVServerTest, MissingValuesInOrder) {
       {nullptr, "ng1", "0", "db", "ts", "rts", "", "GVS_USE_L_RESULT?"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(server.VerifyName(c.user ? c.user : user.c_str(), c.group, c.number, c.db, c.space, c.result, c.path,
-                                ""),
-              0)
+    EXPECT_EQ(
+        server.VerifyName(c.user ? c.user : user.c_str(), c.group, c.number, c.db, c.space, c.result, c.path, ""),
+        0)
         << c.message;
     EXPECT_STREQ(server.GetVerifyMessage(), c.message);
   }
@@ -174,7 +174,7 @@ TEST_F(GVServerTest, ExistingServerServiceFromTheListing) {
   QZ3IInstance::SetReleaseDirectory(release.c_str());
   for (const auto& row : rows) {
     std::string list = dir.Write("release/instance/xgvlist", std::string("#!/bin/sh\nprintf '") + row.listing +
-                                                                  "'\nexit " + std::to_string(row.status) + "\n");
+                                                                 "'\nexit " + std::to_string(row.status) + "\n");
     ::chmod(list.c_str(), 0755);
     EXPECT_EQ(server.XGVServerExists(), row.status == 0) << row.listing;
     EXPECT_STREQ(server.ServerService(), row.service) << row.listing;

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "system/QZ3ISystem.h"
 #include "config/QZ3IInstance.h"
 #include "define/QZ3IMessage.h"
 #include "support/PrivateServices.h"
+#include "system/QZ3ISystem.h"
 
 namespace {
 
@@ -26,9 +26,10 @@ class InstanceProtocols : public ::testing::Test {
     QZ3IMessage::SetStringCode("MSPPT_I_L_PORTNUM", "Port number");
     ASSERT_EQ(QZ3IProtocol::IsTCPRunning(), 1);
   }
-  PrivateServices services{"ftp\t\t21/tcp\n"
-                           "qz3svc2\t\t50000/tcp\n"
-                           "QZ3_qz3tbus\t60099/tcp\n"};
+  PrivateServices services{
+      "ftp\t\t21/tcp\n"
+      "qz3svc2\t\t50000/tcp\n"
+      "QZ3_qz3tbus\t60099/tcp\n"};
 };
 
 const TypeIpxValues goodIpx{"87A2", "*", "*", 0, "", ""};

@@ -3,8 +3,8 @@
 // refusal of every character that could change a command line.
 #include "config/QZ3IInstance.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/QZ3ITrace.h"
 #include "support/TempDir.h"
 #include "system/QZ3ICommandEnvironment.h"
 #include "system/QZ3IShell.h"
 #include "system/QZ3ISystem.h"
-#include "core/QZ3ITrace.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ class InstanceTest : public ::testing::Test {
     ::mkdir(dir.Path("instance").c_str(), 0755);
     for (const char* tool : {"grep", "cut"}) {
       std::string real = std::string("/usr/bin/") + tool;
-      script("bin/" + std::string(tool), "echo \"" + std::string(tool) + " $*\" >>" + dir.Path("ran") + "\nexec " +
-                                             real + " \"$@\"\n");
+      script("bin/" + std::string(tool),
+             "echo \"" + std::string(tool) + " $*\" >>" + dir.Path("ran") + "\nexec " + real + " \"$@\"\n");
     }
     // The name service's look-up: the local files, reached as the NIS tools would.
     script("bin/ypmatch", "echo \"ypmatch $*\" >>" + dir.Path("ran") +
@@ -80,8 +80,8 @@ class InstanceTest : public ::testing::Test {
   // The listing tools answer with these names (one a line) and success.
   void listInstances(const std::string& names) {
     for (const char* tool : {"qz3ilist", "mgsilist", "rvktlist"})
-      script(std::string("instance/") + tool, "echo \"" + std::string(tool) + "\" >>" + dir.Path("ran") +
-                                                  "\nprintf '" + names + "'\n");
+      script(std::string("instance/") + tool,
+             "echo \"" + std::string(tool) + "\" >>" + dir.Path("ran") + "\nprintf '" + names + "'\n");
   }
   std::string ran() { return TempDir::Read(dir.Path("ran")); }
   void forgetRan() { dir.Write("ran", ""); }
@@ -161,17 +161,17 @@ TEST_F(InstanceTest, NewOwnerChecks) {
     const char* message;
   } cases[] = {
       {"qz3tnew", "99", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},
-      {"qz3tnew", "0", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},        // in use, and too small
-      {"qz3tnew", "12x", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},      // not a number
+      {"qz3tnew", "0", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},    // in use, and too small
+      {"qz3tnew", "12x", 1, "qz3tgrp", "", 1, 0, "QZI1651E"},  // not a number
       {"qz3tnew", "", 0, "qz3tgrp", "", 1, 0, "The field 'User ID' must not be empty."},
-      {"qz3tnew9c", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},       // nine characters
+      {"qz3tnew9c", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},  // nine characters
       {"qz3tnew", "", 1, "", "", 1, 0, "The field 'Group name' must not be empty."},
       {"qz3tnew", "", 1, "qz3tgrp", "", 0, 0, "The field 'Group ID' must not be empty."},
-      {"qz3tnew", "", 1, "qz3tgrp", "99", 1, 0, "QZI1663E"},       // not an ID for a new group
+      {"qz3tnew", "", 1, "qz3tgrp", "99", 1, 0, "QZI1663E"},  // not an ID for a new group
       {"qz3tnew", "", 1, "qz3tgrp", "1x", 1, 0, "QZI1663E"},
-      {"qz3tnew", "", 1, "qz3tgrp", "0", 1, 0, "QZI1663E"},        // in use, but too small first
-      {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1665E"},       // nine characters
-      {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1664E"},           // an existing group's other ID
+      {"qz3tnew", "", 1, "qz3tgrp", "0", 1, 0, "QZI1663E"},   // in use, but too small first
+      {"qz3tnew", "", 1, "qz3tgrp9c", "", 1, 0, "QZI1665E"},  // nine characters
+      {"qz3tnew", "", 1, "root", "5", 1, 0, "QZI1664E"},      // an existing group's other ID
       // Names that useradd and groupadd refuse, refused before the run begins.
       {"qz3t:new", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},
       {"qz3t,new", "", 1, "qz3tgrp", "", 1, 0, "QZI1652E"},
@@ -187,7 +187,8 @@ TEST_F(InstanceTest, NewOwnerChecks) {
     EXPECT_EQ(instance.VerifyName(c.user, c.uid, c.uidMayBeEmpty, c.group, c.gid, c.gidMayBeGenerated, "", "", ""),
               c.result)
         << c.user << " " << c.uid << " " << c.group << " " << c.gid;
-    EXPECT_STREQ(instance.GetVerifyMessage(), c.message) << c.user << " " << c.uid << " " << c.group << " " << c.gid;
+    EXPECT_STREQ(instance.GetVerifyMessage(), c.message)
+        << c.user << " " << c.uid << " " << c.group << " " << c.gid;
   }
 }
 
@@ -602,16 +603,16 @@ TEST_F(InstanceTest, ExistenceOfEachType) {
 }
 
 TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
-  const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n", "\r",
-                                 "*", "?", "[", "]", "~"};
+  const std::string refused[] = {" ", "\t", "'",  "\"", "`", "\\", "$", ";", "&", "|",
+                                 "<", ">",  "\n", "\r", "*", "?",  "[", "]", "~"};
   // Each field with its expected message; the others hold valid values.
   enum Field { userName, userId, groupName, groupId, home, shortUser, shortGroup, mustExist };
   struct Case {
     Field field;
     const char* message;
   } cases[] = {
-      {userName, "QZI1652E"},  {userId, "QZI1651E"},    {groupName, "QZI1665E"}, {groupId, "QZI1663E"},
-      {home, "QZI1654E"},      {shortUser, "QZI1652E"}, {shortGroup, "QZI1665E"}, {mustExist, "QZI1652E"},
+      {userName, "QZI1652E"}, {userId, "QZI1651E"},    {groupName, "QZI1665E"},  {groupId, "QZI1663E"},
+      {home, "QZI1654E"},     {shortUser, "QZI1652E"}, {shortGroup, "QZI1665E"}, {mustExist, "QZI1652E"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> values;
@@ -632,9 +633,7 @@ TEST_F(InstanceTest, RefusedCharactersStopEveryFieldBeforeAnyCommandRuns) {
         case shortGroup:
           result = instance.VerifyName(pick(shortUser, "qz3tnew").c_str(), pick(shortGroup, "qz3tgrp").c_str());
           break;
-        case mustExist:
-          result = instance.VerifyName(value.c_str(), 1);
-          break;
+        case mustExist: result = instance.VerifyName(value.c_str(), 1); break;
         default:
           result = instance.VerifyName(pick(userName, "qz3tnew").c_str(), pick(userId, "4711").c_str(), 1,
                                        pick(groupName, "qz3tgrp").c_str(), pick(groupId, "4711").c_str(), 1,
@@ -820,7 +819,8 @@ TEST_F(InstanceTest, RealAccountsInTheSandbox) {
   instance.Initialize(QZ3IInstance::INSTANCE_DATABASE);
   EXPECT_EQ(instance.VerifyName("qz3tnew", "99", 1, "qz3tng", "", 1, "", "", ""), 0);
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");
-  EXPECT_EQ(instance.VerifyName("qz3tnew", "100", 1, "qz3tng", "", 1, "", "", ""), 1) << instance.GetVerifyMessage();
+  EXPECT_EQ(instance.VerifyName("qz3tnew", "100", 1, "qz3tng", "", 1, "", "", ""), 1)
+      << instance.GetVerifyMessage();
   EXPECT_STREQ(instance.GetOwner().GetUID(), "100");
   EXPECT_EQ(instance.VerifyName("qz3tnew", "4710", 1, "qz3tng", "", 1, "", "", ""), 0);  // in use
   EXPECT_STREQ(instance.GetVerifyMessage(), "QZI1651E");

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ISelection.h"
+#include "support/TempDir.h"
 
 using P = QZ3IProduct;
 
@@ -239,7 +239,8 @@ TEST_F(Product, PrepareTasksImpliesTheEnglishLibraryAndFollowsEveryItem) {
 TEST_F(Product, EveryDocumentationLanguageInstallsEachLocaleOnce) {
   P::SetCommitValue(12, "/cdrom/");
   for (TypePanelID id = 525; id <= 595; id += 2) P::SelectCommitValue(id);
-  for (TypePanelID id : {64, 447, 449}) P::SelectCommitValue(id);  // the control centre; English and French messages
+  for (TypePanelID id : {64, 447, 449})
+    P::SelectCommitValue(id);  // the control centre; English and French messages
   product.PrepareTasks();
   product.PrepareCommands();
 
@@ -261,13 +262,11 @@ TEST_F(Product, EveryDocumentationLanguageInstallsEachLocaleOnce) {
   std::vector<std::string> commands;
   for (TypeTaskID task = 1050; task <= 1085; ++task)
     if (*P::GetCommand(task)) commands.push_back(P::GetCommand(task));
-  EXPECT_EQ(commands, (std::vector<std::string>{"/usr/ZALqz3/V6.1/doc/qz3insthtml en_US",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml fr_FR",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml de_DE",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml es_ES",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml it_IT",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml pt_BR",
-                                                "/usr/ZALqz3/V6.1/doc/qz3insthtml ja_JP.ujis"}));
+  EXPECT_EQ(commands, (std::vector<std::string>{
+                          "/usr/ZALqz3/V6.1/doc/qz3insthtml en_US", "/usr/ZALqz3/V6.1/doc/qz3insthtml fr_FR",
+                          "/usr/ZALqz3/V6.1/doc/qz3insthtml de_DE", "/usr/ZALqz3/V6.1/doc/qz3insthtml es_ES",
+                          "/usr/ZALqz3/V6.1/doc/qz3insthtml it_IT", "/usr/ZALqz3/V6.1/doc/qz3insthtml pt_BR",
+                          "/usr/ZALqz3/V6.1/doc/qz3insthtml ja_JP.ujis"}));
 
   // Packages: English messages have no file here and are not available; the French ones are.
   EXPECT_EQ(P::GetTaskStatus(133), 11);
@@ -282,7 +281,8 @@ TEST_F(Product, EveryDocumentationLanguageInstallsEachLocaleOnce) {
   product.PrepareTasks();
   EXPECT_EQ(P::GetTaskStatus(1072), 2);
   EXPECT_EQ(product.GetSharedTask(1072), 0);
-  for (TypeTaskID task = 100; task != 1009; task = P::GetTaskNext(task)) EXPECT_EQ(product.IsUnavailable(task), 0) << task;
+  for (TypeTaskID task = 100; task != 1009; task = P::GetTaskNext(task))
+    EXPECT_EQ(product.IsUnavailable(task), 0) << task;
 }
 
 TEST_F(Product, PrepareCommandsFillsInEachTaskForItsStatus) {
@@ -448,7 +448,8 @@ TEST_F(LoggedCommand, InSandboxThePackageOfTheClientInstallsAndIsRemoved) {
 }
 
 TEST_F(Product, AProductIsOfferedByItsMarkFileAlone) {
-  P::SetPackageLists("qz3cliv61-6.1.0-60.i386.rpm\nqz3prod.SERVER_SITE\nqz3prod.GOVERNOR_SERVERX\nxqz3prod.SERVER_CLUSTER\n", "");
+  P::SetPackageLists(
+      "qz3cliv61-6.1.0-60.i386.rpm\nqz3prod.SERVER_SITE\nqz3prod.GOVERNOR_SERVERX\nxqz3prod.SERVER_CLUSTER\n", "");
   EXPECT_EQ(product.IsProductOffered(P::PRODUCT_SERVER_SITE), 1);
   EXPECT_EQ(product.IsProductOffered(P::PRODUCT_GOVERNOR_SERVER), 0);  // the whole line is the mark
   EXPECT_EQ(product.IsProductOffered(P::PRODUCT_SERVER_CLUSTER), 0);

@@ -6,21 +6,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "define/QZ3IMessage.h"
 #include "support/PrivateServices.h"
 #include "system/QZ3ISystem.h"
-#include "define/QZ3IMessage.h"
 
 namespace {
 
 class QZ3IProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override { p.Register("qz3inst"); }
-  PrivateServices world{"# services\n"
-                        "ftp\t\t21/tcp\n"
-                        "qz3svc2\t\t50000/tcp\n"
-                        "twice\t\t50100/tcp\n"
-                        "twice\t\t50101/tcp\n"
-                        "abcdefghijklmn\t50200/tcp\n"};
+  PrivateServices world{
+      "# services\n"
+      "ftp\t\t21/tcp\n"
+      "qz3svc2\t\t50000/tcp\n"
+      "twice\t\t50100/tcp\n"
+      "twice\t\t50101/tcp\n"
+      "abcdefghijklmn\t50200/tcp\n"};
   TempDir& dir = world.dir;
   const std::string& services = world.path;
   QZ3IProtocol p;
@@ -54,14 +55,14 @@ TEST_F(QZ3IProtocolTest, VerifyResults) {
     const char* message;
     int isNew;
   } cases[] = {
-      {"qz3inst", "50010", 1, "", 1},         // both free: a new entry
+      {"qz3inst", "50010", 1, "", 1},          // both free: a new entry
       {"qz3svc2", "50000", 1, "", 0},          // the entry exists with these values
       {"qz3svc2", "50001", 0, "QZI1701E", 1},  // name taken with another port
-      {"other", "50000", 0, "QZI1702E", 1},   // port taken by another name
-      {"other", "70000", 0, "QZI1702E", 1},   // out of range
-      {"twice", "50100", 0, "QZI1701E", 0},   // result 9: exists, and the name also elsewhere
-      {"abcdefghijklmn", "50200", 1, "", 0},  // the longest name the rule takes (an entry already)
-      {"qz3inst", "1024", 1, "", 1},          // the lowest port it takes
+      {"other", "50000", 0, "QZI1702E", 1},    // port taken by another name
+      {"other", "70000", 0, "QZI1702E", 1},    // out of range
+      {"twice", "50100", 0, "QZI1701E", 0},    // result 9: exists, and the name also elsewhere
+      {"abcdefghijklmn", "50200", 1, "", 0},   // the longest name the rule takes (an entry already)
+      {"qz3inst", "1024", 1, "", 1},           // the lowest port it takes
   };
   for (const auto& c : cases) {
     QZ3IProtocol q;
@@ -87,7 +88,7 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   // clang-format off
   for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb",
                           "s*", "s?", "s[ab]", "~svc", "abcdefghijklmnopqrst", "abcdefghijklmno", "#svc"}) {
-  // clang-format on
+    // clang-format on
     QZ3IProtocol q;
     q.Register("qz3inst");
     q.SelectTCP();

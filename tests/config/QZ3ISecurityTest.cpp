@@ -5,24 +5,23 @@
 #include <crypt.h>
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include <grp.h>
 #include <sys/stat.h>
+#include "support/TempDir.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
-#include "core/QZ3ICpuMeter.h"
-#include "core/QZ3ITrace.h"
-#include "support/PrivateSwap.h"
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "core/QZ3ICpuMeter.h"
+#include "core/QZ3ITrace.h"
+#include "support/PrivateSwap.h"
 
 QZ3_PRIVATE_SWAP;
 
 namespace {
-
 
 int sh(const std::string& line) { return std::system(line.c_str()); }
 
@@ -150,7 +149,7 @@ TEST_F(QZ3ISecurityTest, CreatesGroupUserAndPassword) {
 // kinds, which the benchmark reports apart from the rest of the installer's own CPU time.
 TEST_F(QZ3ISecurityTest, TheCpuMeterCountsLookUpsAndTheHash) {
   QZ3ICpuMeter::SwitchOn();
-  QZ3ISecurity s("qz3tusr");  // the user, by name
+  QZ3ISecurity s("qz3tusr");   // the user, by name
   s.RegisterGroup("qz3tgrp");  // the group, by name
   EXPECT_EQ(s.IsNewUID("4321"), 1);
   EXPECT_EQ(s.IsNewGID("4321"), 1);
@@ -158,7 +157,7 @@ TEST_F(QZ3ISecurityTest, TheCpuMeterCountsLookUpsAndTheHash) {
   EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::hashing), 0);
   s.SetPassword("password14chars");
   ASSERT_EQ(s.CreateGroup(), 1);
-  ASSERT_EQ(s.CreateUser(), 1);  // looks the new user up
+  ASSERT_EQ(s.CreateUser(), 1);      // looks the new user up
   ASSERT_EQ(s.CreatePassword(), 1);  // finds the user's shadow line
   EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::accountLookUps), 6);
   EXPECT_EQ(QZ3ICpuMeter::Spans(QZ3ICpuMeter::hashing), 1);
@@ -433,7 +432,8 @@ TEST_F(QZ3ISecurityTest, AGivenHashIsWrittenAsItStands) {
 
   // Refused: the account file stays as it is.
   const std::string shadow = TempDir::Read("/etc/shadow");
-  for (const char* bad : {"$1$abcdefgh$abcdefghijklmnopqrstuv", "abJnggxhB/yWI", "$6$salt$tooshort", "$y$j9T$x:y"}) {
+  for (const char* bad :
+       {"$1$abcdefgh$abcdefghijklmnopqrstuv", "abJnggxhB/yWI", "$6$salt$tooshort", "$y$j9T$x:y"}) {
     QZ3ISecurity again("qz3tusr2");
     ASSERT_EQ(again.IsNewUser(), 1);
     again.SetPasswordHash(bad);

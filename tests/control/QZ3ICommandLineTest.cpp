@@ -28,7 +28,8 @@ std::string Content(std::FILE* f) {
 
 Call Handle(std::vector<const char*> args) {
   args.insert(args.begin(), "./qz3rspsetup");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose),
+      err(std::tmpfile(), std::fclose);
   int status = QZ3ICommandLine::Handle("qz3rspsetup", "Installs QZ3.", static_cast<int>(args.size()), args.data(),
                                        out.get(), err.get());
   return {status, Content(out.get()), Content(err.get())};
@@ -92,10 +93,10 @@ struct Parsed {
 
 Parsed ParseChecker(std::vector<const char*> args, int takes) {
   args.insert(args.begin(), "./qz3rspcheck");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
-  QZ3ICommandLine::Arguments given = QZ3ICommandLine::Parse("qz3rspcheck", "Checks.", takes,
-                                                            static_cast<int>(args.size()), args.data(), out.get(),
-                                                            err.get());
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose),
+      err(std::tmpfile(), std::fclose);
+  QZ3ICommandLine::Arguments given = QZ3ICommandLine::Parse(
+      "qz3rspcheck", "Checks.", takes, static_cast<int>(args.size()), args.data(), out.get(), err.get());
   return {given, Content(out.get()), Content(err.get())};
 }
 
@@ -121,15 +122,15 @@ TEST(QZ3ICommandLine, FileAndOptionsInAnyOrder) {
   // The same whether getopt is asked to stop at the first file or not.
   for (bool posixly : {false, true}) {
     if (posixly) ::setenv("POSIXLY_CORRECT", "1", 1);
-  for (const Case& k : cases) {
-    Parsed p = ParseChecker(k.args, checker);
-    std::string what = std::string(posixly ? "POSIXLY_CORRECT " : "") + (k.args.empty() ? "(none)" : k.args[0]);
-    EXPECT_EQ(p.given.status, QZ3ICommandLine::run) << what << p.err;
-    EXPECT_EQ(p.given.file ? std::string(p.given.file) : "(none)", k.file ? k.file : "(none)") << what;
-    EXPECT_EQ(p.given.trial, k.trial) << what;
-    EXPECT_EQ(p.given.json, k.json) << what;
-    EXPECT_EQ(p.out + p.err, "") << what;
-  }
+    for (const Case& k : cases) {
+      Parsed p = ParseChecker(k.args, checker);
+      std::string what = std::string(posixly ? "POSIXLY_CORRECT " : "") + (k.args.empty() ? "(none)" : k.args[0]);
+      EXPECT_EQ(p.given.status, QZ3ICommandLine::run) << what << p.err;
+      EXPECT_EQ(p.given.file ? std::string(p.given.file) : "(none)", k.file ? k.file : "(none)") << what;
+      EXPECT_EQ(p.given.trial, k.trial) << what;
+      EXPECT_EQ(p.given.json, k.json) << what;
+      EXPECT_EQ(p.out + p.err, "") << what;
+    }
   }
   ::unsetenv("POSIXLY_CORRECT");
 }
@@ -157,8 +158,9 @@ TEST(QZ3ICommandLine, WhatAProgramDoesNotTakeIsAUsageError) {
     Parsed p = ParseChecker(k.args, k.takes);
     EXPECT_EQ(p.given.status, QZ3ICommandLine::statusUsage) << k.named;
     EXPECT_EQ(p.out, "") << k.named;
-    EXPECT_EQ(p.err.rfind(std::string("qz3rspcheck: unexpected argument \"") + k.named + "\"\nusage: qz3rspcheck ", 0),
-              0u)
+    EXPECT_EQ(
+        p.err.rfind(std::string("qz3rspcheck: unexpected argument \"") + k.named + "\"\nusage: qz3rspcheck ", 0),
+        0u)
         << p.err;
   }
 }
@@ -178,8 +180,10 @@ TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
   using C = QZ3ICommandLine;
   auto parse = [](int takes, std::vector<const char*> args) {
     args.insert(args.begin(), "./qz3rspcheck");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
-    C::Arguments given = C::Parse("qz3rspcheck", "", takes, static_cast<int>(args.size()), args.data(), out.get(), err.get());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose),
+        err(std::tmpfile(), std::fclose);
+    C::Arguments given =
+        C::Parse("qz3rspcheck", "", takes, static_cast<int>(args.size()), args.data(), out.get(), err.get());
     return std::make_pair(given, Content(err.get()));
   };
   const int checker = C::takesFile | C::takesTrial | C::takesJson | C::takesRemove;
@@ -188,7 +192,7 @@ TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
     std::vector<const char*> args;
     int status;
     bool remove;
-    const char* file;  // nullptr: none
+    const char* file;   // nullptr: none
     const char* named;  // the argument a usage error names
   } cases[] = {
       {C::takesRemove, {"--remove"}, C::run, true, nullptr, ""},
@@ -216,6 +220,8 @@ TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
   // The usage names the removal.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> usage(std::tmpfile(), std::fclose);
   C::PrintUsage(usage.get(), "qz3rspsetup", "Installs QZ3.", C::takesRemove);
-  EXPECT_EQ(Content(usage.get()).rfind("usage: qz3rspsetup --remove [RECEIPT]\n       qz3rspsetup [--help | --version]\n", 0), 0u)
+  EXPECT_EQ(Content(usage.get())
+                .rfind("usage: qz3rspsetup --remove [RECEIPT]\n       qz3rspsetup [--help | --version]\n", 0),
+            0u)
       << Content(usage.get());
 }

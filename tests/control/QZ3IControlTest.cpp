@@ -2,8 +2,8 @@
 // clean-up order, and the summary and status reports.
 #include "control/QZ3IControl.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
-#include "support/PrivateSwap.h"
-#include "system/QZ3ILog.h"
-#include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
 #include "define/QZ3ITask.h"
+#include "support/PrivateSwap.h"
+#include "support/TempDir.h"
+#include "system/QZ3ILog.h"
+#include "system/QZ3IShell.h"
 
 QZ3_PRIVATE_SWAP;
 
@@ -120,8 +120,8 @@ TEST(QZ3IControlSignals, CaughtUnlessStartedIgnored) {
     int signal;
     void (*inherited)(int);
     bool caught;
-  } cases[] = {{SIGHUP, SIG_DFL, true},  {SIGHUP, SIG_IGN, false}, {SIGPIPE, SIG_DFL, true},
-               {SIGPIPE, SIG_IGN, false}, {SIGTERM, SIG_DFL, true},  {SIGTERM, SIG_IGN, true}};
+  } cases[] = {{SIGHUP, SIG_DFL, true},   {SIGHUP, SIG_IGN, false}, {SIGPIPE, SIG_DFL, true},
+               {SIGPIPE, SIG_IGN, false}, {SIGTERM, SIG_DFL, true}, {SIGTERM, SIG_IGN, true}};
   for (const auto& c : cases) {
     ::signal(c.signal, c.inherited);
     QZ3IControl::CatchTermination();
@@ -412,9 +412,10 @@ TEST_F(MetaTest, FailedUserRemovalIsLogged) {
   ASSERT_EQ(control.Meta(102), 0);
   size_t size = TempDir::Read(log).size();
   // The owner's process must run as the owner before userdel looks for it.
-  ASSERT_EQ(sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 & "
-               "for i in $(seq 500); do pgrep -u qz3tinst -x sleep >/dev/null && exit 0; sleep 0.01; done; exit 1"),
-            0);
+  ASSERT_EQ(
+      sh("setpriv --reuid=qz3tinst --regid=qz3tgrp --clear-groups sleep 30 </dev/null >/dev/null 2>&1 & "
+         "for i in $(seq 500); do pgrep -u qz3tinst -x sleep >/dev/null && exit 0; sleep 0.01; done; exit 1"),
+      0);
   EXPECT_EQ(control.Meta(131), 16);
   std::string text = TempDir::Read(log).substr(size);
   EXPECT_NE(text.find("Command:\n\nuserdel qz3tinst\n"), std::string::npos) << text;
@@ -538,8 +539,8 @@ class ReportTest : public ::testing::Test {
     QZ3IDefinition::ClearPanelValue();
   }
   static QZ3IInstance& instance(TypeInstance type) {
-    QZ3IInstance* all[] = {&QZ3IControl::Instance, &QZ3IControl::InstanceUDF, &QZ3IControl::AdminServer,
-                           &QZ3IControl::FileRef,  &QZ3IControl::TLV,         &QZ3IControl::GVAgent,
+    QZ3IInstance* all[] = {&QZ3IControl::Instance,    &QZ3IControl::InstanceUDF, &QZ3IControl::AdminServer,
+                           &QZ3IControl::FileRef,     &QZ3IControl::TLV,         &QZ3IControl::GVAgent,
                            &QZ3IControl::GVServerUse, &QZ3IControl::GVServerNew, &QZ3IControl::GVServerUDF};
     return *all[type - 1];
   }
@@ -555,7 +556,8 @@ class ReportTest : public ::testing::Test {
   }
   static int indentOf(const std::vector<std::string>& all, const std::string& key) {
     for (const std::string& l : all)
-      if (l.find(key) != std::string::npos && l.find_first_not_of(' ') == l.find(key)) return static_cast<int>(l.find(key));
+      if (l.find(key) != std::string::npos && l.find_first_not_of(' ') == l.find(key))
+        return static_cast<int>(l.find(key));
     return -1;
   }
   QZ3IControl control;
@@ -605,7 +607,8 @@ TEST_F(ReportTest, FencedUserBeforeTheInstanceAtTheSameIndentation) {
 // language that goes with the library of its locale shows that task's outcome.
 TEST_F(ReportTest, DocumentationNotAvailableAndInstalledWithItsLibrary) {
   QZ3IDefinition::SetPlatform(128);  // Linux: its package names
-  for (TypePanelID id : {525, 539, 64}) QZ3IDefinition::SelectCommitValue(id);  // English, Korean; the control centre
+  for (TypePanelID id : {525, 539, 64})
+    QZ3IDefinition::SelectCommitValue(id);  // English, Korean; the control centre
   QZ3IProduct product;
   product.PrepareTasks();
   auto has = [](const std::vector<std::string>& all, const std::string& label, const std::string& value) {
@@ -697,7 +700,8 @@ TEST(QZ3IControlRecord, NeitherPasswordNorHashIsRecorded) {
   QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
   instance.Register("qz3inst1");
   ASSERT_EQ(instance.GetOwner().IsNewUser(), 1);
-  const char* hash = "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..";
+  const char* hash =
+      "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..";
   instance.GetOwner().SetPassword("Inst1.pw9");
   instance.GetOwner().SetPasswordHash(hash);
   QZ3IDefinition::SetApplyValue(Item::InstanceOwner.password, "Inst1.pw9");

@@ -31,7 +31,8 @@ class Receipt : public testing::Test {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return "none";
     char text[16];
-    std::snprintf(text, sizeof text, "%o %d", static_cast<unsigned>(st.st_mode & 07777), static_cast<int>(st.st_uid));
+    std::snprintf(text, sizeof text, "%o %d", static_cast<unsigned>(st.st_mode & 07777),
+                  static_cast<int>(st.st_uid));
     return text;
   }
   std::string base, dir;
@@ -53,7 +54,8 @@ TEST_F(Receipt, IsMadeAfreshPrivateAndNamedByItsTime) {
   ASSERT_TRUE(second.Create(dir, "20270103T234512Z", why)) << why;
   EXPECT_EQ(second.path, dir + "/20270103T234512Z-03.json");
   EXPECT_EQ(mode(base + "/target"), "none");
-  EXPECT_EQ(QZ3IReceipt::List(dir), (std::vector<std::string>{"20270103T234512Z-01.json", "20270103T234512Z-03.json"}));
+  EXPECT_EQ(QZ3IReceipt::List(dir),
+            (std::vector<std::string>{"20270103T234512Z-01.json", "20270103T234512Z-03.json"}));
 
   QZ3IReceipt read;
   ASSERT_TRUE(read.Read(first.path, why)) << why;
@@ -109,8 +111,9 @@ TEST(ReceiptName, IsTheTimeAndASequence) {
   struct Case {
     const char* name;
     int is;
-  } cases[] = {{"20270103T234512Z-01.json", 1}, {"20270103T234512Z-1.json", 0}, {"20270103T234512Z.json", 0},
-               {"2027010xT234512Z-01.json", 0}, {".20270103T234512Z-01.json.new", 0}, {"../20270103T2345Z-01.json", 0}};
+  } cases[] = {{"20270103T234512Z-01.json", 1},      {"20270103T234512Z-1.json", 0},
+               {"20270103T234512Z.json", 0},         {"2027010xT234512Z-01.json", 0},
+               {".20270103T234512Z-01.json.new", 0}, {"../20270103T2345Z-01.json", 0}};
   for (const Case& c : cases) EXPECT_EQ(QZ3IReceipt::IsReceiptName(c.name), c.is) << c.name;
 }
 

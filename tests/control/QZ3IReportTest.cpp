@@ -56,8 +56,8 @@ TEST_F(ReportTest, ValuesEndAtColumn66) {
     std::string label, value, expected;
   } cases[] = {
       {2, "L_INSTANCE", "qz3inst", "  Instance name" + std::string(43, ' ') + " qz3inst"},
-      {0, std::string(64, 'a'), "b", std::string(64, 'a') + " b"},                // just fits
-      {0, std::string(65, 'a'), "b", std::string(61, 'a') + "... b"},             // one too many
+      {0, std::string(64, 'a'), "b", std::string(64, 'a') + " b"},     // just fits
+      {0, std::string(65, 'a'), "b", std::string(61, 'a') + "... b"},  // one too many
       {4, std::string(80, 'L'), "value", "    " + std::string(53, 'L') + "... value"},
       {0, "label", "", "label" + std::string(60, ' ') + " "},
   };
@@ -76,7 +76,7 @@ TEST_F(ReportTest, DoubleByteCharactersCountTwoColumnsAndAreNeverSplit) {
   QZ3IMessage::SetLocaleType(2);  // EUC-JP
   std::string wide;
   for (int i = 0; i < 10; ++i) wide += "\xA4\xA2";  // 10 characters, 20 columns
-  std::string ss3 = "\x8F\xA1\xA1";                  // a three-byte character, 2 columns
+  std::string ss3 = "\x8F\xA1\xA1";                 // a three-byte character, 2 columns
   struct Case {
     std::string label, value;
     size_t labelBytesKept;  // of the label's leading bytes, for cut lines

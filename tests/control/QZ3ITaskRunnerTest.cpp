@@ -156,8 +156,10 @@ TEST_P(TaskRunner, RunsOneTask) {
   EXPECT_EQ(QZ3ITaskRunner::RunNext(face), c.step);
 
   bool ran = !c.endingBefore && (c.kind == Kind::Command || c.kind == Kind::Meta);
-  EXPECT_EQ(face.commands, c.kind == Kind::Command && ran ? std::vector<TypeTaskID>{c.task} : std::vector<TypeTaskID>{});
-  EXPECT_EQ(face.metas, c.kind == Kind::Meta && ran ? std::vector<TypeMetaCode>{meta} : std::vector<TypeMetaCode>{});
+  EXPECT_EQ(face.commands,
+            c.kind == Kind::Command && ran ? std::vector<TypeTaskID>{c.task} : std::vector<TypeTaskID>{});
+  EXPECT_EQ(face.metas,
+            c.kind == Kind::Meta && ran ? std::vector<TypeMetaCode>{meta} : std::vector<TypeMetaCode>{});
   for (const Expect& e : c.statuses) EXPECT_EQ(C::GetTaskStatus(e.task), e.status) << "task " << e.task;
   EXPECT_EQ(C::GetErrorCount(), c.errors);
   EXPECT_EQ(C::IsSystemChanged(), c.changed);

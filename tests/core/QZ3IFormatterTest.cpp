@@ -21,11 +21,11 @@ TEST(QZ3IFormatter, StrayConversionsNeverReadGarbage) {
     const char* format;
     std::string expected;
   } cases[] = {
-      {"%s and %s", "x and %s"},        // one argument short: the conversion stays as written
-      {"%d", "x"},                      // a text for a number conversion: the text
-      {"%n%s", "x"},                    // %n writes nothing and consumes nothing
-      {"100%", "100%"},                 // cut off at the end
-      {"%y %s", "%y x"},                // unknown conversion stays as written
+      {"%s and %s", "x and %s"},  // one argument short: the conversion stays as written
+      {"%d", "x"},                // a text for a number conversion: the text
+      {"%n%s", "x"},              // %n writes nothing and consumes nothing
+      {"100%", "100%"},           // cut off at the end
+      {"%y %s", "%y x"},          // unknown conversion stays as written
   };
   for (const Case& c : cases) EXPECT_EQ(QZ3IFormatter::Format(c.format, {"x"}), c.expected) << c.format;
   EXPECT_EQ(QZ3IFormatter::Format("%s", {12}), "12");

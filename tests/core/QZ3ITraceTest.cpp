@@ -24,8 +24,10 @@ class QZ3ITraceTest : public ::testing::Test {
   }
   void TearDown() override {
     QZ3ITrace::Stop();
-    if (hadSetting) ::setenv("QZ3ITRC", oldSetting.c_str(), 1);
-    else ::unsetenv("QZ3ITRC");
+    if (hadSetting)
+      ::setenv("QZ3ITRC", oldSetting.c_str(), 1);
+    else
+      ::unsetenv("QZ3ITRC");
   }
 
   TempDir dir;
@@ -36,13 +38,19 @@ class QZ3ITraceTest : public ::testing::Test {
 
 TEST_F(QZ3ITraceTest, OffWithoutASetting) {
   for (const char* setting : {static_cast<const char*>(nullptr), ""}) {
-    if (setting) ::setenv("QZ3ITRC", setting, 1);
-    else ::unsetenv("QZ3ITRC");
+    if (setting)
+      ::setenv("QZ3ITRC", setting, 1);
+    else
+      ::unsetenv("QZ3ITRC");
     QZ3ITrace::Start(path.c_str());
     EXPECT_FALSE(QZ3ITrace::IsOn());
-    { QZ3ITrace::Scope scope("QZ3IIO::Open(,)"); QZ3ITrace::Log("line %d", 1); }
+    {
+      QZ3ITrace::Scope scope("QZ3IIO::Open(,)");
+      QZ3ITrace::Log("line %d", 1);
+    }
     QZ3ITrace::Stop();
-    EXPECT_NE(::access(path.c_str(), F_OK), 0) << "a file was created with QZ3ITRC " << (setting ? "empty" : "unset");
+    EXPECT_NE(::access(path.c_str(), F_OK), 0)
+        << "a file was created with QZ3ITRC " << (setting ? "empty" : "unset");
   }
   ::setenv("QZ3ITRC", "1", 1);
   QZ3ITrace::Start(nullptr);
@@ -168,12 +176,18 @@ TEST_F(QZ3ITraceTest, ADeferredTraceTouchesItsFileOnlyWhenClaimed) {
   dir.Write("qz3setup.trc", "the running installer's trace\n");
   QZ3ITrace::Defer(path.c_str());
   ASSERT_TRUE(QZ3ITrace::IsOn());
-  { QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()"); QZ3ITrace::Integer("rc", 1); }
+  {
+    QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()");
+    QZ3ITrace::Integer("rc", 1);
+  }
   QZ3ITrace::Stop();
   EXPECT_EQ(TempDir::Read(path), "the running installer's trace\n");
 
   QZ3ITrace::Defer(path.c_str());
-  { QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()"); QZ3ITrace::Integer("rc", 1); }
+  {
+    QZ3ITrace::Scope scope("QZ3IControl::BootupSystem()");
+    QZ3ITrace::Integer("rc", 1);
+  }
   QZ3ITrace::Claim();
   QZ3ITrace::Integer("after", 2);
   QZ3ITrace::Stop();

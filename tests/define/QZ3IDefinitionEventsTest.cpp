@@ -20,8 +20,8 @@ using D = QZ3IDefinition;
 
 // Panels without rows of their own, one per style, and the windows they are placed in.
 constexpr TypePanelID mainWindow = 1, componentDialog = 61, dialogWithoutKeys = 940, plainDialog = 393;
-constexpr TypePanelID button = 2, checkBox = 50, inputBox = 1052, maskedBox = 647, radioBox = 745,
-                      textBox = 1329, label = 4;
+constexpr TypePanelID button = 2, checkBox = 50, inputBox = 1052, maskedBox = 647, radioBox = 745, textBox = 1329,
+                      label = 4;
 
 // Each case starts from the shipped panel table and leaves it so.
 class EventLookUp : public ::testing::Test {
@@ -208,9 +208,8 @@ TEST_F(EventLookUp, NoKeyReadGivesNothingAndLeavesNoTrace) {
   ::unsetenv("QZ3ITRC");
   std::ifstream file(trace);
   std::string text((std::istreambuf_iterator<char>(file)), {});
-  for (const char* line :
-       {"ENTRY into <QZ3IDefinition::GetEventMapping(,)>", "panelID = (int) '5'", "keyCode = (int) '343'",
-        "mc = (int) '5005'", "<QZ3IDefinition::GetEventMapping(,)>"})
+  for (const char* line : {"ENTRY into <QZ3IDefinition::GetEventMapping(,)>", "panelID = (int) '5'",
+                           "keyCode = (int) '343'", "mc = (int) '5005'", "<QZ3IDefinition::GetEventMapping(,)>"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   EXPECT_LT(text.find("keyCode"), text.find("mc = "));
   std::remove(trace.c_str());

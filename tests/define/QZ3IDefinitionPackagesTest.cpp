@@ -43,7 +43,8 @@ TEST(PackageTables, SevenPlatformRowsPerPackage) {
 }
 
 TEST(PackageTables, MappingOrderAndTasks) {
-  const TypePackageCode core[] = {1, 18, 2, 10, 11, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 26, 32, 33};
+  const TypePackageCode core[] = {1,  18, 2,  10, 11, 3,  4,  5,  6,  7,  8,  9, 12,
+                                  13, 14, 15, 16, 17, 19, 20, 21, 22, 26, 32, 33};
   for (int i = 0; i < 25; ++i) EXPECT_EQ(D::packageMapping[i].package, core[i]) << i;
   for (int i = 25; i < 94; ++i) {
     EXPECT_EQ(D::packageMapping[i].package, 34 + i - 25);
@@ -96,7 +97,8 @@ TEST_F(Packages, NamesAndLabels) {
   }
   // 48 packages exist on Linux.
   int named = 0;
-  for (TypePackageCode c = D::GetPackageNext(0); c != 0; c = D::GetPackageNext(c)) named += *D::GetPackageName(c) != 0;
+  for (TypePackageCode c = D::GetPackageNext(0); c != 0; c = D::GetPackageNext(c))
+    named += *D::GetPackageName(c) != 0;
   EXPECT_EQ(named, 48);
 }
 
@@ -183,8 +185,9 @@ TEST_F(Packages, RememberedRowsNeverChangeTheAnswer) {
     EXPECT_EQ(D::packageMapping[D::locatePackageMapping(c)].package, c);
   }
   const char* keywords[] = {"REPLICATION", "JAVA_SUPPORT", "REPLICATION", "nothing", "JAVA_SUPPORT"};
-  for (const char* k : keywords) EXPECT_STREQ(D::responsePackageMapping[D::locateResponsePackageMapping(k)].keyword,
-                                              std::string(k) == "nothing" ? "" : k);
+  for (const char* k : keywords)
+    EXPECT_STREQ(D::responsePackageMapping[D::locateResponsePackageMapping(k)].keyword,
+                 std::string(k) == "nothing" ? "" : k);
 }
 
 TEST(PackagesDeathTest, CodesWithoutRowsAreInternalErrors) {
@@ -194,7 +197,8 @@ TEST(PackagesDeathTest, CodesWithoutRowsAreInternalErrors) {
         ::dup2(2, 1);
         D::GetPackageTask(150);
       },
-      ::testing::ExitedWithCode(-1018 & 0xff), ::testing::HasSubstr("QZI1501E Bad package mapping initialization, 150."));
+      ::testing::ExitedWithCode(-1018 & 0xff),
+      ::testing::HasSubstr("QZI1501E Bad package mapping initialization, 150."));
   EXPECT_EXIT(D::GetPackageName(23), ::testing::ExitedWithCode(-1017 & 0xff), "");
   EXPECT_EXIT(D::GetResponseReference(4711), ::testing::ExitedWithCode(-1019 & 0xff), "");
 }
@@ -213,12 +217,11 @@ TEST(PackageTables, ResponseProductsAndTheValueRecordedForEachBox) {
   EXPECT_EQ(D::responseProduct[9].box, Item::ProductGovernorServer);
   EXPECT_STREQ(D::responseProduct[11].value, "DVK");
   EXPECT_EQ(D::responseProduct[11].box, Item::ProductDevKit);
-  const std::set<TypePanelID> boxes{Item::ProductClient,          Item::ProductServerDesktop,
-                                    Item::ProductGatewaySingle,   Item::ProductServerTeam,
-                                    Item::ProductServerSite,      Item::ProductGatewayMulti,
-                                    Item::ProductServerCluster,   Item::ProductLinkFileManager,
-                                    Item::ProductGovernorServer,  Item::ProductGovernorAgent,
-                                    Item::ProductDevKit};
+  const std::set<TypePanelID> boxes{
+      Item::ProductClient,        Item::ProductServerDesktop,   Item::ProductGatewaySingle,
+      Item::ProductServerTeam,    Item::ProductServerSite,      Item::ProductGatewayMulti,
+      Item::ProductServerCluster, Item::ProductLinkFileManager, Item::ProductGovernorServer,
+      Item::ProductGovernorAgent, Item::ProductDevKit};
   std::set<std::string> values;
   std::multiset<TypePanelID> recorded;
   for (const auto& row : D::responseProduct) {

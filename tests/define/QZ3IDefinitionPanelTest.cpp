@@ -115,7 +115,7 @@ TEST_F(QZ3IDefinitionPanel, PreviousSiblingStepsOverAssociates) {
   EXPECT_EQ(D::GetPrevious(18), 0);   // the first child
   EXPECT_EQ(D::GetPrevious(20), 18);  // the check box, not its label
   EXPECT_EQ(D::GetPrevious(21), 20);
-  EXPECT_EQ(D::GetPrevious(19), 0);   // an associate has none
+  EXPECT_EQ(D::GetPrevious(19), 0);  // an associate has none
   EXPECT_EQ(D::GetPrevious(60), 59);
   // The same after the layout splices the associates into the chain.
   D::SetNext(18, 19);
@@ -143,7 +143,7 @@ TEST_F(QZ3IDefinitionPanel, DisablingOneRingMemberDisablesTheRing) {
   D::Disable(101);
   for (int id : clientRing) EXPECT_EQ(D::IsEnabled(id), 0) << id;
   EXPECT_EQ(D::IsEnabled(18), 1);  // the product box is no ring member
-  D::Disable(139);  // already disabled: stays so
+  D::Disable(139);                 // already disabled: stays so
   EXPECT_EQ(D::GetStyle(139), -40);
   D::Enable(603);
   for (int id : clientRing) EXPECT_EQ(D::GetStyle(id), 40) << id;
@@ -169,11 +169,11 @@ TEST_F(QZ3IDefinitionPanel, RingReadsYesWhenAnyMemberHoldsYes) {
 
 TEST_F(QZ3IDefinitionPanel, RingWithoutValuesReadsTheKey) {
   D::SetApplyValue(18, "YES");
-  EXPECT_EQ(apply(72), "YES");   // 72 follows the client box first
-  EXPECT_EQ(apply(101), "");     // the other members do not
+  EXPECT_EQ(apply(72), "YES");  // 72 follows the client box first
+  EXPECT_EQ(apply(101), "");    // the other members do not
   D::SetApplyValue(519, "NO");
-  EXPECT_EQ(apply(101), "NO");   // the last member's text that exists
-  EXPECT_EQ(apply(72), "YES");   // the key's YES ends the walk at once
+  EXPECT_EQ(apply(101), "NO");  // the last member's text that exists
+  EXPECT_EQ(apply(72), "YES");  // the key's YES ends the walk at once
   D::SetApplyValue(18, "");
   EXPECT_EQ(apply(72), "NO");
 }
@@ -295,7 +295,8 @@ TEST_F(QZ3IDefinitionPanel, ClearPanelValueDropsEveryNode) {
 TEST_F(QZ3IDefinitionPanel, DependencyLookUpIsTheFirstRowOfTheId) {
   auto scan = [](TypePanelID id) {
     int i = 0;
-    while (i < D::dependencyRows - 1 && D::panelDependency[i].panelID != id && D::panelDependency[i].panelID != 0) ++i;
+    while (i < D::dependencyRows - 1 && D::panelDependency[i].panelID != id && D::panelDependency[i].panelID != 0)
+      ++i;
     return i;
   };
   int found = 0;
@@ -313,7 +314,8 @@ TEST_F(QZ3IDefinitionPanel, DependencyLookUpIsTheFirstRowOfTheId) {
 TEST_F(QZ3IDefinitionPanel, EveryPanelsValueIsFoundAndCleared) {
   std::vector<TypePanelID> ids;
   for (TypePanelID id = 1; id < D::panelRows; ++id)
-    if (D::panelProperty[id].panelID == id && D::panelDependency[D::locateDependency(id)].flags == 0) ids.push_back(id);
+    if (D::panelProperty[id].panelID == id && D::panelDependency[D::locateDependency(id)].flags == 0)
+      ids.push_back(id);
   ASSERT_GT(ids.size(), 500u);
   for (TypePanelID id : ids) D::SetDefaultValue(id, ("v" + std::to_string(id)).c_str());
   for (TypePanelID id : ids) {

@@ -144,10 +144,10 @@ TEST_F(Tasks, TableOrderNeighbours) {
 }
 
 TEST_F(Tasks, CriticalFailureStopsTheRunAndUndoesItsGroup) {
-  D::SetTaskStatus(100, 1);  // done
-  D::SetTaskStatus(102, 1);  // done
+  D::SetTaskStatus(100, 1);   // done
+  D::SetTaskStatus(102, 1);   // done
   D::SetTaskStatus(1031, 1);  // done, another group
-  D::SetTaskStatus(103, 2);  // the failing task, being run
+  D::SetTaskStatus(103, 2);   // the failing task, being run
   D::SetTaskStatus(104, 2);
   D::SetTaskStatus(2005, 2);
   D::SetTaskStatus(110, 4);

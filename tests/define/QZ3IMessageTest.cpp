@@ -220,7 +220,8 @@ TEST_F(QZ3IMessageTest, StringTableFindsEachOfManyKeys) {
   constexpr int keys = 2000;
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < keys; ++i)
-      QZ3IMessage::SetStringCode(("L_KEY_" + std::to_string(i)).c_str(), (std::to_string(pass) + ":" + std::to_string(i)).c_str());
+      QZ3IMessage::SetStringCode(("L_KEY_" + std::to_string(i)).c_str(),
+                                 (std::to_string(pass) + ":" + std::to_string(i)).c_str());
   QZ3IMessage::SetStringCode("", "empty");
   for (int i = 0; i < keys; ++i) {
     std::string key = "L_KEY_" + std::to_string(i);

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3IDefinition.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ TEST_F(QZ3IRuleTest, EveryInputBoxFollowsARule) {
   const struct {
     TypePanelID item;
     const char* keyword;
-  } items[] = {{633, "QZ3.USER_NAME"},   {647, "QZ3.PASSWORD"},   {649, "QZ3.PASSWORD"},
-               {803, "QZ3.SVCENAME"},    {805, "QZ3.PORT_NUMBER"}, {807, "QZ3.FCM_PORT_NUMBER"},
-               {829, "RVKT.RVKT_PORT"},  {1029, "QZ3.SVCENAME"},   {1044, "XGV.PORT_NUMBER"},
+  } items[] = {{633, "QZ3.USER_NAME"},  {647, "QZ3.PASSWORD"},    {649, "QZ3.PASSWORD"},
+               {803, "QZ3.SVCENAME"},   {805, "QZ3.PORT_NUMBER"}, {807, "QZ3.FCM_PORT_NUMBER"},
+               {829, "RVKT.RVKT_PORT"}, {1029, "QZ3.SVCENAME"},   {1044, "XGV.PORT_NUMBER"},
                {974, "UDF.USER_NAME"}};
   for (const auto& i : items) EXPECT_EQ(QZ3IRule::ForItem(i.item), QZ3IRule::LocateEntry(i.keyword)) << i.item;
   EXPECT_EQ(QZ3IRule::ForItem(0), nullptr);
@@ -165,7 +165,8 @@ TEST_F(QZ3IRuleTest, TestsAValueAgainstItsEntry) {
   };
   // clang-format on
   QZ3IRule rule;
-  for (const auto& c : cases) EXPECT_EQ(rule.CheckEntry(c.value, entry(c.keyword)), c.passes) << c.keyword << "=" << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(rule.CheckEntry(c.value, entry(c.keyword)), c.passes) << c.keyword << "=" << c.value;
   ASSERT_EQ(rule.CheckEntry("yes", entry("QZ3.AUTOSTART")), 1);
   EXPECT_EQ(rule.GetWord().value_or(""), "YES");
 }
@@ -176,8 +177,8 @@ TEST_F(QZ3IRuleTest, AccountNamesAreThoseTheAccountToolsTake) {
   const struct {
     const char* name;
     int taken;
-  } cases[] = {{"qz3inst1", 1}, {"a.b", 1}, {"a@b", 1}, {"1abc", 1}, {"a:b", 0}, {"a,b", 0}, {"a b", 0},
-               {"a\tb", 0},     {"-ab", 0}, {"+ab", 0}, {"~ab", 0}, {"", 0}};
+  } cases[] = {{"qz3inst1", 1}, {"a.b", 1},  {"a@b", 1}, {"1abc", 1}, {"a:b", 0}, {"a,b", 0},
+               {"a b", 0},      {"a\tb", 0}, {"-ab", 0}, {"+ab", 0},  {"~ab", 0}, {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(QZ3IRule::IsAccountName(c.name), c.taken) << c.name;
   EXPECT_TRUE(QZ3IRule::IsAccountEntry(entry("QZ3.USER_NAME")));
   EXPECT_TRUE(QZ3IRule::IsAccountEntry(entry("UDF.GROUP_NAME")));
@@ -201,6 +202,7 @@ TEST_F(QZ3IRuleTest, TakesAPasswordHashThatLibcryptKnows) {
   const std::string yescrypt = made("$y$"), sha512 = made("$6$"), sha256 = made("$5$"), bcrypt = made("$2b$");
   const std::string cut = sha512.substr(0, sha512.size() - 1), longer = sha512 + "A";
   const std::string foreign = yescrypt.substr(0, yescrypt.size() - 1) + ":";
+  // clang-format off
   const struct {
     std::string value;
     int takes;
@@ -215,6 +217,7 @@ TEST_F(QZ3IRuleTest, TakesAPasswordHashThatLibcryptKnows) {
       {"$9$abcdefgh$abcdefghijklmnopqrstuv", 0},              // no such method
       {"", 0}, {"$", 0}, {"Hashed.pw9", 0},
   };
+  // clang-format on
   QZ3IRule rule;
   for (const auto& c : cases) {
     EXPECT_EQ(QZ3IRule::IsCryptHash(c.value.c_str()), c.takes) << c.value;

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/TypeVString.h"
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ std::vector<Message> parseCatalogue(const std::string& content, std::vector<std:
     }
     if (line.empty() || line[0] == '$') continue;
     size_t space = line.find(' ');
-    if (space == std::string::npos || line.size() < space + 3 || line[space + 1] != '"' ||
-        line.back() != '"') {
+    if (space == std::string::npos || line.size() < space + 3 || line[space + 1] != '"' || line.back() != '"') {
       faults.push_back("not a message line: " + line);
       continue;
     }
@@ -232,9 +231,9 @@ TEST_F(Texts, FaultsOfAResourceFileAreFound) {
     size_t faults;
   } cases[] = {
       {"L_A \"a\"\nL_B \"two\nlines\"\n", 2, 0},  // a text may span lines
-      {"L_LOG\n_COMMAND \"x\"", 1, 0},              // a key across a line break is one key
-      {"L_A \"a\nL_B \"b\"", 1, 1},                 // a lost quote: the rest is stray
-      {"L_A \"a\" \n\n", 1, 0},                     // white space after the last entry
+      {"L_LOG\n_COMMAND \"x\"", 1, 0},            // a key across a line break is one key
+      {"L_A \"a\nL_B \"b\"", 1, 1},               // a lost quote: the rest is stray
+      {"L_A \"a\" \n\n", 1, 0},                   // white space after the last entry
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
@@ -407,8 +406,7 @@ TEST_F(Texts, TextsFitTheScreen) {
   // texts of one help window read as paragraphs.
   int helps = 0;
   for (const auto& [key, text] : resource) {
-    if (key.rfind("HELP_", 0) != 0 && key.find("_B_HELP") == std::string::npos && key != "FCM_HELP")
-      continue;
+    if (key.rfind("HELP_", 0) != 0 && key.find("_B_HELP") == std::string::npos && key != "FCM_HELP") continue;
     if (key == "HELP_W" || key == "HELP_HELP_T") continue;  // window titles
     ++helps;
     EXPECT_GE(text.size(), 40u) << key;
@@ -420,13 +418,14 @@ TEST_F(Texts, TextsFitTheScreen) {
   std::istringstream agent(resource.at("GVA_C_L_LABEL"));  // a label that is also a help text
   for (std::string line; std::getline(agent, line);) EXPECT_LE(line.size(), 64u) << line;
   // Buttons hold their label between brackets on one row.
-  for (const char* key : {"L_OK", "L_CANCEL", "L_HELP", "L_CLOSE", "L_INSTALL", "L_CREATE", "L_SETUP",
-                          "L_CUSTOMIZE", "L_SELECT", "L_DESELECT", "L_DEFAULT", "L_PROPERTIES",
-                          "L_CONTINUE", "L_YES", "L_NO", "STATUS_B_VIEWLOG", "L_MORE"})
+  for (const char* key :
+       {"L_OK", "L_CANCEL", "L_HELP", "L_CLOSE", "L_INSTALL", "L_CREATE", "L_SETUP", "L_CUSTOMIZE", "L_SELECT",
+        "L_DESELECT", "L_DEFAULT", "L_PROPERTIES", "L_CONTINUE", "L_YES", "L_NO", "STATUS_B_VIEWLOG", "L_MORE"})
     EXPECT_LE(resource.at(key).size(), 12u) << key;
   // Labels of report lines leave room for a value before column 66.
-  const std::regex reportLabel("P_.*|L_STATUS_.*|L_SUMMARY_.*|MSP_I_L_(UNAME|UID|GNAME|GID|HOME)|"
-                               "MSPPT_I_L_.*|MSPPI_I_L_.*");
+  const std::regex reportLabel(
+      "P_.*|L_STATUS_.*|L_SUMMARY_.*|MSP_I_L_(UNAME|UID|GNAME|GID|HOME)|"
+      "MSPPT_I_L_.*|MSPPI_I_L_.*");
   const std::set<std::string> notices = {"L_SUMMARY_EMPTY"};
   for (const auto& [key, text] : resource) {
     bool oneLineLabel = conversions(text).empty() && text.back() != '\n';
@@ -442,8 +441,8 @@ TEST_F(Texts, TextsFitTheScreen) {
 TEST_F(Texts, CountsDoNotShrink) {
   EXPECT_GE(resource.size(), 502u);
   EXPECT_GE(catalogue.size(), 40u);
-  size_t labels = std::count_if(resource.begin(), resource.end(),
-                                [](const auto& e) { return e.first.rfind("P_", 0) == 0; });
+  size_t labels =
+      std::count_if(resource.begin(), resource.end(), [](const auto& e) { return e.first.rfind("P_", 0) == 0; });
   EXPECT_GE(labels, 97u);  // 25 packages, 33 message, 22 library and 14 help languages, 3 families
 }
 
@@ -496,7 +495,8 @@ TEST_F(Texts, NoticesOfTheUnattendedInstallerAskNothing) {
             "QZI1750W The fenced user is the instance owner. Fenced functions then run with all the rights of the "
             "owner and can change the instance. The owner's own account serves as the fenced user: no account is "
             "created for it.");
-  EXPECT_EQ(*textOf("L_SHARED_OWNER_CHOICE"), "Choose OK to use the owner all the same, or Cancel to enter another user.");
+  EXPECT_EQ(*textOf("L_SHARED_OWNER_CHOICE"),
+            "Choose OK to use the owner all the same, or Cancel to enter another user.");
 }
 
 // Each fault of an owner's group has its own message, which says that fault.

@@ -114,10 +114,9 @@ TEST(EventMapping, EveryButtonActsOnEnterOnly) {
 }
 
 TEST(EventMapping, ChosenCheckAndRadioBoxesGoToTheApplication) {
-  const std::set<TypePanelID> expected{18,  21,  24,  27,  30,  33,  36,  39,  42,  44,  46,
-                                       615, 618, 621, 624, 627, 630, 637, 643, 665, 671, 694,
-                                       700, 721, 727, 761, 765, 779, 783, 793, 840, 859, 876,
-                                       878, 885, 887, 908, 910, 912, 950, 956, 978, 984, 1017};
+  const std::set<TypePanelID> expected{18,  21,  24,  27,  30,  33,  36,  39,  42,  44,  46,  615, 618, 621, 624,
+                                       627, 630, 637, 643, 665, 671, 694, 700, 721, 727, 761, 765, 779, 783, 793,
+                                       840, 859, 876, 878, 885, 887, 908, 910, 912, 950, 956, 978, 984, 1017};
   auto choices =
       panelsWhere([](const Row& r) { return D::GetStyle(r.panelID) == 40 || D::GetStyle(r.panelID) == 60; });
   EXPECT_EQ(choices, expected);
@@ -174,12 +173,12 @@ TEST(EventMapping, TellingRows) {
     EXPECT_EQ(keys[key], mc) << panel << ", " << key;
   }
   // The main window and dialog 11 map exactly these keys.
-  EXPECT_EQ(rowsOf(1),
-            (std::map<int, TypeMessageCode>{{20000, 5001}, {361, 5002}, {363, 5003}, {367, 5002}}));
+  EXPECT_EQ(rowsOf(1), (std::map<int, TypeMessageCode>{{20000, 5001}, {361, 5002}, {363, 5003}, {367, 5002}}));
   EXPECT_EQ(rowsOf(11), (std::map<int, TypeMessageCode>{{361, 5015}, {363, 115009}, {367, 5014}}));
   // The run's windows without a Help button ask for their help by a step of their own.
   EXPECT_EQ(rowsOf(1351), (std::map<int, TypeMessageCode>{{20000, 6351}, {363, 13515009}, {367, 6352}}));
-  EXPECT_EQ(rowsOf(1354), (std::map<int, TypeMessageCode>{{20000, 6354}, {361, 6355}, {363, 13545009}, {367, 6355}}));
+  EXPECT_EQ(rowsOf(1354),
+            (std::map<int, TypeMessageCode>{{20000, 6354}, {361, 6355}, {363, 13545009}, {367, 6355}}));
   EXPECT_EQ(rowsOf(1358), (std::map<int, TypeMessageCode>{{363, 13585009}, {367, 10}}));
   EXPECT_EQ(rowsOf(1349), (std::map<int, TypeMessageCode>{{20000, 6349}}));
 }

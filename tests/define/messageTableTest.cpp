@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 

@@ -40,8 +40,8 @@ TEST(styleProperty, RowsAndTellingFields) {
   struct Case {
     int style, ul, l, r, align, ot, it, ol, il, ir, orr, ib, ob;
   } cases[] = {
-      {10, '+', '|', '|', 1, 1, 0, 2, 3, 3, 2, 0, 1}, {20, '+', '|', '|', 2, 1, 0, 2, 3, 3, 2, 0, 1},
-      {80, '+', '|', '|', 2, 1, 1, 2, 2, 2, 2, 1, 1}, {30, ' ', '[', ']', 1, 0, 0, 0, 1, 1, 0, 0, 0},
+      {10, '+', '|', '|', 1, 1, 0, 2, 3, 3, 2, 0, 1},  {20, '+', '|', '|', 2, 1, 0, 2, 3, 3, 2, 0, 1},
+      {80, '+', '|', '|', 2, 1, 1, 2, 2, 2, 2, 1, 1},  {30, ' ', '[', ']', 1, 0, 0, 0, 1, 1, 0, 0, 0},
       {-30, ' ', ':', ':', 1, 0, 0, 0, 1, 1, 0, 0, 0}, {60, ' ', '(', ')', 2, 0, 0, 1, 0, 0, 1, 0, 0},
       {-70, ' ', ' ', ' ', 2, 0, 0, 1, 0, 0, 1, 0, 0}, {0, ' ', ' ', ' ', 2, 0, 0, 0, 0, 0, 0, 0, 0},
   };
@@ -89,9 +89,9 @@ TEST_F(panelDependency, TableSizeAndTellingRows) {
     const TypePanelDependency& r = D::panelDependency[i];
     rows.insert({r.panelID, r.keyPanel, r.ringNext, r.flags, r.platform});
   }
-  for (Row telling : {Row{72, 18, 101, 19, 511}, Row{101, 21, 139, 3, 511}, Row{62, 18, 79, 9, 511},
-                      Row{64, 18, 83, 5, 511}, Row{113, 21, 113, 18, 511}, Row{388, 39, 388, 2, 511},
-                      Row{447, 50, 447, 4, 187}})
+  for (Row telling :
+       {Row{72, 18, 101, 19, 511}, Row{101, 21, 139, 3, 511}, Row{62, 18, 79, 9, 511}, Row{64, 18, 83, 5, 511},
+        Row{113, 21, 113, 18, 511}, Row{388, 39, 388, 2, 511}, Row{447, 50, 447, 4, 187}})
     EXPECT_TRUE(rows.count(telling)) << std::get<0>(telling);
   std::set<int> flags;
   for (const Row& r : rows) flags.insert(std::get<3>(r));
@@ -145,8 +145,7 @@ TEST_F(panelDependency, ProductCompositionOnLinux) {
   }
   // The communication packages that Linux lacks appear on other platforms only.
   D::SetPlatform(1);
-  EXPECT_EQ(walk(D::DEP_REQUIRED, 27),
-            (std::vector<int>{173, 175, 177, 179, 182, 192, 190, 184, 186, 188, 194}));
+  EXPECT_EQ(walk(D::DEP_REQUIRED, 27), (std::vector<int>{173, 175, 177, 179, 182, 192, 190, 184, 186, 188, 194}));
   D::SetPlatform(256);
   EXPECT_EQ(walk(D::DEP_REQUIRED, 27), (std::vector<int>{173, 175, 177, 179, 182, 192, 190, 186, 188, 194}));
 }
@@ -154,7 +153,7 @@ TEST_F(panelDependency, ProductCompositionOnLinux) {
 TEST_F(panelDependency, MirrorsOfTheProductBoxes) {
   struct Case {
     int product, mirror;
-  } cases[] = {{18, 72}, {21, 113}, {24, 147}, {27, 194}, {30, 245}, {33, 290},
+  } cases[] = {{18, 72},  {21, 113}, {24, 147}, {27, 194}, {30, 245}, {33, 290},
                {36, 341}, {39, 390}, {42, 0},   {44, 422}, {46, 0}};
   for (const Case& c : cases) EXPECT_EQ(D::GetDependency(D::DEP_MIRROR, c.product), c.mirror) << c.product;
 }

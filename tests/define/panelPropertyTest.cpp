@@ -294,8 +294,7 @@ TEST(panelProperty, HiddenItemsAreThoseNoChainReaches) {
   }
   std::map<int, int> expected{{50, 276}, {40, 131}, {70, 78}, {30, 2}};
   EXPECT_EQ(hidden, expected);
-  for (int id : {50, 53, 72, 113, 388, 447, 519, 569, 603, 765, 1052, 1327})
-    EXPECT_FALSE(reached.count(id)) << id;
+  for (int id : {50, 53, 72, 113, 388, 447, 519, 569, 603, 765, 1052, 1327}) EXPECT_FALSE(reached.count(id)) << id;
   // The hidden groups link their check boxes through next and associate alike.
   EXPECT_EQ(row(393)->next, 394);
   EXPECT_EQ(row(394)->next, 395);

@@ -89,9 +89,10 @@ class Driver {
   }
   // Until a process named NAME runs in the pane (a command of the run, below qz3setup).
   Driver& WaitProcess(const std::string& name, seconds limit = seconds(60)) {
-    return Step(pane.WaitUntil("a process " + name, [&](const std::string&) { return pane.FindProcess(name) != 0; },
-                               false, limit),
-                "no process " + name + " ever ran");
+    return Step(
+        pane.WaitUntil(
+            "a process " + name, [&](const std::string&) { return pane.FindProcess(name) != 0; }, false, limit),
+        "no process " + name + " ever ran");
   }
   // While a process named NAME runs in the pane, the sandbox's FILE (as that process sees it)
   // holds TEXT.
@@ -109,9 +110,13 @@ class Driver {
   }
   // Until the highlighted control shows TEXT (the focus is on it).
   Driver& Focused(const std::string& text) {
-    return Step(!ok || pane.WaitUntil("the focus on \"" + text + "\"", [&](const std::string& s) {
-      return TmuxPane::FindHighlight(s).text.find(text) != std::string::npos;
-    }, true), "the focus never came to \"" + text + "\"");
+    return Step(!ok || pane.WaitUntil(
+                           "the focus on \"" + text + "\"",
+                           [&](const std::string& s) {
+                             return TmuxPane::FindHighlight(s).text.find(text) != std::string::npos;
+                           },
+                           true),
+                "the focus never came to \"" + text + "\"");
   }
   // The log window, its text box focused: from its top down, row by row, the box shows the
   // longest line of the installer's log and its last one whole, each row that goes on ended by
@@ -139,8 +144,10 @@ class Driver {
     size_t left = 0, right = 0;
     for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
       size_t at = rows[y].find("+-- /tmp/qz3setup.log");
-      if (at != std::string::npos) top = y, left = at, right = rows[y].find_last_of('+');
-      else if (top >= 0 && bottom < 0 && rows[y][left] == '+') bottom = y;
+      if (at != std::string::npos)
+        top = y, left = at, right = rows[y].find_last_of('+');
+      else if (top >= 0 && bottom < 0 && rows[y][left] == '+')
+        bottom = y;
     }
     Step(top >= 0 && bottom > top + 3, "no log box on the screen");
     if (!ok) return *this;
@@ -153,8 +160,9 @@ class Driver {
     for (int step = 0; step < 2000; ++step) {
       std::string before = pane.Capture();
       pane.Keys({"Down"});
-      if (!pane.WaitUntil("the box to scroll", [&](const std::string& now) { return now != before; }, false,
-                          std::chrono::milliseconds(300)))
+      if (!pane.WaitUntil(
+              "the box to scroll", [&](const std::string& now) { return now != before; }, false,
+              std::chrono::milliseconds(300)))
         break;
       rows = rowsOf(pane.Capture());
       shown.push_back(text(rows, bottom - 2));
@@ -163,8 +171,10 @@ class Driver {
     for (std::string row : shown) {
       size_t end = row.find_last_not_of(' ');
       bool continued = end != std::string::npos && row[end] == '\\' && end + 1 == row.size();
-      if (continued) row.pop_back();
-      else row.erase(end == std::string::npos ? 0 : end + 1);
+      if (continued)
+        row.pop_back();
+      else
+        row.erase(end == std::string::npos ? 0 : end + 1);
       joined += row + (continued ? "" : "\n");
     }
     auto strip = [](std::string t) {
@@ -354,13 +364,19 @@ void GovernorServerRun(Driver& d, bool planted, bool beside = false) {
   d.Focus("QZ3 Query-Governor Server").Keys({"Space"}).WaitFor("[*] QZ3 Query-Governor Server").Press("   OK   ");
   d.WaitFor("Use an existing database instance").Keep("server").Press("   OK   ");
   d.WaitFor("Result table space").Keep("existing");
-  for (const char* value : {"qz3inst1", "SAMPLE", "IBMDEFAULTGROUP", "", "xgvspace", "/home/qz3inst1/xgv", "xgvresult",
-                            "2000"})
+  for (const char* value :
+       {"qz3inst1", "SAMPLE", "IBMDEFAULTGROUP", "", "xgvspace", "/home/qz3inst1/xgv", "xgvresult", "2000"})
     d.Type(value).Keys({"Tab"});
   d.Press("   OK   ").WaitFor("The field 'Node number' must not be").Keep("missing").Keys({"Enter"});
-  d.WaitFor("Result table space").Focus("IBMDEFAULTGROUP").Keys({"Tab"}).Type("0").Keep("values").Press("   OK   ");
+  d.WaitFor("Result table space")
+      .Focus("IBMDEFAULTGROUP")
+      .Keys({"Tab"})
+      .Type("0")
+      .Keep("values")
+      .Press("   OK   ");
   if (planted) d.WaitFor("workload objects already exist").Keep("clean").Press("Yes");
-  if (!beside) d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
+  if (!beside)
+    d.WaitFor("query-governor agents reach the server").WaitFor("[55000 ").Keep("service").Press("   OK   ");
   GovernorRunToTheEnd(d);
 }
 
@@ -394,7 +410,8 @@ void OwnerDialog(Driver& d, const Owner& o) {
     type(o.gid);
   }
   if (o.home) d.Focus("Home directory [").Replace(o.home);
-  if (o.password) d.Focus("Password [").Type(o.password).Focus("Verify password [").Type(o.again ? o.again : o.password);
+  if (o.password)
+    d.Focus("Password [").Type(o.password).Focus("Verify password [").Type(o.again ? o.again : o.password);
   d.Keep("owner").Press("   OK   ");
   if (o.notice) d.WaitFor(o.notice).Keep("notice").Keys({"Enter"});
 }
@@ -1118,7 +1135,8 @@ std::string Sections(const std::string& state, const std::string& names) {
   std::string kept;
   bool keep = false;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("== ", 0) == 0) keep = (" " + names + " ").find(" " + line.substr(3) + " ") != std::string::npos;
+    if (line.rfind("== ", 0) == 0)
+      keep = (" " + names + " ").find(" " + line.substr(3) + " ") != std::string::npos;
     if (keep) kept += line + "\n";
   }
   return kept;
@@ -1176,7 +1194,8 @@ TEST_P(Interactive, Case) {
   TmuxPane::Options options;
   options.columns = c.columns;
   options.timeout = seconds(20);
-  TmuxPane pane(c.name, {QZ3_SOURCE_DIR "/tools/sandbox", "--", QZ3_SOURCE_DIR "/tests/e2e/runscreen", dir, medium},
+  TmuxPane pane(c.name,
+                {QZ3_SOURCE_DIR "/tools/sandbox", "--", QZ3_SOURCE_DIR "/tests/e2e/runscreen", dir, medium},
                 dir + "/screens", options);
   ASSERT_TRUE(pane.Started());
   TmuxPane* driven = &pane;
@@ -1188,22 +1207,25 @@ TEST_P(Interactive, Case) {
     ASSERT_NE(sandboxed, 0);
     std::string start = "while [ ! -e " + TmuxPane::Quote(dir + "/go") + " ]; do sleep 0.01; done; cd " +
                         TmuxPane::Quote(medium + "/install") + " && exec env TERM=tmux QZ3ITRC=1 ./qz3setup";
-    other = std::make_unique<TmuxPane>(std::string(c.name) + "-2",
-                                       std::vector<std::string>{"nsenter", "--target", std::to_string(sandboxed),
-                                                                "--mount", "--pid", "--uts", "--net", "sh", "-c",
-                                                                start},
-                                       dir + "/screens-2", options);
+    other = std::make_unique<TmuxPane>(
+        std::string(c.name) + "-2",
+        std::vector<std::string>{"nsenter", "--target", std::to_string(sandboxed), "--mount", "--pid", "--uts",
+                                 "--net", "sh", "-c", start},
+        dir + "/screens-2", options);
     ASSERT_TRUE(other->Started());
     Write(dir + "/go", "");
     // Exactly one runs: the scan of a first installation opens its install window; the other
     // is refused and ends at Enter, the lock of the one that runs left alone.
     auto outcome = [](TmuxPane& p) {
       std::string shown;
-      p.WaitUntil("the refusal or the install window", [&](const std::string& s) {
-        if (s.find("QZI1507E") != s.npos) shown = "refused";
-        if (s.find("Install QZ3 products") != s.npos) shown = "runs";
-        return !shown.empty();
-      }, false, std::chrono::milliseconds(seconds(30)));
+      p.WaitUntil(
+          "the refusal or the install window",
+          [&](const std::string& s) {
+            if (s.find("QZI1507E") != s.npos) shown = "refused";
+            if (s.find("Install QZ3 products") != s.npos) shown = "runs";
+            return !shown.empty();
+          },
+          false, std::chrono::milliseconds(seconds(30)));
       return shown;
     };
     std::string first = outcome(pane), second = outcome(*other);
@@ -1220,7 +1242,8 @@ TEST_P(Interactive, Case) {
       EXPECT_EQ(Read(dir + "/ended"), "1\n");
     }
     pid_t running = driven->FindProcess("qz3setup");
-    EXPECT_TRUE(running != 0 && std::filesystem::exists("/proc/" + std::to_string(running) + "/root/tmp/.qz3inst.lck"))
+    EXPECT_TRUE(running != 0 &&
+                std::filesystem::exists("/proc/" + std::to_string(running) + "/root/tmp/.qz3inst.lck"))
         << "the refused installer took the lock of the one that runs";
   }
 
@@ -1275,16 +1298,18 @@ TEST_P(Interactive, Case) {
   made.push_back(again);
   Write(again + "/rsp", FillPasswords(recorded, c.replay));
   Write(again + "/status", "0\n");
-  Write(again + "/setup",
-        std::string(c.setup) +
-            "install -m 0600 -o root -g root \"$case_dir/rsp\" /tmp/.qz3inst.rsp\n"
-            "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" "
-            "\"$case_dir/rsp\"\n");
+  Write(
+      again + "/setup",
+      std::string(c.setup) +
+          "install -m 0600 -o root -g root \"$case_dir/rsp\" /tmp/.qz3inst.rsp\n"
+          "check 'qz3rspcheck finds no problem' bash -c 'cd \"$1/install\" && ./qz3rspcheck \"$2\"' _ \"$medium\" "
+          "\"$case_dir/rsp\"\n");
   Write(again + "/checks", "machine_state \"$case_dir/state.replay\"\n");
   ToolResult replayed = RunTool(ToolPath("sandbox") + " -- " + Quoted(QZ3_SOURCE_DIR "/tests/e2e/runcase") + " " +
                                 Quoted(again) + " " + Quoted(medium));
   EXPECT_EQ(replayed.status, 0) << replayed.output << "\n---- the file replayed\n" << Read(again + "/rsp");
-  EXPECT_EQ(Sections(Read(again + "/state.replay"), c.replayCompares), Sections(Read(dir + "/state.interactive"), c.replayCompares))
+  EXPECT_EQ(Sections(Read(again + "/state.replay"), c.replayCompares),
+            Sections(Read(dir + "/state.interactive"), c.replayCompares))
       << Read(again + "/rsp");
 }
 

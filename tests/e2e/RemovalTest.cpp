@@ -18,6 +18,7 @@ struct Case {
   const char* script;  // shell of tests/e2e/removecase and checks.sh, run as root in the sandbox
 };
 
+// clang-format off
 // The response files the cases install from (written beside the script).
 const char* const client = "PROD = CLIENT_RUNTIME\n";
 const char* const team =
@@ -181,6 +182,7 @@ const Case cases[] = {
      "check 'no receipt was written' test ! -e $receipts\n"
      "remove_run 1; out_has 'There is no receipt in /var/lib/qz3/receipts'\n"},
 };
+// clang-format on
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 

@@ -217,8 +217,10 @@ const Case cases[] = {
     // legacy method: refused by its rule. Neither value, nor the password, shows.
     {"PasswordAndHashForOneOwnerAndALegacyHash",
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Both1.pw9\n"
-     "QZ3.PASSWORD_HASH = $6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
-     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD_HASH = $1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\n",
+     "QZ3.PASSWORD_HASH = "
+     "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD_HASH = "
+     "$1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\n",
      1,
      [](const json& d) {
        const json& problems = d.at("problems");
@@ -228,8 +230,9 @@ const Case cases[] = {
                                     {"line", 8},
                                     {"keyword", "UDF.PASSWORD_HASH"},
                                     {"lines", {{{"line", 8}, {"keyword", "UDF.PASSWORD_HASH"}}}},
-                                    {"accepts", "a whole crypt(3) password hash of a method this system's "
-                                                "libcrypt takes, such as $y$ or $6$"}}));
+                                    {"accepts",
+                                     "a whole crypt(3) password hash of a method this system's "
+                                     "libcrypt takes, such as $y$ or $6$"}}));
        EXPECT_EQ(problems[1].at("id"), "QZI1261E");
        EXPECT_EQ(problems[1].at("lines"), (json{{{"line", 4}, {"keyword", "QZ3.PASSWORD"}},
                                                 {{"line", 5}, {"keyword", "QZ3.PASSWORD_HASH"}}}));
@@ -284,9 +287,8 @@ TEST_P(RspCheckJson, Case) {
   // The document alone on standard output, then the status on a line of its own.
   const std::string script = "set -e; medium=" + Quoted(medium) + "; rsp=" + Quoted(dir + "/rsp") +
                              "; install -m 0600 -o root -g root \"$rsp\" " + Quoted(c.path) + "; " +
-                             (*c.setup ? c.setup : ":") +
-                             "; cd \"$medium/install\"; status=0; ./qz3rspcheck " + c.args +
-                             " 2>/dev/null || status=$?; echo; echo \"status $status\"";
+                             (*c.setup ? c.setup : ":") + "; cd \"$medium/install\"; status=0; ./qz3rspcheck " +
+                             c.args + " 2>/dev/null || status=$?; echo; echo \"status $status\"";
   ToolResult run = RunTool(ToolPath("sandbox") + " -- bash -c " + Quoted(script));
   size_t end = run.output.rfind("\nstatus ");
   ASSERT_NE(end, std::string::npos) << run.output;

@@ -137,8 +137,8 @@ TEST_P(RspCheck, Case) {
   Write(dir + "/status", std::to_string(c.status) + "\n");
   if (c.install) Write(dir + "/install", "");
   ToolResult run = RunTool(ToolPath("sandbox") + " --keep " + Quoted(layers) + " -- " +
-                           Quoted(QZ3_SOURCE_DIR "/tests/e2e/checkcase") + " " + Quoted(dir) + " " + Quoted(medium) +
-                           " " + Quoted(layers));
+                           Quoted(QZ3_SOURCE_DIR "/tests/e2e/checkcase") + " " + Quoted(dir) + " " +
+                           Quoted(medium) + " " + Quoted(layers));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("checks: "), std::string::npos) << run.output;
 }

@@ -334,7 +334,8 @@ const Case cases[] = {
     {"OwnersByTheirPasswordHashes",
      0,
      "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\n"
-     "QZ3.PASSWORD_HASH = $6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
+     "QZ3.PASSWORD_HASH = "
+     "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
      "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\n"
      "UDF.PASSWORD_HASH = $y$j9T$F5Jx5fExrKuPp53xLKQ..1$9u1U4vxUEu76bTvRXa26VAYKuXaoBiSoWvojZVtpXG4\n",
      "@FILE",
@@ -378,7 +379,8 @@ TEST_P(TrialCase, Case) {
   const std::string fileBefore = RunTool(fileState).output;
   const std::string before = MachineState();
 
-  ToolResult trial = RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), Replaced(c.runner, "@HOMES", homes));
+  ToolResult trial =
+      RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), Replaced(c.runner, "@HOMES", homes));
   EXPECT_EQ(trial.status, c.status) << trial.output;
   for (const char* text : c.says)
     EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;

@@ -15,17 +15,17 @@ namespace {
 
 struct Case {
   const char* name;
-  int status;          // the installer's exit status
-  const char* rsp;     // the response file; null: none is written
-  const char* checks;  // check functions of tests/e2e/checks.sh, run after the installer
-  const char* setup = "";   // shell run as root before the installer
-  const char* as = "";      // the user who runs the installer; empty: root
-  const char* medium = "";  // mkmedium fault options for a medium of the case's own
-  const char* during = "";  // shell run as root in the background while the installer runs
-  const char* from = "";    // start it by its full path from this directory; empty: ./qz3rspsetup
-  bool piped = false;       // its output goes through a pipe to tee, which "during" may end
-  const char* through = ""; // a command that starts it, such as "nohup"
-  const char* args = "";    // its arguments
+  int status;                // the installer's exit status
+  const char* rsp;           // the response file; null: none is written
+  const char* checks;        // check functions of tests/e2e/checks.sh, run after the installer
+  const char* setup = "";    // shell run as root before the installer
+  const char* as = "";       // the user who runs the installer; empty: root
+  const char* medium = "";   // mkmedium fault options for a medium of the case's own
+  const char* during = "";   // shell run as root in the background while the installer runs
+  const char* from = "";     // start it by its full path from this directory; empty: ./qz3rspsetup
+  bool piped = false;        // its output goes through a pipe to tee, which "during" may end
+  const char* through = "";  // a command that starts it, such as "nohup"
+  const char* args = "";     // its arguments
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.

@@ -10,7 +10,8 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(spinedemo, RunsOnTheBuildsTexts) {
-  const std::string command = std::string("cd '") + QZ3_BIN_DIR + "' && env -u QZ3IRCX -u QZ3ICAT ../tools/spinedemo 2>&1";
+  const std::string command =
+      std::string("cd '") + QZ3_BIN_DIR + "' && env -u QZ3IRCX -u QZ3ICAT ../tools/spinedemo 2>&1";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (format.find('%') == std::string_view::npos && bare != format) std::abort();
   (void)QZ3IFormatter::Format(format, {"qz3inst1", 42});
   (void)QZ3IFormatter::Format(format, {-1, 4294967295u, 1e300, 'x', "", -9.2e18, 0.0 / 0.0});
-  (void)QZ3IFormatter::Format(format, {static_cast<long long>(INT64_MIN), static_cast<unsigned long long>(UINT64_MAX),
-                                       static_cast<const char*>(nullptr), static_cast<short>(-7), 1e-300});
+  (void)QZ3IFormatter::Format(format,
+                              {static_cast<long long>(INT64_MIN), static_cast<unsigned long long>(UINT64_MAX),
+                               static_cast<const char*>(nullptr), static_cast<short>(-7), 1e-300});
   return 0;
 }

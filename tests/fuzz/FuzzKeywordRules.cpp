@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TypeKeywordEntry entry{"FUZZ", 0, rules.c_str(), rules.c_str(), 1, 0, 0, 0, 0, 128};
     QZ3IRule rule;
     if (!rule.Describe(entry)) std::abort();
-    (void)QZ3IRule::GetLimit(entry).Takes(value.c_str(), value.empty() ? 'a' : static_cast<unsigned char>(value[0]));
+    (void)QZ3IRule::GetLimit(entry).Takes(value.c_str(),
+                                          value.empty() ? 'a' : static_cast<unsigned char>(value[0]));
   }
   std::setlocale(LC_CTYPE, "C");
   if (!rules.empty() && rules[0] == '\'') {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The product's tools through their contract: instances, servers, the qz3iexec lines and the failures.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -69,13 +69,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TEST(ProductCarriers, NameEveryToolOnceInAProductPackageAndNoneWritableByOthers) {
-  const std::set<std::string> packages = {"-",        "qz3rte61",  "qz3mgs61",  "qz3fref61", "qz3xgva61",
-                                          "qz3xgvs61", "qz3smpl61", "qz3cliv61"};
+  const std::set<std::string> packages = {"-",         "qz3rte61",  "qz3mgs61",  "qz3fref61",
+                                          "qz3xgva61", "qz3xgvs61", "qz3smpl61", "qz3cliv61"};
   const std::set<std::string> directories = {"install", "instance", "bin", "lib", "doc", "cfg"};
   std::set<std::string> files;
   for (const Carrier& c : Carriers()) {
     EXPECT_TRUE(files.insert(c.file).second) << c.file << " listed twice";
-    for (const std::string& package : c.Packages()) EXPECT_TRUE(packages.count(package)) << c.file << ": " << package;
+    for (const std::string& package : c.Packages())
+      EXPECT_TRUE(packages.count(package)) << c.file << ": " << package;
     EXPECT_TRUE(directories.count(c.directory)) << c.file << ": " << c.directory;
     EXPECT_TRUE(c.origin == "product" || c.origin == "build") << c.file;
     const unsigned long mode = std::stoul(c.mode, nullptr, 8);
@@ -84,10 +85,10 @@ TEST(ProductCarriers, NameEveryToolOnceInAProductPackageAndNoneWritableByOthers)
     EXPECT_EQ(c.package == "-", c.directory == "install") << c.file;
   }
   // Every tool that the installer's command lines call is carried.
-  for (const char* tool : {"qz3icrt", "qz3idrop", "qz3ilist", "qz3iset", "mgsicrt", "mgsilist", "mgsidrop",
-                           "rvktcrt", "rvktlist", "rvktdrop", "xgvcrt", "xgvdrop", "xgvlist", "qz3insthtml", "qz3ln",
-                           "qz3rmln", "qz3iexec", "qz3start", "qz3stop", "qz3admin", "rvkt", "qz3sampl", "qz3set",
-                           "xgvsetup", "qz3"})
+  for (const char* tool : {"qz3icrt",  "qz3idrop", "qz3ilist", "qz3iset",  "mgsicrt", "mgsilist", "mgsidrop",
+                           "rvktcrt",  "rvktlist", "rvktdrop", "xgvcrt",   "xgvdrop", "xgvlist",  "qz3insthtml",
+                           "qz3ln",    "qz3rmln",  "qz3iexec", "qz3start", "qz3stop", "qz3admin", "rvkt",
+                           "qz3sampl", "qz3set",   "xgvsetup", "qz3"})
     EXPECT_TRUE(files.count(tool)) << tool;
   // Every script beside the list is in it.
   for (const auto& entry : fs::directory_iterator(fs::path(QZ3_SOURCE_DIR) / "platform/product")) {
@@ -117,8 +118,8 @@ TEST(ProductCarriers, EachPackageCarriesWhatItsToolsSource) {
       if (!(words >> dot >> file) || dot != "." || file.rfind(kRelease.string() + "/", 0) != 0) continue;
       ++sourcing;
       for (const std::string& package : c.Packages())
-        EXPECT_TRUE(carried[file].count(package)) << c.file << " sources " << file << ", which " << package
-                                                  << " does not carry";
+        EXPECT_TRUE(carried[file].count(package))
+            << c.file << " sources " << file << ", which " << package << " does not carry";
     }
   }
   // The governor's tools and the instance tools are among them.
@@ -243,7 +244,7 @@ TEST_F(ProductTools, InstanceIsCreatedListedSetAndDropped) {
   EXPECT_EQ(Direct(R("instance/qz3ilist")).output, "qzinst1\n");
   EXPECT_EQ(ReadFile("/home/qzinst1/sqllib/dbm.cfg"), "AUTHENTICATION=SERVER_ENCRYPT\n");
   EXPECT_EQ(ReadFile("/home/qzinst1/sqllib/fenced"), "qzfenc1\n");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("/home/qzinst1/sqllib/qz3profile", &st), 0);
   EXPECT_EQ(st.st_uid, Direct("id -u qzinst1").output == std::to_string(st.st_uid) + "\n" ? st.st_uid : 0u);
   EXPECT_NE(st.st_uid, 0u) << "the owner's files are the owner's";

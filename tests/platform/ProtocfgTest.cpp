@@ -138,7 +138,7 @@ TEST_F(Protocfg, GenerateProposesANameAndAPortBothFree) {
       {"", "inst1", "qz3c_inst1", 50000},
       {"qz3c_inst1 50000/tcp\nx 50001/tcp\n", "inst1", "qz3c_inst11", 50002},
       {"other 50000/tcp qz3c_inst1\n", "inst1", "qz3c_inst11", 50001},  // an alias takes the name too
-      {"qz3c_inst1 50000/udp\n", "inst1", "qz3c_inst1", 50000},        // UDP entries do not count
+      {"qz3c_inst1 50000/udp\n", "inst1", "qz3c_inst1", 50000},         // UDP entries do not count
       {"qz3c_abcdefgh 1/tcp\n", "abcdefgh", "qz3c_abcdefgh1", 50000},
       {"qz3c_abcdefgh 1/tcp\nqz3c_abcdefgh1 2/tcp\nqz3c_abcdefgh2 3/tcp\nqz3c_abcdefgh3 4/tcp\n"
        "qz3c_abcdefgh4 5/tcp\nqz3c_abcdefgh5 6/tcp\nqz3c_abcdefgh6 7/tcp\nqz3c_abcdefgh7 8/tcp\n"
@@ -193,7 +193,7 @@ TEST_F(Protocfg, VerifySetsEachResultBit) {
 
 TEST_F(Protocfg, AddAppendsOneLineAndKeepsTheRestOwnerAndMode) {
   ASSERT_EQ(chmod(services.c_str(), 0640), 0);
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(stat(services.c_str(), &before), 0);
   Blocks b = Open(PCF_FAMILY_TCPIP);
   std::snprintf(b.request.tcp.serviceName, sizeof b.request.tcp.serviceName, "%s", "qz3c_inst1");
@@ -201,7 +201,7 @@ TEST_F(Protocfg, AddAppendsOneLineAndKeepsTheRestOwnerAndMode) {
   ASSERT_EQ(pcfAdd(&b.request, &b.control), PCF_OK);
 
   EXPECT_EQ(Read(), std::string(kServices) + "qz3c_inst1\t50003/tcp\t\t\t# QZ3 instance inst1\n");
-  struct stat after{};
+  struct stat after {};
   ASSERT_EQ(stat(services.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(after.st_uid, before.st_uid);

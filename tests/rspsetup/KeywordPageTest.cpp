@@ -8,8 +8,8 @@
 #include <string>
 
 #include "define/QZ3IDefinition.h"
-#include "rspsetup/kwMeaning.h"
 #include "rspsetup/keyword.h"
+#include "rspsetup/kwMeaning.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(KeywordPage, IsTheOneTheKeywordTablePrints) {
     ASSERT_FALSE(page.empty()) << c.page << " is missing";
     const std::string printed = Output(std::string("'" QZ3_BIN_DIR "/qz3kwpage'") + c.options);
     ASSERT_FALSE(printed.empty()) << "qz3kwpage" << c.options << " printed nothing";
-    EXPECT_EQ(page, printed) << "the keyword table changed: run build/bin/qz3kwpage" << c.options << " > " << c.page;
+    EXPECT_EQ(page, printed) << "the keyword table changed: run build/bin/qz3kwpage" << c.options << " > "
+                             << c.page;
   }
 }
 
@@ -112,7 +113,8 @@ TEST(KeywordMeaning, CoversEveryAcceptedNameOfTheResponseTable) {
 TEST(KeywordPage, HasOneRowPerLinuxKeywordInTableOrder) {
   std::istringstream page(Output("'" QZ3_BIN_DIR "/qz3kwpage'"));
   std::string line;
-  while (std::getline(page, line) && line != "| Keyword | Written as | Rule | Excluded |") {}
+  while (std::getline(page, line) && line != "| Keyword | Written as | Rule | Excluded |") {
+  }
   ASSERT_TRUE(std::getline(page, line));
   int row = 0;
   for (int i = 0; i < kwTableSize; ++i) {

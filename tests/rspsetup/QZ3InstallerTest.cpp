@@ -20,8 +20,8 @@ struct Refusal {
   const char* runner;  // put before the program's path
   std::vector<std::string> shown;
   std::vector<std::string> hidden;
-  bool lockLeft;  // the lock file is there afterwards
-  bool logged;    // the notice is also in /tmp/qz3setup.log (not before the log is spooled)
+  bool lockLeft;                       // the lock file is there afterwards
+  bool logged;                         // the notice is also in /tmp/qz3setup.log (not before the log is spooled)
   std::vector<std::string> once = {};  // shown exactly once on the terminal
 };
 
@@ -234,7 +234,8 @@ class Refused : public testing::TestWithParam<Refusal> {
  protected:
   void SetUp() override {
     const char* sandbox = std::getenv("QZ3_SANDBOX");
-    if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+    if (!sandbox || std::string(sandbox) != "1")
+      GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
   }
 };
 
@@ -252,7 +253,8 @@ TEST_P(Refused, NoticeAndNothingChanged) {
       EXPECT_NE(log.find(text), std::string::npos) << "log lacks \"" << text << "\"\n" << output;
     }
   }
-  for (const std::string& text : r.hidden) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+  for (const std::string& text : r.hidden)
+    EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
   for (const std::string& text : r.once) {
     size_t first = terminal.find(text);
     EXPECT_NE(first, std::string::npos) << "terminal lacks \"" << text << "\"\n" << output;
@@ -268,7 +270,8 @@ TEST_P(Refused, NoticeAndNothingChanged) {
       << output;
   if (r.logged) {
     EXPECT_EQ(terminal.substr(0, last), log.substr(0, last));
-    EXPECT_EQ(log.substr(last).rfind("QZ3 installation refused: nothing was changed (exit status 1). Ended ", 0), 0u)
+    EXPECT_EQ(log.substr(last).rfind("QZ3 installation refused: nothing was changed (exit status 1). Ended ", 0),
+              0u)
         << output;
     EXPECT_EQ(log.back(), '\n') << output;
   } else {
@@ -357,11 +360,13 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
   } programs[] = {{"qz3rspsetup", "[FILE]", "now"}, {"qz3setup", "[--help | --version]", "install"}};
   for (const auto& [program, synopsis, named] : programs) {
     const std::string p = program;
-    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " " + synopsis + " err \n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " --help: 0 out usage: " + p + " " + synopsis + " err \n"), std::string::npos)
+        << output;
     EXPECT_NE(output.find(p + " --version: 0 out " + p + ": QZ3 release 6.1, installer version 6.1.0.60 err \n"),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find(p + " -x: 2 out  err " + p + ": unexpected argument \"-x\"\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(p + " -x: 2 out  err " + p + ": unexpected argument \"-x\"\n"), std::string::npos)
+        << output;
     EXPECT_NE(output.find(p + " --help --version: 2 out  err " + p + ": unexpected argument \"--version\"\n"),
               std::string::npos)
         << output;

@@ -62,7 +62,7 @@ TEST(ResponseFile, BadKeywordsAndTheirCount) {
       {"QZ3.DIAGLEVEL=9\n", 1, 1},
       {"NO_SUCH_KEYWORD=1\n", 1, 1},
       {"QZ3.DIAGLEVEL=\n", 0, 0},
-      {"QZ3.DIAGLEVEL=9\nQZ3.DIAGLEVEL=3\n", 1, 0},   // the bad one replaced by a good one
+      {"QZ3.DIAGLEVEL=9\nQZ3.DIAGLEVEL=3\n", 1, 0},  // the bad one replaced by a good one
       {"QZ3.DIAGLEVEL=3\nQZ3.DIAGLEVEL=9\n", 1, 1},
       {"garbage line\n", 1, 1},
       {"\n\n   \n# x\n", 0, 0},
@@ -119,10 +119,12 @@ TEST(ResponseFile, ChecksAcrossKeywords) {
     EXPECT_EQ(f->status, c.status) << c.text;
     std::string invalid;
     for (int i = 0; i < f->keywordCount; ++i)
-      if (f->getKeyword(i)->getStatus() != 0) invalid += std::string(invalid.empty() ? "" : " ") + f->getKeyword(i)->getName();
+      if (f->getKeyword(i)->getStatus() != 0)
+        invalid += std::string(invalid.empty() ? "" : " ") + f->getKeyword(i)->getName();
     EXPECT_EQ(invalid, c.invalid) << c.text;
   }
-  std::string names = "QZ3.DIR_OBJ_NAME=" + std::string(200, 'a') + "\nQZ3.DIR_PATH_NAME=/.:/" + std::string(60, 'b') + "\n";
+  std::string names =
+      "QZ3.DIR_OBJ_NAME=" + std::string(200, 'a') + "\nQZ3.DIR_PATH_NAME=/.:/" + std::string(60, 'b') + "\n";
   Parsed f(names);
   EXPECT_EQ(f->status, 1);
   EXPECT_EQ(f->getKeyword(0)->getStatus(), 2);

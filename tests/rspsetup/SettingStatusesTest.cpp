@@ -2,8 +2,8 @@
 // take their statuses from their items, and no other task is touched by it.
 #include <gtest/gtest.h>
 
-#include "support/PrivateSwap.h"
 #include "rspsetup/QZ3Installer.h"
+#include "support/PrivateSwap.h"
 
 QZ3_PRIVATE_SWAP;
 

@@ -63,8 +63,8 @@ TEST(keyword, NamesAndForms) {
 
 // A copied keyword keeps the name's entry and the status, in every form.
 TEST(keyword, CopiesKeepTheEntryAndStatus) {
-  const char* lines[] = {"QZ3.DIAGLEVEL=3", "admin.diaglevel=3", "CTLSRV.DIAGLEVEL=x", "COMP=x",
-                         "NO_SUCH_KEYWORD=1", "RVKT.DIAGLEVEL=3", "# comment"};
+  const char* lines[] = {"QZ3.DIAGLEVEL=3",   "admin.diaglevel=3", "CTLSRV.DIAGLEVEL=x", "COMP=x",
+                         "NO_SUCH_KEYWORD=1", "RVKT.DIAGLEVEL=3",  "# comment"};
   for (const char* line : lines) {
     keyword parsed(line, 1, nullptr);
     keyword copied(parsed);
@@ -144,9 +144,9 @@ TEST(keyword, CheckRulesAlternatives) {
     const char* rules;
     int answer;
   } cases[] = {
-      {"5", "I(1,", 1},               // malformed: accepted, the rest not looked at
+      {"5", "I(1,", 1},  // malformed: accepted, the rest not looked at
       {"x", "I(1,2) I(3", 1},
-      {"x", "I(1,2) 'abc", 0},        // a word holding a quote is only a word
+      {"x", "I(1,2) 'abc", 0},  // a word holding a quote is only a word
       {"3", "I(1,2) I(3,4)", 1},
       {"3", "i(1,5)", 1},
       {"10-20", "R(1,65535,'-')", 1},
@@ -224,12 +224,12 @@ TEST(keyword, WordValuesTakeTheTablesSpelling) {
       {"QZ3.TM_DATABASE = 1st_conn", "1ST_CONN"},
       {"PROD = server_team", "SERVER_TEAM"},
       {"QZ3.DIAGPATH = blank", ""},
-      {"QZ3.QZ3_PARALLEL_IO = *", "*"},          // the doubled asterisk is one literal asterisk
+      {"QZ3.QZ3_PARALLEL_IO = *", "*"},  // the doubled asterisk is one literal asterisk
       {"QZ3.QZ3_PARALLEL_IO = 1,2", "1,2"},
       {"QZ3.DIR_PATH_NAME = /.:/Subsys/cell", "/.:/Subsys/cell"},  // a pattern keeps the value
       {"QZ3.FILESERVER = nw1", "nw1"},
       {"QZ3.AGENTPRI = 41", "41"},
-      {"QZ3.QZ3COMM = tcpip", "tcpip"},           // a list keeps its elements as written
+      {"QZ3.QZ3COMM = tcpip", "tcpip"},  // a list keeps its elements as written
       {"QZ3.USER_NAME = Inst1", "Inst1"},
   };
   for (const auto& c : cases) {

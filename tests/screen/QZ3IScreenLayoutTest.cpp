@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "screen/screenKinds.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 

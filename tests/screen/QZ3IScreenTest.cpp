@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "core/QZ3ITrace.h"
-#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
+#include "support/TempDir.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -74,7 +74,9 @@ class QZ3IScreenTest : public ::testing::Test {
   }
 
   // Keys as the terminal sends them (xterm in keypad mode).
-  void Type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   static constexpr const char* tab = "\t";
   static constexpr const char* down = "\033OB";
   static constexpr const char* f3 = "\033OR";
@@ -332,7 +334,8 @@ TEST_F(QZ3IScreenTest, InputBoxesShowTheirEnd) {
   EXPECT_EQ(dialog.getX(), m + 6) << "the cursor stays after the text";
   // A disabled label is blank.
   dialog.Disable(634);
-  EXPECT_EQ(Row(S::GetIYTMargin(634), S::GetIXLMargin(634), S::GetIWidth(634)), std::string(S::GetIWidth(634), ' '));
+  EXPECT_EQ(Row(S::GetIYTMargin(634), S::GetIXLMargin(634), S::GetIWidth(634)),
+            std::string(S::GetIWidth(634), ' '));
 }
 
 TEST_F(QZ3IScreenTest, TabMovesTheFocusOverDisabledPanels) {
@@ -542,7 +545,8 @@ TEST(QZ3IScreenWrap, LinesWiderThanTheBoxGoOnOverTheRowsBelow) {
   };
   for (const auto& c : cases) {
     std::vector<std::pair<std::string, bool>> rows;
-    for (const S::TypeTextRow& r : S::WrapLine(c.line, c.width)) rows.emplace_back(std::string(r.text), r.continued);
+    for (const S::TypeTextRow& r : S::WrapLine(c.line, c.width))
+      rows.emplace_back(std::string(r.text), r.continued);
     EXPECT_EQ(rows, c.rows) << "\"" << c.line << "\" in " << c.width;
   }
 }

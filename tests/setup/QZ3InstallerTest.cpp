@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "support/PrivateSwap.h"
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
@@ -31,6 +29,8 @@
 #include "screen/QZ3IScreen.h"
 #include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
+#include "support/PrivateSwap.h"
+#include "system/QZ3ICatalog.h"
 
 QZ3_PRIVATE_SWAP;
 
@@ -136,7 +136,8 @@ class Cases : public ::testing::Test {
     QZ3Installer::windowHook = nullptr;
     C::Run().isFirstInstall = 0;
     std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
-    for (TypeInstance t = 1; t <= QZ3IInstance::INSTANCE_GV_SERVER_FENCED; ++t) QZ3IControl::GetInstance(t).Deregister();
+    for (TypeInstance t = 1; t <= QZ3IInstance::INSTANCE_GV_SERVER_FENCED; ++t)
+      QZ3IControl::GetInstance(t).Deregister();
     D::ClearPanelValue();
     D::ClearMessage();
   }
@@ -197,7 +198,8 @@ bool screensOwn(TypeMessageCode code) {
 
 // Dispatches every code that the event table sends to the panels of `windowOf`, each in its
 // window: none is without a case. Answers the codes, each with the first panel and key that give it.
-std::map<TypeMessageCode, std::pair<TypePanelID, int>> walkEveryCode(const std::map<TypePanelID, TypePanelID>& windowOf) {
+std::map<TypeMessageCode, std::pair<TypePanelID, int>> walkEveryCode(
+    const std::map<TypePanelID, TypePanelID>& windowOf) {
   const TypePanelID first = windowOf.begin()->first, last = windowOf.rbegin()->first;
   std::map<TypeMessageCode, std::pair<TypePanelID, int>> sent;
   const auto keys = everyKey();
@@ -241,9 +243,10 @@ TEST_F(Cases, InstallWindowShowsTheClusteredServerAndLinkFileRowsOfferedByTheMed
     TypePanelID afterGateway, afterCluster, afterLinkFile;
   };
   const TypePanelID devKit = Item::ProductDevKit;
-  for (const Medium& m : {Medium{"qz3prod.SERVER_CLUSTER\nqz3prod.LINK_FILE_MANAGER\n", 36, 39, devKit},
-                          Medium{"qz3prod.LINK_FILE_MANAGER\n", 39, 0, devKit},
-                          Medium{"qz3prod.SERVER_CLUSTER\n", 36, devKit, 0}, Medium{"qz3prod.SERVER_SITE\n", devKit, 0, 0}}) {
+  for (const Medium& m :
+       {Medium{"qz3prod.SERVER_CLUSTER\nqz3prod.LINK_FILE_MANAGER\n", 36, 39, devKit},
+        Medium{"qz3prod.LINK_FILE_MANAGER\n", 39, 0, devKit}, Medium{"qz3prod.SERVER_CLUSTER\n", 36, devKit, 0},
+        Medium{"qz3prod.SERVER_SITE\n", devKit, 0, 0}}) {
     SCOPED_TRACE(m.listing);
     std::copy(saved.begin(), saved.end(), std::begin(D::panelProperty));
     QZ3IProduct::SetPackageLists(m.listing, "");
@@ -284,7 +287,8 @@ TEST_F(Cases, CloseWarnsOfAnUncreatedObjectUnlessTheMediumIsTheGovernorsAlone) {
   } media[] = {
       {"the governor's alone", agent + "\n" + server + "\nqz3prod.GOVERNOR_SERVER\n", {"M_B_CLOSE"}},
       {"the governor's packages, its server not offered",
-       agent + "\n" + server + "\n" + linkFile + "\nqz3prod.LINK_FILE_MANAGER\n", {"QZI1754W", "M_B_CLOSE"}},
+       agent + "\n" + server + "\n" + linkFile + "\nqz3prod.LINK_FILE_MANAGER\n",
+       {"QZI1754W", "M_B_CLOSE"}},
   };
   for (const auto& m : media) {
     SCOPED_TRACE(m.name);
@@ -315,10 +319,11 @@ TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
       {"a first installation", {Window::Main, Window::Install, Window::Create, Window::Summary}},
       {"Create on the main menu", {Window::Main, Window::Create, Window::Summary}},
       {"the install window alone", {Window::Main, Window::Install, Window::Summary}},
-      {"a new agent set up", {Window::Main, Window::Install, Window::GovernorAgentNew, Window::GovernorAgent,
-                              Window::Summary}},
-      {"a server on an existing instance", {Window::Main, Window::GovernorChoice, Window::GovernorServer,
-                                            Window::GovernorOnExisting, Window::GovernorService, Window::Summary}},
+      {"a new agent set up",
+       {Window::Main, Window::Install, Window::GovernorAgentNew, Window::GovernorAgent, Window::Summary}},
+      {"a server on an existing instance",
+       {Window::Main, Window::GovernorChoice, Window::GovernorServer, Window::GovernorOnExisting,
+        Window::GovernorService, Window::Summary}},
   };
   for (const auto& p : paths) {
     SCOPED_TRACE(p.path);
@@ -332,8 +337,8 @@ TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
   }
   // The status window's OK itself leaves the status window alone.
   QZ3IScreen screen;
-  EXPECT_EQ(C::DispatchOnStack(Code::event(Item::StatusOK), {Window::Main, Window::Create, Window::Summary,
-                                                             Window::Status}, screen),
+  EXPECT_EQ(C::DispatchOnStack(Code::event(Item::StatusOK),
+                               {Window::Main, Window::Create, Window::Summary, Window::Status}, screen),
             W{Window::Status});
   EXPECT_EQ(queued(), std::vector<TypeMessageCode>{Code::CloseRun});
 }
@@ -369,12 +374,12 @@ TEST_F(Cases, EveryCodeTheEventTableSendsToTheGovernorWindowsHasACase) {
     windowOf[id] = window;
   }
   const auto sent = walkEveryCode(windowOf);
-  for (TypePanelID p : {Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent, Window::GovernorServer,
-                        Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorInstanceOwner,
-                        Window::GovernorFencedUser, Window::GovernorService})
+  for (TypePanelID p : {Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent,
+                        Window::GovernorServer, Window::GovernorOnExisting, Window::GovernorSchemaClean,
+                        Window::GovernorInstanceOwner, Window::GovernorFencedUser, Window::GovernorService})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
-  for (TypePanelID p : {876, 880, 881, 882, 885, 889, 902, 903, 904, 905, 908, 912, 914, 936, 941, 942, 965, 967, 968, 994,
-                        1047, 1048})
+  for (TypePanelID p : {876, 880, 881, 882, 885, 889, 902, 903, 904, 905,  908,
+                        912, 914, 936, 941, 942, 965, 967, 968, 994, 1047, 1048})
     EXPECT_TRUE(sent.count(Code::event(p))) << p;
 }
 
@@ -435,9 +440,12 @@ TEST_F(Cases, GovernorServerOnAnExistingInstanceAsksForItsService) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].label, "L_ERROR");
   opened.clear();
-  for (auto [item, value] : {std::pair{Item::GovernorDatabase, "SAMPLE"}, {Item::GovernorNodeGroup, "IBMDEFAULTGROUP"},
-                             {Item::GovernorNodeNumber, "0"}, {Item::GovernorTableSpace, "GVTS"},
-                             {Item::GovernorTableSpacePath, "/var/qz3/gv"}, {Item::GovernorResultTableSpace, "GVRES"}})
+  for (auto [item, value] : {std::pair{Item::GovernorDatabase, "SAMPLE"},
+                             {Item::GovernorNodeGroup, "IBMDEFAULTGROUP"},
+                             {Item::GovernorNodeNumber, "0"},
+                             {Item::GovernorTableSpace, "GVTS"},
+                             {Item::GovernorTableSpacePath, "/var/qz3/gv"},
+                             {Item::GovernorResultTableSpace, "GVRES"}})
     screen.SetIBValue(item, value);
   C::Run().isTLVInstalled = 0;
   C::Run().isXGVServer = 0;
@@ -661,9 +669,9 @@ TEST_F(Cases, ValuesProposedFromTheOwnersNameFollowItWhenItIsChanged) {
   const TypeOwnerItems& items = Item::InstanceOwner;
   struct {
     const char* name;
-    TypePanelID press;      // OK, or Properties
-    const char* home;       // typed before the rename; null: the proposal kept
-    const char* service;    // typed in the TCP/IP dialog; null: the proposal kept
+    TypePanelID press;    // OK, or Properties
+    const char* home;     // typed before the rename; null: the proposal kept
+    const char* service;  // typed in the TCP/IP dialog; null: the proposal kept
     const char *homeAfter, *serviceAfter;
   } cases[] = {
       {"nothing typed, OK", 655, nullptr, nullptr, "/home/dbown7", "qz3c_dbown7"},
@@ -820,7 +828,8 @@ TEST_F(Cases, GovernorNewInstanceProposesItsOwnerAndAsksAboutASharedFencedUser) 
   ASSERT_EQ(C::Dispatch(Code::event(994), Window::GovernorFencedUser, fenced), 1);
   ASSERT_EQ(opened.size(), 2u);
   // The warning, then the choice that only this dialog gives.
-  EXPECT_EQ(opened[0].context, std::string(D::LookupString("QZI1750W")) + " " + D::LookupString("L_SHARED_OWNER_CHOICE"));
+  EXPECT_EQ(opened[0].context,
+            std::string(D::LookupString("QZI1750W")) + " " + D::LookupString("L_SHARED_OWNER_CHOICE"));
   EXPECT_NE(opened[0].context.find("The fenced user is the instance owner."), std::string::npos);
   EXPECT_NE(opened[0].context.find("Choose OK to use the owner all the same, or Cancel"), std::string::npos);
   EXPECT_EQ(opened[1].context, "QZI1657E");

@@ -2,8 +2,8 @@
 // panel table and against the owner items and objects that the unattended installer uses.
 #include <gtest/gtest.h>
 
-#include "define/QZ3IItem.h"
 #include "config/QZ3IInstance.h"
+#include "define/QZ3IItem.h"
 #include "setup/OwnerDialog.h"
 
 namespace {
@@ -33,8 +33,8 @@ TEST(ownerDialog, RowsAndTellingRows) {
        "qz3iadm", 1},
       {660, "MSP_T_D", I::INSTANCE_ADMIN_SERVER, Item::AdminOwner, 680, 682, 684, 685, 686, 621, 6095002, "qz3as",
        "qz3asgrp", 0},
-      {689, "MSPU_D", I::INSTANCE_FENCED, Item::FencedUser, 0, 709, 710, 711, 712, 615, 6095000, "qz3fenc", "qz3fadm",
-       1},
+      {689, "MSPU_D", I::INSTANCE_FENCED, Item::FencedUser, 0, 709, 710, 711, 712, 615, 6095000, "qz3fenc",
+       "qz3fadm", 1},
       {716, "MSP_D_D", I::INSTANCE_LINK_FILE_MANAGER, Item::LinkFileManagerOwner, 736, 738, 739, 740, 741, 627,
        6095004, "rvkt", "rvktgrp", 0},
       {945, "GVS_NEW_D", I::INSTANCE_GV_SERVER_NEW, Item::GovernorInstanceOwner, 965, 967, 968, 969, 970, 0, 0,

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "define/QZ3IItem.h"
 #include "config/QZ3IInstance.h"
+#include "define/QZ3IItem.h"
 #include "setup/IpxDialog.h"
 #include "setup/PropertyDialog.h"
 #include "setup/TcpDialog.h"

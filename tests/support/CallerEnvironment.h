@@ -17,8 +17,9 @@
 class CallerEnvironment {
  public:
   // The names set here that no command may see.
-  static constexpr const char* hostileNames[] = {"SSH_CLIENT", "SSH_CONNECTION", "SHLVL", "BASH_ENV", "ENV",
-                                                 "LD_PRELOAD", "IFS",        "CDPATH", "TERM",     "QZ3IDEFPWD"};
+  static constexpr const char* hostileNames[] = {"SSH_CLIENT", "SSH_CONNECTION", "SHLVL", "BASH_ENV",
+                                                 "ENV",        "LD_PRELOAD",     "IFS",   "CDPATH",
+                                                 "TERM",       "QZ3IDEFPWD"};
 
   CallerEnvironment() {
     const std::string startup = plant("startup.sh", "#!/bin/sh\necho startup >>" + dir.Path("started") + "\n");

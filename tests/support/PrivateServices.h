@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "system/QZ3ISystem.h"
 #include "config/QZ3IProtocol.h"
 #include "support/TempDir.h"
+#include "system/QZ3ISystem.h"
 
 class PrivateServices {
  public:

@@ -17,6 +17,6 @@ class PrivateSwap : public ::testing::Environment {
 };
 
 // One per test program: `QZ3_PRIVATE_SWAP;` at namespace scope.
-#define QZ3_PRIVATE_SWAP \
+#define QZ3_PRIVATE_SWAP                                                         \
   [[maybe_unused]] static ::testing::Environment* const privateSwapEnvironment = \
       ::testing::AddGlobalTestEnvironment(new PrivateSwap)

@@ -59,7 +59,9 @@ class TmuxPane {
   // tmux server of its own, named after NAME. RESULTDIR is emptied and made.
   TmuxPane(const std::string& name, const std::vector<std::string>& command, std::string resultDir,
            Options options = {})
-      : server(name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++panes())), results(std::move(resultDir)), opts(std::move(options)) {
+      : server(name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++panes())),
+        results(std::move(resultDir)),
+        opts(std::move(options)) {
     Run({"rm", "-rf", results});
     Run({"mkdir", "-p", results});
     std::string program = "exec env";
@@ -67,10 +69,10 @@ class TmuxPane {
     for (const std::string& word : command) program += " " + Quote(word);
     // A shell around the program keeps its trace beside the captures, then its exit status (more
     // dependable than the pane's, which tmux may miss under load), whole at once.
-    std::string line = "sh -c " + Quote("(" + program + "); s=$?; cp " + Quote(opts.trace) + " " +
-                                        Quote(results + "/trace") + " 2>/dev/null; echo $s >" +
-                                        Quote(results + "/status.new") + "; mv " + Quote(results + "/status.new") +
-                                        " " + Quote(results + "/status") + "; exit $s");
+    std::string line =
+        "sh -c " + Quote("(" + program + "); s=$?; cp " + Quote(opts.trace) + " " + Quote(results + "/trace") +
+                         " 2>/dev/null; echo $s >" + Quote(results + "/status.new") + "; mv " +
+                         Quote(results + "/status.new") + " " + Quote(results + "/status") + "; exit $s");
     if (opts.privateTmp) {
       // The trees under /tmp that the result directory and the command's paths lie in (a
       // checkout cloned there) would be hidden by the fresh /tmp: each is held open first and
@@ -164,7 +166,8 @@ class TmuxPane {
   }
   // Waits until the screen is no longer BEFORE (a key's effect has arrived).
   bool WaitChange(const std::string& before, bool attributes = false) {
-    return WaitUntil("the screen to change", [&](const std::string& s) { return s != before; }, attributes);
+    return WaitUntil(
+        "the screen to change", [&](const std::string& s) { return s != before; }, attributes);
   }
 
   // Until the screen has stayed as it is for QUIET, at most the options' timeout: keys sent
@@ -214,8 +217,10 @@ class TmuxPane {
       if (at == std::string::npos) continue;
       int column = 0;
       for (size_t i = 0; i < at; ++i) {
-        if (row[i] == '\033') i = row.find_first_of("mABCDHJK", i);  // a sequence takes no cell
-        else ++column;
+        if (row[i] == '\033')
+          i = row.find_first_of("mABCDHJK", i);  // a sequence takes no cell
+        else
+          ++column;
       }
       size_t from = at + 4;
       h = {y, column, row.substr(from, row.find('\033', from) - from)};
@@ -239,17 +244,23 @@ class TmuxPane {
     Settle();
     for (int step = 0; step <= most; ++step) {
       Highlight before;
-      if (!WaitUntil("a highlighted panel", [&](const std::string& s) {
-            before = FindHighlight(s);
-            return !before.text.empty();
-          }, true))
+      if (!WaitUntil(
+              "a highlighted panel",
+              [&](const std::string& s) {
+                before = FindHighlight(s);
+                return !before.text.empty();
+              },
+              true))
         return false;
       if (before.text.find(label) != std::string::npos) return true;
       Keys({"Tab"});
-      if (!WaitUntil("the focus to move on from \"" + before.text + "\"", [&](const std::string& s) {
-            Highlight now = FindHighlight(s);
-            return !now.text.empty() && (now.row != before.row || now.column != before.column);
-          }, true))
+      if (!WaitUntil(
+              "the focus to move on from \"" + before.text + "\"",
+              [&](const std::string& s) {
+                Highlight now = FindHighlight(s);
+                return !now.text.empty() && (now.row != before.row || now.column != before.column);
+              },
+              true))
         return false;
     }
     Dump("no panel showing \"" + label + "\" took the focus");
@@ -302,15 +313,18 @@ class TmuxPane {
   void Dump(const std::string& reason) {
     std::string screen = Tmux({"capture-pane", "-p", "-t", "pane"}).output;
     std::string trace;
-    if (pid_t p = ProgramPid()) trace = Run({"tail", "-n", "40", "/proc/" + std::to_string(p) + "/root" + opts.trace}).output;
-    else trace = Run({"tail", "-n", "40", results + "/trace"}).output;
+    if (pid_t p = ProgramPid())
+      trace = Run({"tail", "-n", "40", "/proc/" + std::to_string(p) + "/root" + opts.trace}).output;
+    else
+      trace = Run({"tail", "-n", "40", results + "/trace"}).output;
     // clang-format off
     std::vector<std::string> state = {"tmux", "-L", server, "-f", "/dev/null", "display", "-p", "-t", "pane",
                                       "dead #{pane_dead}, status #{pane_dead_status}, signal #{pane_dead_signal}, pid #{pane_pid}"};
     // clang-format on
     std::ostringstream text;
     text << "== " << reason << "\n== pane: " << Run(state, true).output << "== screen (" << results << ")\n"
-         << screen << "== trace tail\n" << trace;
+         << screen << "== trace tail\n"
+         << trace;
     std::fprintf(stderr, "%s", text.str().c_str());
     std::ofstream(results + "/dump.txt", std::ios::app) << text.str();
   }

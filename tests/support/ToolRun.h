@@ -22,8 +22,10 @@ inline ToolResult RunTool(const std::string& line) {
   size_t count;
   while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
   int raw = pclose(pipe);
-  if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-  else if (WIFSIGNALED(raw)) result.status = 128 + WTERMSIG(raw);
+  if (WIFEXITED(raw))
+    result.status = WEXITSTATUS(raw);
+  else if (WIFSIGNALED(raw))
+    result.status = 128 + WTERMSIG(raw);
   return result;
 }
 
@@ -35,13 +37,16 @@ inline std::string Quoted(const std::string& text) {
 }
 
 // The path of a tool of the source tree, quoted for the shell.
-inline std::string ToolPath(const std::string& name) { return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'"; }
+inline std::string ToolPath(const std::string& name) {
+  return std::string("'") + QZ3_SOURCE_DIR "/tools/" + name + "'";
+}
 
 // A fresh, empty directory for one test below the tests' working directory (the build tree,
 // which may lie in a tree that a sandbox overlays: what a sandbox writes there stays in it).
 inline std::string FreshDirectory(const std::string& name) {
   char cwd[4096];
-  std::string path = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name + "." + std::to_string(getpid());
+  std::string path =
+      std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name + "." + std::to_string(getpid());
   RunTool("rm -rf " + Quoted(path) + " && mkdir -p " + Quoted(path));
   return path;
 }

@@ -120,18 +120,18 @@ TEST_F(QZ3ICatalogTest, ResourceFileEntriesAndCatalogueTextsLoad) {
     const char* key;
     const char* text;
   } cases[] = {
-      {"L_TITLE", "QZ3 Installer, again"},             // a later entry replaces an earlier one
-      {"L_HELP", "First line\nsecond line\n"},         // newlines kept
-      {"L_LOG_COMMAND", "Command: %s"},                // a key across a line break
-      {"L_SPACEDKEY", "spaces go"},                    // spaces dropped from keys
+      {"L_TITLE", "QZ3 Installer, again"},      // a later entry replaces an earlier one
+      {"L_HELP", "First line\nsecond line\n"},  // newlines kept
+      {"L_LOG_COMMAND", "Command: %s"},         // a key across a line break
+      {"L_SPACEDKEY", "spaces go"},             // spaces dropped from keys
       {"L_EMPTY", ""},
-      {"L_OPEN", "to the end\nof the file"},           // no closing quote: up to the end
-      {"QZI1500I", "QZI1500I catalogue 500"},          // the key of -1
-      {"QZI1520E", "QZI1520E catalogue 520"},          // the key of -2
+      {"L_OPEN", "to the end\nof the file"},   // no closing quote: up to the end
+      {"QZI1500I", "QZI1500I catalogue 500"},  // the key of -1
+      {"QZI1520E", "QZI1520E catalogue 520"},  // the key of -2
       {"QZI1052E", "QZI1052E catalogue 52"},
-      {"QZI1260E", "QZI1260E catalogue 260"},          // the catalogue wins
+      {"QZI1260E", "QZI1260E catalogue 260"},  // the catalogue wins
       {"QZI1767W", "QZI1767W catalogue 767"},
-      {"QZI1101E", "QZI1101E"},                        // missing from the catalogue: itself
+      {"QZI1101E", "QZI1101E"},  // missing from the catalogue: itself
       {"QZI1521E", "QZI1521E"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(c.key), c.text) << c.key;
@@ -193,18 +193,27 @@ TEST_F(QZ3ICatalogTest, ResourceFileSearchOrder) {
     bool inCurrent;
     const char* from;
   } cases[] = {
-      {nullptr, nullptr, false, "locale C"},     // LANG unset reads as "C"
-      {"", nullptr, false, "locale C"},          // and so does an empty one
+      {nullptr, nullptr, false, "locale C"},  // LANG unset reads as "C"
+      {"", nullptr, false, "locale C"},       // and so does an empty one
       {"de_DE.UTF-8", nullptr, false, "locale de"},
-      {"de_DE.UTF-8", nullptr, true, "current"}, // the current directory before its locale one
+      {"de_DE.UTF-8", nullptr, true, "current"},  // the current directory before its locale one
       {"de_DE.UTF-8", named.c_str(), true, "QZ3IRCX"},
-      {nullptr, "", true, "current"},            // an empty QZ3IRCX names nothing
+      {nullptr, "", true, "current"},  // an empty QZ3IRCX names nothing
       {nullptr, "/nonexistent/qz3inst.rcx", false, "locale C"},
   };
   for (const Case& c : cases) {
-    if (c.lang) ::setenv("LANG", c.lang, 1); else ::unsetenv("LANG");
-    if (c.rcx) ::setenv("QZ3IRCX", c.rcx, 1); else ::unsetenv("QZ3IRCX");
-    if (c.inCurrent) dir.Write("qz3inst.rcx", "L_FROM \"current\""); else std::filesystem::remove(dir.Path("qz3inst.rcx"));
+    if (c.lang)
+      ::setenv("LANG", c.lang, 1);
+    else
+      ::unsetenv("LANG");
+    if (c.rcx)
+      ::setenv("QZ3IRCX", c.rcx, 1);
+    else
+      ::unsetenv("QZ3IRCX");
+    if (c.inCurrent)
+      dir.Write("qz3inst.rcx", "L_FROM \"current\"");
+    else
+      std::filesystem::remove(dir.Path("qz3inst.rcx"));
     QZ3IMessage::ClearStringTable();
     QZ3ICatalog::LoadStringTable();
     EXPECT_EQ(text("L_FROM"), c.from) << (c.lang ? c.lang : "unset") << " " << (c.rcx ? c.rcx : "unset");
@@ -230,7 +239,10 @@ TEST_F(QZ3ICatalogTest, CatalogueNamedByQZ3ICATAndFoundThroughNLSPATH) {
     std::string cat = c.cat == std::string("abs") ? dir.Path("elsewhere/abs.cat") : c.cat;
     ::setenv("QZ3ICAT", cat.c_str(), 1);
     std::string nlspath = c.nlspath ? dir.Path(c.nlspath) : "";
-    if (c.nlspath) ::setenv("NLSPATH", nlspath.c_str(), 1); else ::unsetenv("NLSPATH");
+    if (c.nlspath)
+      ::setenv("NLSPATH", nlspath.c_str(), 1);
+    else
+      ::unsetenv("NLSPATH");
     QZ3IMessage::ClearStringTable();
     QZ3ICatalog::LoadStringTable();
     EXPECT_EQ(text("QZI1052E"), c.text) << c.cat;

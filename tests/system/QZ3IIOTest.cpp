@@ -39,7 +39,8 @@ TEST_F(QZ3IIOTest, OpenAnswersOneOrZero) {
   };
   for (const Case& c : cases) {
     QZ3IIO io;
-    EXPECT_EQ(io.Open(c.path, c.mode), c.rc) << (c.path ? c.path : "(none)") << " " << (c.mode ? c.mode : "(none)");
+    EXPECT_EQ(io.Open(c.path, c.mode), c.rc)
+        << (c.path ? c.path : "(none)") << " " << (c.mode ? c.mode : "(none)");
     EXPECT_EQ(io.IsEOF(), c.rc ? 0 : 1);
   }
 }

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/TempDir.h"
 
 #include <chrono>
 #include <csignal>
@@ -19,7 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 class LogTest : public ::testing::Test {
  protected:

@@ -4,17 +4,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include "support/CallerEnvironment.h"
 #include "support/TempDir.h"
-#include <sys/resource.h>
 
-#include <cerrno>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 void writeFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -120,7 +119,7 @@ TEST_F(ShellTest, DirectCommandsSplitAtEverySpace) {
     int shellStatus;
   } cases[] = {
       {"/bin/ls -d " + dir.string(), dir.string() + "\n", 2001, 0},
-      {"/usr/bin/printf [%s]  x", "[][x]", 2001, 0},      // two spaces: an empty argument
+      {"/usr/bin/printf [%s]  x", "[][x]", 2001, 0},       // two spaces: an empty argument
       {"/usr/bin/printf [%s] ", "[]", 2001, 0},            // a trailing space: one more
       {"printf found-in-PATH", "found-in-PATH", 2001, 0},  // the program from PATH
       {"/bin/sh " + exit3, "leaving\n", 2002, 3},
@@ -168,7 +167,8 @@ TEST_F(ShellTest, ErrorOutputJoinsTheSameStream) {
 // background (where Peek tells its end once); the installer goes on untouched.
 TEST_F(ShellTest, AProgramThatCannotStartIsAFailedCommand) {
   QZ3IMessage::SetStringCode("QZI1517E", "QZI1517E A subprocess could not be started.");
-  const std::string report = std::string(16, '\n') + "Internal error: QZI1517E A subprocess could not be started.\n";
+  const std::string report =
+      std::string(16, '\n') + "Internal error: QZI1517E A subprocess could not be started.\n";
   fs::create_directory(dir / "directory");
   std::string unexecutable = script("unexecutable", "echo never\n");
   struct Case {
@@ -200,7 +200,7 @@ TEST_F(ShellTest, AProgramThatCannotStartIsAFailedCommand) {
     EXPECT_EQ(shell.GetExecuteStatus(), 2002) << c.command;
     EXPECT_EQ(shell.GetShellStatus(), 2) << c.command;
     EXPECT_EQ(QZ3IMessage::PeekMessage(), 0) << c.command;  // the parent goes on untouched
-    shell.Kill();  // nothing to end: the failure stays
+    shell.Kill();                                           // nothing to end: the failure stays
     EXPECT_EQ(shell.GetExecuteStatus(), 2002) << c.command;
     // The next command of the same object runs as usual.
     shell.Prepare("echo next");
@@ -413,7 +413,8 @@ TEST_F(ShellTest, TheInputTextReachesStandardInputOnce) {
 static volatile sig_atomic_t brokenPipes = 0;
 
 TEST_F(ShellTest, InputLeftUnreadRaisesNoSignal) {
-  struct sigaction counting {}, before {};
+  struct sigaction counting {
+  }, before{};
   counting.sa_handler = [](int) { brokenPipes = brokenPipes + 1; };
   sigemptyset(&counting.sa_mask);
   ASSERT_EQ(::sigaction(SIGPIPE, &counting, &before), 0);
@@ -522,8 +523,8 @@ TEST_F(ShellTest, KillAsksEveryProcessToEndBeforeItKills) {
   const std::string ready = scratch.Path("ready");
   const std::string marks = scratch.Path("marks");
   // Leaves a mark on SIGTERM; the shell runs the trap once its short sleep, also asked, ends.
-  const std::string trapper = scratch.Write("trapper", "trap 'echo $1 >>" + marks + "; exit 0' TERM\necho >>" + ready +
-                                                       "\nwhile :; do sleep 0.05; done\n");
+  const std::string trapper = scratch.Write("trapper", "trap 'echo $1 >>" + marks + "; exit 0' TERM\necho >>" +
+                                                           ready + "\nwhile :; do sleep 0.05; done\n");
   struct Case {
     std::vector<std::string> arguments;
     size_t processes;  // that leave a mark
@@ -637,7 +638,8 @@ TEST_F(ShellTest, TheChildLeadsAProcessGroupOfItsOwn) {
     long pid = std::strtol(line.c_str(), nullptr, 10);
     long ppid = 0, group = 0, session = 0;
     char state = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %ld %ld %ld", &state, &ppid, &group, &session), 4)
+    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %ld %ld %ld", &state, &ppid, &group, &session),
+              4)
         << line;
     EXPECT_EQ(ppid, ::getpid()) << type;
     EXPECT_EQ(group, pid) << type;
@@ -665,7 +667,8 @@ TEST_F(ShellTest, SignalDispositionsAreWhatExecLeaves) {
     return at == std::string::npos ? ~0ull : std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16);
   };
   for (const Case& c : cases) {
-    struct sigaction action {}, previous {};
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = c.handler;
     sigemptyset(&action.sa_mask);
     ::sigaction(c.signal, &action, &previous);
@@ -717,9 +720,7 @@ TEST_F(ShellTest, ShellRunsAppendBothStreamsToAFreshSwapFile) {
 // shell command (an installer refused because another runs) leaves it as it is.
 TEST_F(ShellTest, OnlyTheShellThatMadeTheSwapFileRemovesIt) {
   writeFile(swap, "output of the running installer's command\n");
-  {
-    QZ3IShell idle;
-  }
+  { QZ3IShell idle; }
   {
     QZ3IShell direct;
     direct.Prepare("true");
@@ -886,7 +887,7 @@ TEST(ShellSandbox, TheFixedSwapFileIsRecreatedPrivately) {
       int regular = ::lstat(swap.c_str(), &st) == 0 && S_ISREG(st.st_mode);
       std::printf("swap %d %o\n", regular, static_cast<unsigned>(st.st_mode & 07777));
     }
-    std::printf("victim %s",TempDir::Read(victim).c_str());
+    std::printf("victim %s", TempDir::Read(victim).c_str());
     std::printf("removed %d\n", fs::exists(swap) ? 0 : 1);
   });
   EXPECT_EQ(status, 0);

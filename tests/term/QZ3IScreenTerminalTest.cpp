@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "support/Tmux.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ class Terminal : public ::testing::Test {
     row.resize(80, ' ');
     return row;
   }
-  static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+  static bool Has(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos;
+  }
 
   std::vector<TypePanelProperty> saved;
 };
@@ -109,9 +111,9 @@ TEST_F(Terminal, FocusGoesAroundTheRingOverDisabledPanels) {
   ASSERT_TRUE(pane->WaitFor("TCP/IP"));
   const std::vector<std::string> ring = {"OK", "Cancel", "Help", "Default"};
   auto expectFocus = [&](const std::string& label) {
-    EXPECT_TRUE(pane->WaitUntil("the focus on " + label, [&](const std::string& s) {
-      return Has(TmuxPane::FindHighlight(s).text, label);
-    }, true));
+    EXPECT_TRUE(pane->WaitUntil(
+        "the focus on " + label, [&](const std::string& s) { return Has(TmuxPane::FindHighlight(s).text, label); },
+        true));
   };
   expectFocus("OK");
   for (const char* key : {"Tab", "Down", "Right"})
@@ -203,7 +205,8 @@ TEST_F(Terminal, CheckBoxesToggleAndARadioGroupKeepsOneMember) {
     std::vector<std::string> marked;
     std::istringstream rows(screen);
     for (std::string row; std::getline(rows, row);)
-      if (size_t at = row.find("(*) "); at != std::string::npos) marked.push_back(row.substr(at + 4, row.find(':', at) - at - 4));
+      if (size_t at = row.find("(*) "); at != std::string::npos)
+        marked.push_back(row.substr(at + 4, row.find(':', at) - at - 4));
     return marked;
   };
   for (const char* member : {"CLIENT", "DCE_SERVER_ENCRYPT", "SERVER"}) {
@@ -267,7 +270,8 @@ TEST_P(DialogRestore, ClosingADialogRestoresTheCharactersUnderIt) {
   std::string expected;
   {
     auto plain = Viewer(c.under);
-    ASSERT_TRUE(plain->WaitUntil("the windows", [](const std::string& s) { return s.find('+') != std::string::npos; }));
+    ASSERT_TRUE(
+        plain->WaitUntil("the windows", [](const std::string& s) { return s.find('+') != std::string::npos; }));
     std::string before;
     // Drawing is done once the screen stops changing between two polls.
     ASSERT_TRUE(plain->WaitUntil("a still screen", [&](const std::string& s) {
@@ -288,7 +292,8 @@ TEST_P(DialogRestore, ClosingADialogRestoresTheCharactersUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(Stacks, DialogRestore,
                          ::testing::Values(Stack{"OwnerOverMainMenu", {"1"}, "632", "Database instance owner"},
-                                           Stack{"PropertiesOverOwner", {"1", "632"}, "744", "Instance properties"},
+                                           Stack{
+                                               "PropertiesOverOwner", {"1", "632"}, "744", "Instance properties"},
                                            Stack{"TcpipOverProducts", {"17"}, "815", "Service name"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -406,8 +411,10 @@ TEST_F(Terminal, LongLinesOfTheLogWrapWithAContinuationMark) {
   for (int y = S::GetIYTMargin(box); y <= S::GetIYBMargin(box); ++y) {
     std::string row = Row(screen, y).substr(S::GetIXLMargin(box), S::GetIWidth(box));
     bool continued = row.back() == '\\';
-    if (continued) row.pop_back();
-    else row.erase(row.find_last_not_of(' ') + 1);
+    if (continued)
+      row.pop_back();
+    else
+      row.erase(row.find_last_not_of(' ') + 1);
     if (!open && !shown.empty()) shown += "\n";
     shown += row;
     open = continued;
@@ -433,30 +440,31 @@ class OwnerTabOrder : public Terminal, public ::testing::WithParamInterface<Wind
 TEST_P(OwnerTabOrder, TheBoxThatOpensAnInputComesBeforeIt) {
   auto pane = Viewer(GetParam().args);
   ASSERT_TRUE(pane->WaitFor(GetParam().shown));
-  for (auto [box, input] : {std::pair{"Use the default user ID", "User ID ["},
-                            std::pair{"Use the default group ID", "Group ID ["}}) {
+  for (auto [box, input] :
+       {std::pair{"Use the default user ID", "User ID ["}, std::pair{"Use the default group ID", "Group ID ["}}) {
     ASSERT_TRUE(pane->FocusOn(box));
     TmuxPane::Highlight at = pane->Focused();
     pane->Keys({"Tab"});
-    ASSERT_TRUE(pane->WaitUntil(std::string("the focus on ") + input, [&](const std::string& s) {
-      return Has(TmuxPane::FindHighlight(s).text, input);
-    }, true));
+    ASSERT_TRUE(pane->WaitUntil(
+        std::string("the focus on ") + input,
+        [&](const std::string& s) { return Has(TmuxPane::FindHighlight(s).text, input); }, true));
     EXPECT_EQ(pane->Focused().row, at.row + 1) << "the input on the row below its box";
     pane->Keys({"BTab"});
-    ASSERT_TRUE(pane->WaitUntil(std::string("the focus back on ") + box, [&](const std::string& s) {
-      return Has(TmuxPane::FindHighlight(s).text, box);
-    }, true));
+    ASSERT_TRUE(pane->WaitUntil(
+        std::string("the focus back on ") + box,
+        [&](const std::string& s) { return Has(TmuxPane::FindHighlight(s).text, box); }, true));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, OwnerTabOrder,
-                         ::testing::Values(Windows{"InstanceOwner", {"1", "632"}, "Database instance owner"},
-                                           Windows{"AdministrationServerOwner", {"1", "660"}, "Administration server owner"},
-                                           Windows{"FencedUser", {"1", "689"}, "Fenced user"},
-                                           Windows{"LinkFileManagerOwner", {"1", "716"}, "Link-file manager owner"},
-                                           Windows{"GovernorInstanceOwner", {"945"}, "Query-governor server instance owner"},
-                                           Windows{"GovernorFencedUser", {"945", "973"}, "Fenced user of the server instance"}),
-                         WindowsName);
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, OwnerTabOrder,
+    ::testing::Values(Windows{"InstanceOwner", {"1", "632"}, "Database instance owner"},
+                      Windows{"AdministrationServerOwner", {"1", "660"}, "Administration server owner"},
+                      Windows{"FencedUser", {"1", "689"}, "Fenced user"},
+                      Windows{"LinkFileManagerOwner", {"1", "716"}, "Link-file manager owner"},
+                      Windows{"GovernorInstanceOwner", {"945"}, "Query-governor server instance owner"},
+                      Windows{"GovernorFencedUser", {"945", "973"}, "Fenced user of the server instance"}),
+    WindowsName);
 
 // A dialog that does not fit inside the window below is drawn on rows of its own: on the rows of
 // its frame nothing but its frame stands, and the rows it covered come back when it closes.
@@ -485,13 +493,12 @@ TEST_P(DialogOverDialog, NoOtherFrameSharesItsRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, DialogOverDialog,
-                         ::testing::Values(Windows{"PropertiesOverOwner", {"1", "632", "744"}, "Instance properties"},
-                                           Windows{"NoticeOverAdministrationOwner",
-                                                   {"1", "660", "1335:QZI1657E:L_ERROR"}, "Error"},
-                                           Windows{"PropertiesOverGovernorOwner", {"945", "1000"},
-                                                   "Server instance properties"}),
-                         WindowsName);
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, DialogOverDialog,
+    ::testing::Values(Windows{"PropertiesOverOwner", {"1", "632", "744"}, "Instance properties"},
+                      Windows{"NoticeOverAdministrationOwner", {"1", "660", "1335:QZI1657E:L_ERROR"}, "Error"},
+                      Windows{"PropertiesOverGovernorOwner", {"945", "1000"}, "Server instance properties"}),
+    WindowsName);
 
 // A resized terminal: below 80 x 24 one line asks for a larger one instead of a broken screen;
 // large enough again, every open window is drawn whole, as a fresh start on that size draws it.
@@ -525,8 +532,7 @@ TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
   std::istringstream smallRows(small);
   int written = 0;
   for (std::string row; std::getline(smallRows, row);) written += row.find_first_not_of(" ") != std::string::npos;
-  EXPECT_EQ(written, 1)
-      << "one line on a blank screen";
+  EXPECT_EQ(written, 1) << "one line on a blank screen";
   pane->Keys({"Tab"});
   pane->Resize(80, 23);
   ASSERT_TRUE(pane->WaitFor("(now 80 x 23)"));
@@ -534,13 +540,11 @@ TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
   ASSERT_TRUE(pane->WaitFor(c.shown));
   EXPECT_EQ(steady(StillScreen(*pane)), steady(normal)) << "the Tab typed meanwhile was not taken";
   pane->Resize(100, 30);
-  ASSERT_TRUE(pane->WaitUntil("the windows on 100 x 30", [&](const std::string& s) {
-    return steady(s) == steady(large);
-  }));
+  ASSERT_TRUE(pane->WaitUntil("the windows on 100 x 30",
+                              [&](const std::string& s) { return steady(s) == steady(large); }));
   pane->Resize();
-  ASSERT_TRUE(pane->WaitUntil("the windows on 80 x 24", [&](const std::string& s) {
-    return steady(s) == steady(normal);
-  }));
+  ASSERT_TRUE(pane->WaitUntil("the windows on 80 x 24",
+                              [&](const std::string& s) { return steady(s) == steady(normal); }));
   // The windows go on: Tab moves the focus, F3 closes them one by one.
   std::string before = pane->Capture(true);
   pane->Keys({"Tab"});
@@ -551,14 +555,12 @@ TEST_P(Resized, EveryOpenWindowIsDrawnAgainWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, Resized,
-                         ::testing::Values(Windows{"ComponentDialogOverTheInstallWindow", {"17", "61"},
-                                                   "Client components"},
-                                           Windows{"PropertiesOverOwnerOverMainMenu", {"1", "632", "744"},
-                                                   "Instance properties"},
-                                           Windows{"ProgressWhileACommandRuns", {"-r", "1", "1346:L_WAIT:L_EXECUTE"},
-                                                   "Please wait"}),
-                         WindowsName);
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, Resized,
+    ::testing::Values(Windows{"ComponentDialogOverTheInstallWindow", {"17", "61"}, "Client components"},
+                      Windows{"PropertiesOverOwnerOverMainMenu", {"1", "632", "744"}, "Instance properties"},
+                      Windows{"ProgressWhileACommandRuns", {"-r", "1", "1346:L_WAIT:L_EXECUTE"}, "Please wait"}),
+    WindowsName);
 
 // The terminal types that the installer names: each terminal's own function keys (from its
 // terminfo entry, as that terminal sends them) and the Escape-digit forms give F1, F3 and F4.
@@ -616,10 +618,13 @@ TEST_F(Terminal, AKeyIsAnsweredAtOnce) {
     TmuxPane::Highlight before = pane->Focused();
     auto start = TmuxPane::Clock::now();
     pane->Keys({"Tab"});
-    ASSERT_TRUE(pane->WaitUntil("the focus to move", [&](const std::string& s) {
-      TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
-      return !now.text.empty() && (now.row != before.row || now.column != before.column);
-    }, true));
+    ASSERT_TRUE(pane->WaitUntil(
+        "the focus to move",
+        [&](const std::string& s) {
+          TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
+          return !now.text.empty() && (now.row != before.row || now.column != before.column);
+        },
+        true));
     ms.push_back(std::chrono::duration<double, std::milli>(TmuxPane::Clock::now() - start).count());
   }
   std::sort(ms.begin(), ms.end());

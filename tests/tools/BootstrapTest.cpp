@@ -10,14 +10,16 @@ namespace {
 
 // The package names that tools/bootstrap installs, blank-separated.
 std::string BootstrapPackages() {
-  ToolResult list = RunTool("sed -n '/^packages=\"/,/\"/p' " + ToolPath("bootstrap") + " | tr -d '\"' | sed 's/^packages=//'");
+  ToolResult list =
+      RunTool("sed -n '/^packages=\"/,/\"/p' " + ToolPath("bootstrap") + " | tr -d '\"' | sed 's/^packages=//'");
   return " " + list.output + " ";
 }
 
 // Whether every fresh Debian system has PACKAGE.
 bool EveryDebianHas(const std::string& package) {
   ToolResult fields = RunTool("dpkg-query -W -f='${Essential} ${Priority}' " + Quoted(package));
-  return fields.status == 0 && (fields.output.find("yes") == 0 || fields.output.find("required") != std::string::npos);
+  return fields.status == 0 &&
+         (fields.output.find("yes") == 0 || fields.output.find("required") != std::string::npos);
 }
 
 bool Lists(const std::string& packages, const std::string& package) {

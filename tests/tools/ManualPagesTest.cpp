@@ -55,7 +55,8 @@ const Page pages[] = {
 TEST(ManualPages, RenderWithoutWarnings) {
   if (RunTool("command -v man").status != 0) GTEST_SKIP() << "man is missing (tools/bootstrap installs it)";
   for (const Page& page : pages) {
-    const ToolResult warnings = RunTool("MANWIDTH=80 man --warnings -l " + Quoted(PagePath(page.file)) + " 2>&1 >/dev/null");
+    const ToolResult warnings =
+        RunTool("MANWIDTH=80 man --warnings -l " + Quoted(PagePath(page.file)) + " 2>&1 >/dev/null");
     EXPECT_EQ(warnings.status, 0) << page.file;
     EXPECT_EQ(warnings.output, "") << page.file;
     const ToolResult shown = RunTool("MANWIDTH=80 man -l " + Quoted(PagePath(page.file)) + " | awk 'length > 80'");
@@ -70,7 +71,8 @@ TEST(ManualPages, HaveTheSectionsOfTheirKind) {
     if (!page.program) continue;
     EXPECT_NE(Section(page.file, "OPTIONS"), "") << page.file;
     const std::string statuses = Section(page.file, "EXIT STATUS");
-    for (const char* status : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"}) EXPECT_NE(statuses.find(status), std::string::npos) << page.file << status;
+    for (const char* status : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"})
+      EXPECT_NE(statuses.find(status), std::string::npos) << page.file << status;
   }
   // The installers' statuses: the README's table, one paragraph each.
   for (const char* page : {"qz3setup.8", "qz3rspsetup.8"})
@@ -86,7 +88,8 @@ TEST(ManualPages, NameEverySettingOfTheReadme) {
   for (const char* page : {"qz3setup.8", "qz3rspsetup.8"})
     for (const std::string& name : settings) {
       if (name == "QZ3ICPU" && std::string(page) != "qz3rspsetup.8") continue;
-      EXPECT_NE(Section(page, "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos) << page << " " << name;
+      EXPECT_NE(Section(page, "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos)
+          << page << " " << name;
     }
   // The check writes no trace: every setting but QZ3ITRC.
   for (const std::string& name : settings) {
@@ -105,8 +108,10 @@ TEST(ManualPages, SayWhatAPersonNeeds) {
       EXPECT_NE(signals.find(std::string("\n.B ") + name + "\n"), std::string::npos) << page << " " << name;
     const std::string environment = Section(page, "ENVIRONMENT");
     for (const QZ3ICommandEnvironment::Row& row : QZ3ICommandEnvironment::rows)
-      EXPECT_NE(environment.find(std::string("\n.B ") + row.name + "\n"), std::string::npos) << page << " " << row.name;
-    EXPECT_NE(environment.find(std::string("\"") + QZ3ICommandEnvironment::rows[0].value + "\""), std::string::npos)
+      EXPECT_NE(environment.find(std::string("\n.B ") + row.name + "\n"), std::string::npos)
+          << page << " " << row.name;
+    EXPECT_NE(environment.find(std::string("\"") + QZ3ICommandEnvironment::rows[0].value + "\""),
+              std::string::npos)
         << page << ": the commands' PATH";
     for (const char* caller : {"SSH_CLIENT", "BASH_ENV", "LD_PRELOAD"})
       EXPECT_NE(environment.find(caller), std::string::npos) << page << " " << caller;

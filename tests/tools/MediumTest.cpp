@@ -42,7 +42,8 @@ std::set<std::string> Lines(const std::string& text) {
 
 // The package file names that the package table asks for.
 std::set<std::string> ExpectedPackageFiles() {
-  return Lines(RunTool("'" QZ3_BIN_DIR "/qz3pkglist' | awk -F '\\t' '{ print $2 \"-6.1.0-60.i386.rpm\" }'").output);
+  return Lines(
+      RunTool("'" QZ3_BIN_DIR "/qz3pkglist' | awk -F '\\t' '{ print $2 \"-6.1.0-60.i386.rpm\" }'").output);
 }
 
 class Medium : public testing::Test {
@@ -67,7 +68,8 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output), marks);
   EXPECT_TRUE(Holds("test -d " + Quoted(out + "/qz3medium")));
   EXPECT_TRUE(Holds("test ! -e " + Quoted(out + "/.mkmedium"))) << "the work directory stayed";
-  for (const char* file : {"qz3setup", "qz3rspsetup", "qz3rspcheck", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
+  for (const char* file :
+       {"qz3setup", "qz3rspsetup", "qz3rspcheck", "qz3inst.rcx", "qz3inst.cat", "libprotocfg.so.1"})
     EXPECT_TRUE(Holds("test -f " + Quoted(out + "/install/" + file))) << file;
   // The trial of qz3rspcheck --trial and its sandbox: the scripts of the source tree, executable.
   for (auto [file, source] :
@@ -80,7 +82,8 @@ TEST_F(Medium, HoldsEveryPackageTheInstallerLooksFor) {
   // The manual pages, as the source tree has them, where man finds them by section.
   for (const char* page : {"man8/qz3setup.8", "man8/qz3rspsetup.8", "man8/qz3rspcheck.8", "man5/qz3inst.rsp.5"}) {
     const std::string name = std::string(page).substr(5);
-    EXPECT_TRUE(Holds("cmp -s " + Quoted(out + "/man/" + page) + " " + Quoted(QZ3_SOURCE_DIR "/docs/man/" + name))) << page;
+    EXPECT_TRUE(Holds("cmp -s " + Quoted(out + "/man/" + page) + " " + Quoted(QZ3_SOURCE_DIR "/docs/man/" + name)))
+        << page;
   }
   EXPECT_TRUE(Holds("MANPATH=" + Quoted(out + "/man") + " man -w qz3inst.rsp | grep -q /man5/qz3inst.rsp.5$"));
 }
@@ -126,8 +129,9 @@ TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
   expected.erase("qz3xgvs61-6.1.0-60.i386.rpm");
   expected.erase("qz3msfr61-6.1.0-60.i386.rpm");
   EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls *.rpm").output), expected);
-  EXPECT_EQ(Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output),
-            (std::set<std::string>{"qz3prod.GOVERNOR_SERVER", "qz3prod.LINK_FILE_MANAGER", "qz3prod.SERVER_CLUSTER"}));
+  EXPECT_EQ(
+      Lines(RunTool("cd " + Quoted(out) + " && ls -d qz3prod.*").output),
+      (std::set<std::string>{"qz3prod.GOVERNOR_SERVER", "qz3prod.LINK_FILE_MANAGER", "qz3prod.SERVER_CLUSTER"}));
 
   // The damaged file is still listed, but it does not install and leaves nothing behind.
   const std::string script = R"sh(
@@ -183,7 +187,8 @@ TEST_F(Medium, RefusesWhatItCannotMake) {
   ASSERT_EQ(RunTool(MkMedium(fresh, "--without-package qz3rte61")).status, 0);
   ToolResult remade = RunTool(MkMedium(fresh, "--without-package qz3engn61"));
   EXPECT_EQ(remade.status, 0) << remade.output;
-  EXPECT_TRUE(Holds("cd " + Quoted(fresh) + " && test -f qz3rte61-6.1.0-60.i386.rpm && "
+  EXPECT_TRUE(Holds("cd " + Quoted(fresh) +
+                    " && test -f qz3rte61-6.1.0-60.i386.rpm && "
                     "test ! -e qz3engn61-6.1.0-60.i386.rpm"));
 }
 

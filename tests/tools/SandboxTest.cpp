@@ -62,7 +62,7 @@ TEST_F(Sandbox, PassesTheExitStatusThrough) {
     const char* command;
     int status;
   } cases[] = {
-      {"exit 0", 0},   {"exit 1", 1},     {"exit 42", 42},  {"exit 125", 125},
+      {"exit 0", 0},     {"exit 1", 1},          {"exit 42", 42}, {"exit 125", 125},
       {"exit 255", 255}, {"kill -KILL $$", 137}, {"false", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(InSandbox(c.command).status, c.status) << c.command;
@@ -109,7 +109,8 @@ TEST_F(Sandbox, EndsWhatItLeavesBehind) {
 TEST_F(Sandbox, KeepsTheUpperLayers) {
   const std::string base = ScratchDirectory("sandbox-keep");
   const std::string keep = base + "/layers";
-  ToolResult run = InSandbox("echo kept > /etc/qz3kept && rm /etc/hostname && mkdir /opt/qz3dir", "--keep '" + keep + "'");
+  ToolResult run =
+      InSandbox("echo kept > /etc/qz3kept && rm /etc/hostname && mkdir /opt/qz3dir", "--keep '" + keep + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   struct Case {
     const char* test;
@@ -164,8 +165,11 @@ TEST_F(Sandbox, KeepsACurrentDirectoryUnderTmp) {
   // pattern characters.
   for (const std::string below : {"", "/a b/c", "/*/x  y"}) {
     const std::string here = tree + below;
-    ASSERT_EQ(RunTool("rm -rf " + tree + " && mkdir -p " + Quoted(here) + " && echo kept > " + Quoted(here + "/f")).status, 0);
-    ToolResult run = RunTool("cd " + Quoted(here) + " && " + sandbox + " -- /bin/sh -c 'pwd; cat f; echo written > g; ls /tmp'");
+    ASSERT_EQ(RunTool("rm -rf " + tree + " && mkdir -p " + Quoted(here) + " && echo kept > " + Quoted(here + "/f"))
+                  .status,
+              0);
+    ToolResult run = RunTool("cd " + Quoted(here) + " && " + sandbox +
+                             " -- /bin/sh -c 'pwd; cat f; echo written > g; ls /tmp'");
     EXPECT_EQ(run.status, 0) << here << "\n" << run.output;
     EXPECT_EQ(run.output, here + "\nkept\n" + tree.substr(5) + "\n") << run.output;
     EXPECT_EQ(RunTool("cat " + Quoted(here + "/g")).output, "written\n") << here;  // the tree itself, not a copy

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/QZ3ITrace.h"
-#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "system/QZ3ICatalog.h"
 #include "screen/QZ3IScreen.h"
 #include "support/Tmux.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -111,10 +111,13 @@ void KeyToScreen(benchmark::State& state) {
     TmuxPane::Highlight before = pane.Focused();
     auto start = TmuxPane::Clock::now();
     pane.Keys({"Tab"});
-    bool moved = pane.WaitUntil("the focus to move", [&](const std::string& s) {
-      TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
-      return !now.text.empty() && (now.row != before.row || now.column != before.column);
-    }, true);
+    bool moved = pane.WaitUntil(
+        "the focus to move",
+        [&](const std::string& s) {
+          TmuxPane::Highlight now = TmuxPane::FindHighlight(s);
+          return !now.text.empty() && (now.row != before.row || now.column != before.column);
+        },
+        true);
     double seconds = std::chrono::duration<double>(TmuxPane::Clock::now() - start).count();
     if (!moved) {
       state.SkipWithError("the key's effect never showed");

@@ -47,7 +47,8 @@ std::string sandboxed(const std::string& medium, const std::string& work, const 
                       const std::string& prefix) {
   return QZ3_SOURCE_DIR "/tools/sandbox -- sh -c " +
          TmuxPane::Quote(prefix + "cd " + TmuxPane::Quote(medium + "/install") +
-                         " && s=$(date +%s%N) && { TERM=tmux ./" + program + "; } ; e=$(date +%s%N); echo $(( (e - s) / 1000 )) >" +
+                         " && s=$(date +%s%N) && { TERM=tmux ./" + program +
+                         "; } ; e=$(date +%s%N); echo $(( (e - s) / 1000 )) >" +
                          TmuxPane::Quote(work + "/" + program + ".us") + "; cp /tmp/qz3setup.log " +
                          TmuxPane::Quote(work + "/" + program + ".log"));
 }
@@ -55,9 +56,10 @@ std::string sandboxed(const std::string& medium, const std::string& work, const 
 double unattended(const std::string& medium, const std::string& work) {
   // The client with the parts that ticking it in the install window selects.
   std::ofstream(work + "/client.rsp") << "PROD = CLIENT_RUNTIME\nCOMP = JAVA_SUPPORT\n";
-  std::string line = sandboxed(medium, work, "qz3rspsetup",
-                               "install -m 0600 " + TmuxPane::Quote(work + "/client.rsp") + " /tmp/.qz3inst.rsp && ") +
-                     " >/dev/null 2>&1";
+  std::string line =
+      sandboxed(medium, work, "qz3rspsetup",
+                "install -m 0600 " + TmuxPane::Quote(work + "/client.rsp") + " /tmp/.qz3inst.rsp && ") +
+      " >/dev/null 2>&1";
   if (std::system(line.c_str()) != 0) return -1;
   return std::atof(read(work + "/qz3rspsetup.us").c_str()) / 1000;
 }
@@ -98,7 +100,8 @@ bool interactive(const std::string& medium, const std::string& work, double& wal
   options.poll = std::chrono::milliseconds(2);
   options.timeout = std::chrono::seconds(20);
   std::remove((work + "/qz3setup.us").c_str());
-  TmuxPane pane("qz3setupbench", {"sh", "-c", sandboxed(medium, work, "qz3setup", "")}, work + "/screens", options);
+  TmuxPane pane("qz3setupbench", {"sh", "-c", sandboxed(medium, work, "qz3setup", "")}, work + "/screens",
+                options);
   if (!pane.Started()) return false;
   Timed d(pane);
   d.See("Install QZ3 products");
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
     wall.push_back(w);
     waiting.push_back(k);
     aside.push_back(w - k);
-    std::printf("run %d: qz3rspsetup %.0f ms, qz3setup %.0f ms of which %.0f ms waited for keys\n", i + 1, u, w, k);
+    std::printf("run %d: qz3rspsetup %.0f ms, qz3setup %.0f ms of which %.0f ms waited for keys\n", i + 1, u, w,
+                k);
   }
   std::vector<std::string> a = commands(work + "/qz3rspsetup.log"), b = commands(work + "/qz3setup.log");
   if (a.empty() || a != b) {

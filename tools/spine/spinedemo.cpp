@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "system/QZ3ICatalog.h"
 #include "define/QZ3IMessage.h"
+#include "system/QZ3ICatalog.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ int main() {
   std::printf("\n== Message codes expanded through the message table and the string table\n");
   for (TypeMessageCode code : {1001, 1002, 2001, 2002, 2003, 2004, -1, -3, -1000})
     std::printf("  %6d %-20s -> \"%s\"\n", code, QZ3IMessage::messageText(code), spine.ExpandString(code));
-  std::printf("  %6d %-20s -> \"%s\"\n", -1024, "(built-in text)", spine.ExpandString(TypeMessageCode{-1024}, 4711));
+  std::printf("  %6d %-20s -> \"%s\"\n", -1024, "(built-in text)",
+              spine.ExpandString(TypeMessageCode{-1024}, 4711));
 
   std::printf("\n== Keys expanded (a key without a text shows as itself)\n");
   for (const char* key : {"QZI1052E", "QZI1507E", "QZI1262E", "L_EXECUTE_CONFIRM", "L_NO_SUCH_KEY"})
