@@ -15,6 +15,7 @@ long long QZ3IPaceMeter::refreshedAt = -1;
 long long QZ3IPaceMeter::commandEnd = -1;
 long long QZ3IPaceMeter::taskEnd = -1;
 std::vector<double> QZ3IPaceMeter::keys;
+std::vector<double> QZ3IPaceMeter::answers;
 std::vector<double> QZ3IPaceMeter::tasks;
 std::atomic<int> QZ3IPaceMeter::endPid[endSlots] = {};
 std::atomic<long long> QZ3IPaceMeter::endAt[endSlots] = {};
@@ -43,6 +44,7 @@ void QZ3IPaceMeter::Reset() {
   on = false;
   wokenAt = keyArrived = keyReadAt = refreshedAt = commandEnd = taskEnd = -1;
   keys.clear();
+  answers.clear();
   tasks.clear();
   for (int i = 0; i < endSlots; ++i) endPid[i] = 0;
 }
@@ -51,6 +53,7 @@ void QZ3IPaceMeter::answerOpenKey(long long now) {
   if (keyArrived < 0) return;
   long long answered = refreshedAt >= keyReadAt ? refreshedAt : now;
   keys.push_back(milliseconds(answered - keyArrived));
+  answers.push_back(milliseconds(answered));
   keyArrived = -1;
 }
 
@@ -112,7 +115,10 @@ void QZ3IPaceMeter::NextTask() {
 
 void QZ3IPaceMeter::Report(std::FILE* out, const char* program) {
   if (!on) return;
-  for (size_t i = 0; i < keys.size(); ++i) std::fprintf(out, "%s: key %zu answered in %.3f ms\n", program, i + 1, keys[i]);
+  // The key that ended the program is answered by its last screen (the one cleared at its end).
+  answerOpenKey(clock());
+  for (size_t i = 0; i < keys.size(); ++i)
+    std::fprintf(out, "%s: key %zu answered in %.3f ms, at %.3f ms\n", program, i + 1, keys[i], answers[i]);
   for (size_t i = 0; i < tasks.size(); ++i)
     std::fprintf(out, "%s: task command %zu ended, next step in %.3f ms\n", program, i + 1, tasks[i]);
 }

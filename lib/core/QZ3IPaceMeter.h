@@ -43,9 +43,13 @@ class QZ3IPaceMeter {
   static void NextTask();
 
   static const std::vector<double>& KeyMilliseconds() { return keys; }
+  // The moment each key was answered, in milliseconds of the clock.
+  static const std::vector<double>& KeyAnswers() { return answers; }
   static const std::vector<double>& TaskMilliseconds() { return tasks; }
-  // One line a figure on `out`, "PROGRAM: key N answered in X ms" and "PROGRAM: task command N
-  // ended, next step in X ms"; nothing when the meter is off. No key is named: a key may be a
+  // One line a figure on `out`, "PROGRAM: key N answered in X ms, at T ms" (T on the system's
+  // monotonic clock, for a driver that noted when it sent the key) and "PROGRAM: task command N
+  // ended, next step in X ms"; nothing when the meter is off. A key still open, the one that
+  // ended the program, is answered by the last refresh. No key is named: a key may be a
   // character of a password.
   static void Report(std::FILE* out, const char* program);
 
@@ -61,7 +65,7 @@ class QZ3IPaceMeter {
   static long long refreshedAt;
   static long long commandEnd;  // of the command reaped last; -1 once taken
   static long long taskEnd;     // of the task command waiting for the runner's next step; -1: none
-  static std::vector<double> keys, tasks;
+  static std::vector<double> keys, answers, tasks;
 
   // The signal handler's stamps: the latest few children's ends, a ring.
   static constexpr int endSlots = 8;

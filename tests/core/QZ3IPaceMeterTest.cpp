@@ -108,6 +108,7 @@ TEST_P(Pace, Figures) {
   const std::vector<double>& tasks = Meter::TaskMilliseconds();
   ASSERT_EQ(keys.size(), GetParam().keys.size());
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_NEAR(keys[i], GetParam().keys[i], 1e-9) << "key " << i + 1;
+  ASSERT_EQ(Meter::KeyAnswers().size(), keys.size());
   ASSERT_EQ(tasks.size(), GetParam().tasks.size());
   for (size_t i = 0; i < tasks.size(); ++i) EXPECT_NEAR(tasks[i], GetParam().tasks[i], 1e-9) << "task " << i + 1;
 }
@@ -127,9 +128,12 @@ std::string report() {
 }
 
 TEST_F(Pace, ReportsALineAFigureAndNothingWhenOff) {
-  play({{10, Woken}, {10.25, KeyRead}, {11.5, Waiting}, {20, CommandEnded, 9}, {20, TaskCommandDone}, {20.75, NextTask}});
+  // The last key ends the program: its screen is the last one drawn.
+  play({{10, Woken}, {10.25, KeyRead}, {11.5, Waiting}, {20, CommandEnded, 9}, {20, TaskCommandDone}, {20.75, NextTask},
+        {30, Woken}, {30.5, KeyRead}, {32, Refreshed}});
   EXPECT_EQ(report(),
-            "qz3setup: key 1 answered in 1.500 ms\n"
+            "qz3setup: key 1 answered in 1.500 ms, at 11.500 ms\n"
+            "qz3setup: key 2 answered in 2.000 ms, at 32.000 ms\n"
             "qz3setup: task command 1 ended, next step in 0.750 ms\n");
   Meter::Reset();
   play({{10, Woken}, {11, KeyRead}, {12, Waiting}, {20, CommandEnded, 9}, {20, TaskCommandDone}, {21, NextTask}});

@@ -1,8 +1,8 @@
 // qz3setupbench: the same installation (the client alone) through qz3setup, driven in a tmux pane
 // by what its screen shows, and through qz3rspsetup, each run in a fresh sandbox from MEDIUM.
-// qz3setup measures itself (QZ3IPACE): each key from its arrival to the screen that answers it,
-// each task command from its end to the next task's start; the driver's own waits for a settled
-// screen are not in those figures. The summary holds them against their goals (10 ms median and
+// qz3setup measures itself (QZ3IPACE): the moment each key is answered on the screen, and each
+// task command from its end to the next task's start. A key counts from the moment the driver
+// sends it (tmux's delivery is in the figure), so the driver's waits for a settled screen are not. The summary holds them against their goals (10 ms median and
 // 30 ms slowest a key; 2 ms from a command's end to the next task), beside the unattended run's
 // wall time and own CPU (QZ3ICPU).
 //
@@ -10,7 +10,9 @@
 //
 // Each run calls itself inside tools/sandbox as "--unattended MEDIUM WORKDIR" and "--interactive
 // MEDIUM WORKDIR"; the sandbox starts in WORKDIR, so that a checkout under /tmp stays visible in
-// it. Exit status 0: every goal met; 3: a goal not met; 1: a run failed; 2: usage.
+// it, and each side hands its figures back on standard output: what it writes to WORKDIR stays in
+// the sandbox when WORKDIR lies in a tree the sandbox overlays (a checkout under /home or /opt).
+// Exit status 0: every goal met; 3: a goal not met; 1: a run failed; 2: usage.
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,13 +76,24 @@ std::string timedRun(const std::string& medium, const std::string& work, const s
          named + ".log; exit $status";
 }
 
+// In the sandbox: the figures of PROGRAM's run on standard output, for the side outside: its wall
+// time ("wall-us N"), its standard error (the lines of QZ3ICPU or QZ3IPACE) and its log's command
+// lines ("command: LINE").
+void handBack(const std::string& work, const std::string& program) {
+  std::printf("wall-us %s", read(work + "/" + program + ".us").c_str());
+  std::fputs(read(work + "/" + program + ".err").c_str(), stdout);
+  for (const std::string& line : commands(work + "/" + program + ".log")) std::printf("command: %s\n", line.c_str());
+}
+
 // In the sandbox: qz3rspsetup with the choices that ticking the client in the install window
 // makes.
 int unattended(const std::string& medium, const std::string& work) {
   std::ofstream(work + "/client.rsp") << "PROD = CLIENT_RUNTIME\nCOMP = JAVA_SUPPORT\n";
   std::string line = "install -m 0600 " + quote(work + "/client.rsp") + " /tmp/.qz3inst.rsp && " +
                      timedRun(medium, work, "qz3rspsetup", "QZ3ICPU=1") + " >/dev/null";
-  return std::system(("sh -c " + quote(line)).c_str()) == 0 ? 0 : 1;
+  if (std::system(("sh -c " + quote(line)).c_str()) != 0) return 1;
+  handBack(work, "qz3rspsetup");
+  return 0;
 }
 
 // Drives qz3setup's pane step by step; a warning met on the way (QZI1756W: no instance is
@@ -148,8 +161,10 @@ int interactive(const std::string& medium, const std::string& work) {
   d.See("leave the QZ3 installer");
   d.Press("   OK   ");
   if (!d.ok || pane.ExitStatus() != 0) return 1;
-  std::ofstream answered(work + "/warnings");
-  for (const std::string& w : d.warnings) answered << w << "\n";
+  handBack(work, "qz3setup");
+  for (const std::string& w : d.warnings) std::printf("warning: %s\n", w.c_str());
+  for (TmuxPane::Clock::time_point t : pane.KeysSent())
+    std::printf("sent-ms %.3f\n", std::chrono::duration<double, std::milli>(t.time_since_epoch()).count());
   return 0;
 }
 
@@ -160,12 +175,27 @@ double median(std::vector<double> v) {
 }
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-// Runs MODE of this program in a fresh sandbox started in WORK.
+// Runs MODE of this program in a fresh sandbox started in WORK; its standard output goes to
+// `given`, its standard error to OUT.
 bool sandboxed(const std::string& self, const std::string& mode, const std::string& medium, const std::string& work,
-               const std::string& out) {
+               const std::string& out, std::string& given) {
   std::string line = "cd " + quote(work) + " && " + quote(QZ3_SOURCE_DIR "/tools/sandbox") + " -- " + quote(self) + " " +
-                     mode + " " + quote(medium) + " " + quote(work) + " >>" + quote(out) + " 2>&1";
-  return std::system(line.c_str()) == 0;
+                     mode + " " + quote(medium) + " " + quote(work) + " 2>>" + quote(out);
+  given.clear();
+  std::FILE* pipe = ::popen(line.c_str(), "r");
+  if (!pipe) return false;
+  char piece[4096];
+  for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;) given.append(piece, n);
+  return ::pclose(pipe) == 0;
+}
+
+// The lines of TEXT that begin with PREFIX, the prefix cut off.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);)
+    if (row.rfind(prefix, 0) == 0) found.push_back(row.substr(prefix.size()));
+  return found;
 }
 
 // The tree under /tmp that PATH lies in ("" when it lies elsewhere).
@@ -189,52 +219,68 @@ int bench(const std::string& medium, const std::string& work, int runs) {
     std::fprintf(stderr, "qz3setupbench: the medium, the work directory, this program and its checkout must lie in one tree under /tmp\n");
     return 1;
   }
-  std::vector<double> keys, tasks, rspWall, rspCpu, setupWall;
+  std::vector<double> keys, screens, tasks, rspWall, rspCpu, setupWall;
   std::set<std::string> answered;
   size_t warningsPerRun = 0;
   const std::string out = work + "/runs.out";
   std::remove(out.c_str());
-  const std::regex keyLine("^qz3setup: key [0-9]+ answered in ([0-9.]+) ms$");
+  const std::regex keyLine("^qz3setup: key [0-9]+ answered in ([0-9.]+) ms, at [0-9.]+ ms$");
+  const std::regex answerLine("^qz3setup: key [0-9]+ answered in [0-9.]+ ms, at ([0-9.]+) ms$");
+  const std::regex sentLine("^sent-ms ([0-9.]+)$");
   const std::regex taskLine("^qz3setup: task command [0-9]+ ended, next step in ([0-9.]+) ms$");
   const std::regex cpuLine("^qz3rspsetup: own CPU ([0-9.]+) ms");
+  const std::regex wallLine("^wall-us ([0-9]+)$");
+  std::vector<std::string> a, b;
   for (int i = 1; i <= runs; ++i) {
-    if (!sandboxed(self, "--unattended", medium, work, out) || !sandboxed(self, "--interactive", medium, work, out)) {
+    std::string rsp, setup;
+    if (!sandboxed(self, "--unattended", medium, work, out, rsp) ||
+        !sandboxed(self, "--interactive", medium, work, out, setup)) {
       std::fprintf(stderr, "qz3setupbench: run %d failed (%s, screens in %s/screens)\n", i, out.c_str(), work.c_str());
       return 1;
     }
-    std::string pace = read(work + "/qz3setup.err");
-    std::vector<double> k = figures(pace, keyLine), t = figures(pace, taskLine);
-    std::vector<double> cpu = figures(read(work + "/qz3rspsetup.err"), cpuLine);
-    if (k.empty() || t.empty() || cpu.empty()) {
-      std::fprintf(stderr, "qz3setupbench: run %d: the installers reported no figures (%s/qz3setup.err, qz3rspsetup.err)\n",
-                   i, work.c_str());
+    std::vector<double> k = figures(setup, keyLine), t = figures(setup, taskLine), cpu = figures(rsp, cpuLine);
+    std::vector<double> rw = figures(rsp, wallLine), sw = figures(setup, wallLine);
+    if (k.empty() || t.empty() || cpu.empty() || rw.empty() || sw.empty()) {
+      std::fprintf(stderr, "qz3setupbench: run %d: the installers reported no figures (%s)\n", i, out.c_str());
       return 1;
     }
+    // The steady clock of this program and the installer's monotonic one are the same clock.
+    std::vector<double> at = figures(setup, answerLine), sent = figures(setup, sentLine);
+    if (at.size() != sent.size()) {
+      std::fprintf(stderr, "qz3setupbench: run %d: qz3setup answered %zu keys, the driver sent %zu\n", i, at.size(),
+                   sent.size());
+      return 1;
+    }
+    for (size_t j = 0; j < at.size(); ++j) screens.push_back(at[j] - sent[j]);
     keys.insert(keys.end(), k.begin(), k.end());
     tasks.insert(tasks.end(), t.begin(), t.end());
     rspCpu.push_back(cpu.back());
-    rspWall.push_back(std::atof(read(work + "/qz3rspsetup.us").c_str()) / 1000);
-    setupWall.push_back(std::atof(read(work + "/qz3setup.us").c_str()) / 1000);
-    std::istringstream met(read(work + "/warnings"));
-    warningsPerRun = 0;
-    for (std::string w; std::getline(met, w); ++warningsPerRun) answered.insert(w);
-    std::printf("run %d: %zu keys, slowest %.2f ms; %zu task commands, slowest %.2f ms to the next step\n", i, k.size(),
-                slowest(k), t.size(), slowest(t));
+    rspWall.push_back(rw.back() / 1000);
+    setupWall.push_back(sw.back() / 1000);
+    std::vector<std::string> met = linesAfter(setup, "warning: ");
+    warningsPerRun = met.size();
+    answered.insert(met.begin(), met.end());
+    a = linesAfter(rsp, "command: ");
+    b = linesAfter(setup, "command: ");
+    std::printf("run %d: %zu keys, slowest %.2f ms to the screen; %zu task commands, slowest %.2f ms to the next step\n",
+                i, at.size(), slowest(std::vector<double>(screens.end() - static_cast<long>(at.size()), screens.end())),
+                t.size(), slowest(t));
   }
-  std::vector<std::string> a = commands(work + "/qz3rspsetup.log"), b = commands(work + "/qz3setup.log");
   if (a.empty() || a != b) {
     std::fprintf(stderr, "qz3setupbench: the two runs' command lines differ (%zu and %zu)\n", a.size(), b.size());
     return 1;
   }
   std::string ids;
   for (const std::string& w : answered) ids += (ids.empty() ? "" : ", ") + w;
-  const bool keysMet = median(keys) <= keyMedianGoal && slowest(keys) <= keySlowestGoal;
+  const bool keysMet = median(screens) <= keyMedianGoal && slowest(screens) <= keySlowestGoal;
   const bool tasksMet = slowest(tasks) <= taskGoal;
   auto verdict = [](bool met) { return met ? "met" : "not met"; };
   std::printf("setupbench: %d runs of the client installation (%zu commands), %zu warnings answered a run (%s):\n", runs,
               a.size(), warningsPerRun, ids.empty() ? "none" : ids.c_str());
   std::printf("  key to screen          median %.2f ms, slowest %.2f ms of %zu keys (goal: %.0f ms median, %.0f ms slowest): %s\n",
-              median(keys), slowest(keys), keys.size(), keyMedianGoal, keySlowestGoal, verdict(keysMet));
+              median(screens), slowest(screens), screens.size(), keyMedianGoal, keySlowestGoal, verdict(keysMet));
+  std::printf("    of it in qz3setup    median %.2f ms, slowest %.2f ms, from the end of the wait the key came in\n",
+              median(keys), slowest(keys));
   std::printf("  command end to next    median %.2f ms, slowest %.2f ms of %zu commands (goal: %.0f ms): %s\n",
               median(tasks), slowest(tasks), tasks.size(), taskGoal, verdict(tasksMet));
   std::printf("  qz3rspsetup            %.0f ms wall, %.1f ms CPU of its own (medians)\n", median(rspWall), median(rspCpu));
