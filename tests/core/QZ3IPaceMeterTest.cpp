@@ -17,7 +17,17 @@ using Meter = QZ3IPaceMeter;
 long long now = 0;  // nanoseconds
 long long testClock() { return now; }
 
-enum Event { Woken, KeyRead, Refreshed, Waiting, CommandStarting, ChildEnded, CommandEnded, TaskCommandDone, NextTask };
+enum Event {
+  Woken,
+  KeyRead,
+  Refreshed,
+  Waiting,
+  CommandStarting,
+  ChildEnded,
+  CommandEnded,
+  TaskCommandDone,
+  NextTask
+};
 
 struct At {
   double ms;
@@ -95,9 +105,19 @@ const PaceCase paceCases[] = {
     // before a later command's start, when a task's command was never reaped); the first step of
     // a run has no command before it.
     {"OnlyATaskCommandsEndCounts",
-     {{5, NextTask}, {90, ChildEnded, 7}, {100, CommandEnded, 42}, {110, NextTask}, {111, CommandStarting},
-      {112, TaskCommandDone}, {113, NextTask}, {115, CommandStarting}, {120, ChildEnded, 43},
-      {121, CommandEnded, 43}, {122, TaskCommandDone}, {123, NextTask}, {130, NextTask}},
+     {{5, NextTask},
+      {90, ChildEnded, 7},
+      {100, CommandEnded, 42},
+      {110, NextTask},
+      {111, CommandStarting},
+      {112, TaskCommandDone},
+      {113, NextTask},
+      {115, CommandStarting},
+      {120, ChildEnded, 43},
+      {121, CommandEnded, 43},
+      {122, TaskCommandDone},
+      {123, NextTask},
+      {130, NextTask}},
      {},
      {3}},
 };
@@ -129,8 +149,15 @@ std::string report() {
 
 TEST_F(Pace, ReportsALineAFigureAndNothingWhenOff) {
   // The last key ends the program: its screen is the last one drawn.
-  play({{10, Woken}, {10.25, KeyRead}, {11.5, Waiting}, {20, CommandEnded, 9}, {20, TaskCommandDone}, {20.75, NextTask},
-        {30, Woken}, {30.5, KeyRead}, {32, Refreshed}});
+  play({{10, Woken},
+        {10.25, KeyRead},
+        {11.5, Waiting},
+        {20, CommandEnded, 9},
+        {20, TaskCommandDone},
+        {20.75, NextTask},
+        {30, Woken},
+        {30.5, KeyRead},
+        {32, Refreshed}});
   EXPECT_EQ(report(),
             "qz3setup: key 1 answered in 1.500 ms, at 11.500 ms\n"
             "qz3setup: key 2 answered in 2.000 ms, at 32.000 ms\n"

@@ -2,9 +2,9 @@
 // by what its screen shows, and through qz3rspsetup, each run in a fresh sandbox from MEDIUM.
 // qz3setup measures itself (QZ3IPACE): the moment each key is answered on the screen, and each
 // task command from its end to the next task's start. A key counts from the moment the driver
-// sends it (tmux's delivery is in the figure), so the driver's waits for a settled screen are not. The summary holds them against their goals (10 ms median and
-// 30 ms slowest a key; 2 ms from a command's end to the next task), beside the unattended run's
-// wall time and own CPU (QZ3ICPU).
+// sends it (tmux's delivery is in the figure), so the driver's waits for a settled screen are not. The summary
+// holds them against their goals (10 ms median and 30 ms slowest a key; 2 ms from a command's end to the next
+// task), beside the unattended run's wall time and own CPU (QZ3ICPU).
 //
 //   qz3setupbench MEDIUM WORKDIR RUNS   (as root, outside a sandbox or inside one)
 //
@@ -72,8 +72,8 @@ std::string timedRun(const std::string& medium, const std::string& work, const s
                      const std::string& settings) {
   const std::string named = quote(work + "/" + program);
   return "cd " + quote(medium + "/install") + " && s=$(date +%s%N); " + settings + " ./" + program + " 2>" +
-         named + ".err; status=$?; e=$(date +%s%N); echo $(( (e - s) / 1000 )) >" + named + ".us; cp /tmp/qz3setup.log " +
-         named + ".log; exit $status";
+         named + ".err; status=$?; e=$(date +%s%N); echo $(( (e - s) / 1000 )) >" + named +
+         ".us; cp /tmp/qz3setup.log " + named + ".log; exit $status";
 }
 
 // In the sandbox: the figures of PROGRAM's run on standard output, for the side outside: its wall
@@ -82,7 +82,8 @@ std::string timedRun(const std::string& medium, const std::string& work, const s
 void handBack(const std::string& work, const std::string& program) {
   std::printf("wall-us %s", read(work + "/" + program + ".us").c_str());
   std::fputs(read(work + "/" + program + ".err").c_str(), stdout);
-  for (const std::string& line : commands(work + "/" + program + ".log")) std::printf("command: %s\n", line.c_str());
+  for (const std::string& line : commands(work + "/" + program + ".log"))
+    std::printf("command: %s\n", line.c_str());
 }
 
 // In the sandbox: qz3rspsetup with the choices that ticking the client in the install window
@@ -109,10 +110,13 @@ class Driver {
     while (ok) {
       std::smatch m;
       std::string screen;
-      ok = pane.WaitUntil("\"" + text + "\" or a warning", [&](const std::string& s) {
-        screen = s;
-        return s.find(text) != std::string::npos || std::regex_search(s, warning);
-      }, false, limit);
+      ok = pane.WaitUntil(
+          "\"" + text + "\" or a warning",
+          [&](const std::string& s) {
+            screen = s;
+            return s.find(text) != std::string::npos || std::regex_search(s, warning);
+          },
+          false, limit);
       if (!ok || screen.find(text) != std::string::npos || !std::regex_search(screen, m, warning)) return;
       warnings.push_back(m[1].str());
       Press("   OK   ");
@@ -177,10 +181,10 @@ double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_
 
 // Runs MODE of this program in a fresh sandbox started in WORK; its standard output goes to
 // `given`, its standard error to OUT.
-bool sandboxed(const std::string& self, const std::string& mode, const std::string& medium, const std::string& work,
-               const std::string& out, std::string& given) {
-  std::string line = "cd " + quote(work) + " && " + quote(QZ3_SOURCE_DIR "/tools/sandbox") + " -- " + quote(self) + " " +
-                     mode + " " + quote(medium) + " " + quote(work) + " 2>>" + quote(out);
+bool sandboxed(const std::string& self, const std::string& mode, const std::string& medium,
+               const std::string& work, const std::string& out, std::string& given) {
+  std::string line = "cd " + quote(work) + " && " + quote(QZ3_SOURCE_DIR "/tools/sandbox") + " -- " + quote(self) +
+                     " " + mode + " " + quote(medium) + " " + quote(work) + " 2>>" + quote(out);
   given.clear();
   std::FILE* pipe = ::popen(line.c_str(), "r");
   if (!pipe) return false;
@@ -216,7 +220,9 @@ int bench(const std::string& medium, const std::string& work, int runs) {
   for (const std::string& p : {self, medium, work, std::string(QZ3_SOURCE_DIR)})
     if (!tmpTree(p).empty()) trees.insert(tmpTree(p));
   if (trees.size() > 1 || (trees.size() == 1 && tmpTree(work).empty())) {
-    std::fprintf(stderr, "qz3setupbench: the medium, the work directory, this program and its checkout must lie in one tree under /tmp\n");
+    std::fprintf(stderr,
+                 "qz3setupbench: the medium, the work directory, this program and its checkout must lie in one "
+                 "tree under /tmp\n");
     return 1;
   }
   std::vector<double> keys, screens, tasks, rspWall, rspCpu, setupWall;
@@ -235,7 +241,8 @@ int bench(const std::string& medium, const std::string& work, int runs) {
     std::string rsp, setup;
     if (!sandboxed(self, "--unattended", medium, work, out, rsp) ||
         !sandboxed(self, "--interactive", medium, work, out, setup)) {
-      std::fprintf(stderr, "qz3setupbench: run %d failed (%s, screens in %s/screens)\n", i, out.c_str(), work.c_str());
+      std::fprintf(stderr, "qz3setupbench: run %d failed (%s, screens in %s/screens)\n", i, out.c_str(),
+                   work.c_str());
       return 1;
     }
     std::vector<double> k = figures(setup, keyLine), t = figures(setup, taskLine), cpu = figures(rsp, cpuLine);
@@ -247,8 +254,8 @@ int bench(const std::string& medium, const std::string& work, int runs) {
     // The steady clock of this program and the installer's monotonic one are the same clock.
     std::vector<double> at = figures(setup, answerLine), sent = figures(setup, sentLine);
     if (at.size() != sent.size()) {
-      std::fprintf(stderr, "qz3setupbench: run %d: qz3setup answered %zu keys, the driver sent %zu\n", i, at.size(),
-                   sent.size());
+      std::fprintf(stderr, "qz3setupbench: run %d: qz3setup answered %zu keys, the driver sent %zu\n", i,
+                   at.size(), sent.size());
       return 1;
     }
     for (size_t j = 0; j < at.size(); ++j) screens.push_back(at[j] - sent[j]);
@@ -262,9 +269,10 @@ int bench(const std::string& medium, const std::string& work, int runs) {
     answered.insert(met.begin(), met.end());
     a = linesAfter(rsp, "command: ");
     b = linesAfter(setup, "command: ");
-    std::printf("run %d: %zu keys, slowest %.2f ms to the screen; %zu task commands, slowest %.2f ms to the next step\n",
-                i, at.size(), slowest(std::vector<double>(screens.end() - static_cast<long>(at.size()), screens.end())),
-                t.size(), slowest(t));
+    std::printf(
+        "run %d: %zu keys, slowest %.2f ms to the screen; %zu task commands, slowest %.2f ms to the next step\n",
+        i, at.size(), slowest(std::vector<double>(screens.end() - static_cast<long>(at.size()), screens.end())),
+        t.size(), slowest(t));
   }
   if (a.empty() || a != b) {
     std::fprintf(stderr, "qz3setupbench: the two runs' command lines differ (%zu and %zu)\n", a.size(), b.size());
@@ -275,15 +283,19 @@ int bench(const std::string& medium, const std::string& work, int runs) {
   const bool keysMet = median(screens) <= keyMedianGoal && slowest(screens) <= keySlowestGoal;
   const bool tasksMet = slowest(tasks) <= taskGoal;
   auto verdict = [](bool met) { return met ? "met" : "not met"; };
-  std::printf("setupbench: %d runs of the client installation (%zu commands), %zu warnings answered a run (%s):\n", runs,
-              a.size(), warningsPerRun, ids.empty() ? "none" : ids.c_str());
-  std::printf("  key to screen          median %.2f ms, slowest %.2f ms of %zu keys (goal: %.0f ms median, %.0f ms slowest): %s\n",
-              median(screens), slowest(screens), screens.size(), keyMedianGoal, keySlowestGoal, verdict(keysMet));
-  std::printf("    of it in qz3setup    median %.2f ms, slowest %.2f ms, from the end of the wait the key came in\n",
-              median(keys), slowest(keys));
+  std::printf("setupbench: %d runs of the client installation (%zu commands), %zu warnings answered a run (%s):\n",
+              runs, a.size(), warningsPerRun, ids.empty() ? "none" : ids.c_str());
+  std::printf(
+      "  key to screen          median %.2f ms, slowest %.2f ms of %zu keys (goal: %.0f ms median, %.0f ms "
+      "slowest): %s\n",
+      median(screens), slowest(screens), screens.size(), keyMedianGoal, keySlowestGoal, verdict(keysMet));
+  std::printf(
+      "    of it in qz3setup    median %.2f ms, slowest %.2f ms, from the end of the wait the key came in\n",
+      median(keys), slowest(keys));
   std::printf("  command end to next    median %.2f ms, slowest %.2f ms of %zu commands (goal: %.0f ms): %s\n",
               median(tasks), slowest(tasks), tasks.size(), taskGoal, verdict(tasksMet));
-  std::printf("  qz3rspsetup            %.0f ms wall, %.1f ms CPU of its own (medians)\n", median(rspWall), median(rspCpu));
+  std::printf("  qz3rspsetup            %.0f ms wall, %.1f ms CPU of its own (medians)\n", median(rspWall),
+              median(rspCpu));
   std::printf("  qz3setup               %.0f ms wall, the driver's waits for a settled screen included (median)\n",
               median(setupWall));
   return keysMet && tasksMet ? 0 : 3;
