@@ -56,7 +56,7 @@ std::vector<std::string> commands(const std::string& log) {
   return lines;
 }
 
-// The figures of one kind that lines of TEXT give: the number after PREFIX on each line.
+// The figures of one kind in TEXT: the number that the first group of LINE takes, a matching line each.
 std::vector<double> figures(const std::string& text, const std::regex& line) {
   std::vector<double> found;
   std::istringstream in(text);
