@@ -5,9 +5,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/QZ3ITrace.h"
@@ -316,6 +318,7 @@ int QZ3Installer::prepareSystem() {
       displayMessage("L_WARNING",
                      TypeVString(ExpandString("L_RESPONSE_GIVEN_READABLE", responsePath, responsePath)).Print());
     for (int i = 0; i < file.keywordCount; ++i) applyKeyword(file, *file.getKeyword(i));
+    oneFormOfPassword(file);
     if (!goesOn()) SetMessage(shutDown);
   }
   if (!checking) command.DecreasePriority();
@@ -346,13 +349,57 @@ void QZ3Installer::applyKeyword(const ResponseFile& file, const keyword& k) {
   }
   QZ3ITrace::Integer("Keyword accepted", line);
   SetResponseStatus(code, ResponseStatus::Accepted);
-  if (reference == 0) return;
+  if (reference == 0) {
+    // An owner's password hash has no item: it goes to the owner once verified. Never traced.
+    std::string name = upper(k.getName());
+    constexpr std::string_view tail = ".PASSWORD_HASH";
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      passwordHashes[GetResponseLabel(code)] = {k.getValue(), line, k.getName()};
+    return;
+  }
   if (GetStyle(reference) == STYLE_MASKED_INPUT_BOX)
     QZ3ITrace::Secret("value", k.getValue());
   else
     QZ3ITrace::String("value", k.getValue());
   SetApplyValue(reference, k.getValue());
   valueSource[reference] = {line, responseLine(file, line, reference).Print(), k.getName()};
+}
+
+int QZ3Installer::oneFormOfPassword(const ResponseFile& file) {
+  int one = 1;
+  for (const auto& [hashKeyword, hash] : passwordHashes) {
+    std::string passwordKeyword = hashKeyword.substr(0, hashKeyword.size() - std::string_view("_HASH").size());
+    TypeResponseCode code = GetResponseCode(passwordKeyword.c_str());
+    auto given = valueSource.find(code != 0 ? GetResponseReference(code) : TypePanelID{});
+    if (given == valueSource.end()) continue;
+    // Both refused: neither stands for the owner's password.
+    SetResponseStatus(code, ResponseStatus::Refused);
+    SetResponseStatus(GetResponseCode(hashKeyword.c_str()), ResponseStatus::Refused);
+    refusedItems.insert(given->first);
+    std::vector<std::pair<int, std::string>> lines = {{given->second.line, given->second.keyword},
+                                                      {hash.line, hash.keyword}};
+    std::sort(lines.begin(), lines.end());
+    TypeVString accepted = LookupString("L_RULE_ONE_PASSWORD");
+    TypeVString text = responseLine(file, lines[0].first, 0);
+    text += "\n";
+    text += responseLine(file, lines[1].first, 0);
+    text += "\n";
+    text += TypeVString(ExpandString("L_RULE_ACCEPTED", accepted)).Print();
+    displayMessage("QZI1261E", text.Print());
+    noteProblem("QZI1261E", accepted.Print(), std::move(lines));
+    IncrementErrorCount();
+    one = 0;
+  }
+  return one;
+}
+
+std::string QZ3Installer::givenHash(TypePanelID passwordItem) const {
+  for (const TypeResponseProperty& row : responseProperty) {
+    if (!row.keyword || row.reference != passwordItem || passwordItem == 0) continue;
+    auto given = passwordHashes.find(std::string(row.keyword) + "_HASH");
+    if (given != passwordHashes.end()) return given->second.value;
+  }
+  return std::string();
 }
 
 void QZ3Installer::PrepareSettingStatuses() {

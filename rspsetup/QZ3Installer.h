@@ -183,6 +183,19 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
     std::string keyword;  // as the line writes it
   };
   std::map<TypePanelID, Source> valueSource;
+  // The owners' password hashes that the file gives, by keyword as the response table writes
+  // it ("QZ3.PASSWORD_HASH"), beside their password keywords: the value and its line.
+  struct GivenHash {
+    std::string value;
+    int line;
+    std::string keyword;  // as the line writes it
+  };
+  std::map<std::string, GivenHash> passwordHashes;
+  // Refuses every owner that the file gives both its password and its password hash, with
+  // both lines; 1 when none is.
+  int oneFormOfPassword(const ResponseFile& file);
+  // The hash given for the owner whose password the item `passwordItem` holds; none: empty.
+  std::string givenHash(TypePanelID passwordItem) const;
   // The items whose values the response file gave and the rules refused: a verification that
   // reads one of them (and finds it empty) reports nothing more, the refusal has been counted.
   std::set<TypePanelID> refusedItems;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,7 +72,20 @@ int QZ3Installer::verifyOwner(QZ3IInstance& object, const TypeOwnerItems& owner)
   int passed =
       object.VerifyName(user.Print(), uid.Print(), IsSelected(items.uidMayBeEmpty), group.Print(), gid.Print(),
                         IsSelected(items.gidMayBeGenerated), home.Print(), password.Print(), password.Print());
-  verified(passed, TypeVString(object.GetVerifyMessage()).Print(), 1,
+  TypeVString verdict = object.GetVerifyMessage();
+  // A hash given in place of the password is the new owner's, as it stands: no default one is
+  // given, nor said to be; an existing owner's is ignored as its password would be.
+  if (std::string hash = givenHash(items.password); !hash.empty() && passed) {
+    QZ3ISecurity& account = object.GetOwner();
+    if (account.IsNewUser()) {
+      account.SetPasswordHash(hash.c_str());
+      verdict = "";
+    } else {
+      verdict = "L_IGNORE_PASSWORD";
+    }
+    ::explicit_bzero(hash.data(), hash.size());
+  }
+  verified(passed, verdict.Print(), 1,
            {{items.name, "QZI1652E QZI1657E"},
             {items.uid, "QZI1651E"},
             {items.group, "QZI1664E QZI1665E QZI1666E"},

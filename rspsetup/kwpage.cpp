@@ -99,7 +99,8 @@ void PrintMarkdown() {
       "\n"
       "A value is accepted when it satisfies one of the rule's alternatives and none of the excluded\n"
       "ones, and when it holds no quote, double quote, backquote, backslash, dollar sign, semicolon,\n"
-      "ampersand, vertical bar, angle bracket or line end (values reach command lines unquoted):\n"
+      "ampersand, vertical bar, angle bracket or line end (values reach command lines unquoted; a hash\n"
+      "that `H()` accepts keeps its dollar signs, as it reaches no command line):\n"
       "\n"
       "| Alternative | Accepts |\n"
       "|---|---|\n"
@@ -109,6 +110,7 @@ void PrintMarkdown() {
       "| `S(min,max,'chars','first')` | a text of min to max bytes, its first character in first (else in chars), the others in chars; a set beginning with `!` lists forbidden characters |\n"
       "| `L(min,max,'seps',rules)` | a list of min to max elements split at the characters of seps, each satisfying rules |\n"
       "| `P()` | an existing readable file; a relative name is taken from the response file's directory |\n"
+      "| `H()` | a whole crypt(3) password hash (`$y$...`, `$6$...`) of a method that this system's libcrypt knows, enables and holds strong enough (DES, MD5 and other legacy forms are refused) |\n"
       "| a word | that word, ignoring letter case, and then taken as written here (`yes` is `YES`); `*` stands for any text, `**` for one asterisk |\n"
       "\n"
       "The value `BLANK` clears a setting. Abbreviations: NAMECHARS is letters, digits, `@`, `#`, `$` and `_`;\n"
@@ -209,7 +211,7 @@ Keywords that break one of these are invalid.
 A value is accepted when it satisfies one of its rule's alternatives and none of the
 excluded ones, and when it holds no quote, double quote, backquote, backslash, dollar sign,
 semicolon, ampersand, vertical bar, angle bracket or line end (values reach command lines
-unquoted).
+unquoted; a hash that H() accepts keeps its dollar signs, as it reaches no command line).
 .TP
 .BI I( lo , hi )
 a whole decimal integer from
@@ -261,6 +263,10 @@ each satisfying
 .TP
 .B P()
 an existing readable file; a relative name is taken from the response file's directory.
+.TP
+.B H()
+a whole crypt(3) password hash ($y$..., $6$...) of a method that this system's libcrypt
+knows, enables and holds strong enough (DES, MD5 and other legacy forms are refused).
 .TP
 a word
 that word, ignoring letter case, and then taken as the rule writes it (yes is YES);

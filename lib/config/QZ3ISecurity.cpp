@@ -20,6 +20,7 @@
 #include "core/QZ3ICpuMeter.h"
 #include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
+#include "define/QZ3IRule.h"
 #include "system/TypeHandle.h"
 
 int QZ3ISecurity::minGID = 100;
@@ -174,6 +175,7 @@ void QZ3ISecurity::Deregister() {
   userId = "";
   homeDirectory = "";
   password = "";
+  passwordHash = "";
   cmdString = "";
   output = "";
   isNewUser = 1;
@@ -242,6 +244,10 @@ void QZ3ISecurity::SetGID(const char* id) {
 
 void QZ3ISecurity::SetPassword(const char* text) {
   if (isNewUser) password = text ? text : "";
+}
+
+void QZ3ISecurity::SetPasswordHash(const char* hash) {
+  if (isNewUser) passwordHash = hash ? hash : "";
 }
 
 void QZ3ISecurity::SetHomeDirectory(const char* path) {
@@ -365,14 +371,22 @@ int QZ3ISecurity::CreatePassword() {
   QZ3ITrace::Scope trace("QZ3ISecurity::CreatePassword()");
   QZ3ITrace::String("userName", userName.Print());
   QZ3ITrace::Secret("password", password.Print());
+  QZ3ITrace::Secret("passwordHash", passwordHash.Print());
   // Only the account of a user this run creates gets a password, and never an empty one: the
   // empty string's hash would open the account to anyone.
   if (!isNewUser) {
     QZ3ITrace::Log("refused: the user existed before this run");
     return 0;
   }
-  if (password.IsNull()) {
+  const int given = passwordHash.IsNotNull();
+  if (!given && password.IsNull()) {
     QZ3ITrace::Log("refused: the password is empty");
+    return 0;
+  }
+  // A hash given goes to the account as it stands, once more held against libcrypt: a field of
+  // the account file takes nothing else.
+  if (given && !QZ3IRule::IsCryptHash(passwordHash.Print())) {
+    QZ3ITrace::Log("refused: the password hash is none that libcrypt takes");
     return 0;
   }
   AccountLock lock;
@@ -380,7 +394,7 @@ int QZ3ISecurity::CreatePassword() {
     QZ3ITrace::Log("account files locked by another program");
     return 0;
   }
-  std::string hash = hashPassword(password.Print());
+  std::string hash = given ? std::string(passwordHash.Print()) : hashPassword(password.Print());
   if (hash.empty()) {
     QZ3ITrace::Log("crypt refused the password");
     return 0;

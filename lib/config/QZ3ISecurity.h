@@ -52,12 +52,17 @@ class QZ3ISecurity : public QZ3ISystem {
   void SetUID(const char* id);
   void SetGID(const char* id);
   void SetPassword(const char* text);
+  // A crypt(3) hash that stands for the password: CreatePassword writes it to the account as
+  // it stands, in place of a hash of the password. Kept only for a new user, as the password.
+  void SetPasswordHash(const char* hash);
+  int HasPasswordHash() { return passwordHash.IsNotNull(); }
   void SetHomeDirectory(const char* path);
 
   int CreateUser();
   int CreateGroup();
-  // Writes the password of a user this run creates; fails, changing nothing, for a user that
-  // existed when it was registered (or was marked so) and for an empty password.
+  // Writes the password of a user this run creates (its hash, or the hash given for it); fails,
+  // changing nothing, for a user that existed when it was registered (or was marked so), for an
+  // empty password without a hash, and for a hash that libcrypt does not take.
   int CreatePassword();
   int RemovePassword() { return 1; }
   int RemoveUser();
@@ -117,6 +122,7 @@ class QZ3ISecurity : public QZ3ISystem {
   TypeVString groupId;
   TypeVString homeDirectory;
   TypeVString password;
+  TypeVString passwordHash;
   int isNewUser = 1;
   int isNewGroup = 1;
   int isNewHomeDirectory = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/QZ3ITrace.h"
+#include "define/QZ3ITask.h"
 
 namespace {
 
@@ -76,12 +77,12 @@ void QZ3IReport::Add(TypeTaskID task, const char* label) {
   QZ3ITrace::Integer("status", status);
   TypeVString value;
   switch (status) {
-    case 1: value = "L_STATUS_SUCCESS"; break;
-    case 10: value = "L_STATUS_CLEANUP"; break;
-    case -2: value = "L_STATUS_CANCEL"; break;
-    case -1: value = "L_STATUS_FAILURE"; break;
-    case 2:
-    case 4: {
+    case TaskStatus::Done: value = "L_STATUS_SUCCESS"; break;
+    case TaskStatus::Undo: value = "L_STATUS_CLEANUP"; break;
+    case TaskStatus::Cancelled: value = "L_STATUS_CANCEL"; break;
+    case TaskStatus::Failed: value = "L_STATUS_FAILURE"; break;
+    case TaskStatus::Run:
+    case TaskStatus::Remove: {
       TypePanelID item = GetReference(task);
       TypeStyle style = GetStyle(item);
       if (style < 0) style = -style;  // a disabled item reports as its enabled form

@@ -279,7 +279,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static constexpr int commandRows = 85;
   static constexpr int packageRows = 659;
   static constexpr int packageMappingRows = 95;
-  static constexpr int responseRows = 331;
+  static constexpr int responseRows = 335;
   static constexpr int responsePackageMappingRows = 79;
   static constexpr int responseProductRows = 12;
 

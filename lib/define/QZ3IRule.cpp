@@ -2,6 +2,7 @@
 // what an input box may take for it.
 #include "define/QZ3IRule.h"
 
+#include <crypt.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,7 +143,7 @@ bool leadingInteger(const char*& q, long long& out) {
 
 // One alternative of a rule, as read: its kind and what its call gives.
 struct Alternative {
-  enum class Kind { Word, Integer, Real, Pair, String, List, File, Malformed } kind = Kind::Malformed;
+  enum class Kind { Word, Integer, Real, Pair, String, List, File, Hash, Malformed } kind = Kind::Malformed;
   std::string_view word;            // a word, as written
   double lo = 0, hi = 0;            // I() and F()
   long long min = 0, max = INT_MAX;  // R() (its bounds), S() (the length), L() (the elements)
@@ -159,7 +160,7 @@ bool readAlternative(RuleReader& r, Alternative& a) {
   r.skipBlank();
   if (!*r.p) return false;
   char f = static_cast<char>(upper(*r.p));
-  if (!(std::strchr("IFRSLP", f) && r.p[1] == '(')) {
+  if (!(std::strchr("IFRSLPH", f) && r.p[1] == '(')) {
     const char* start = r.p;
     while (*r.p && !isBlank(*r.p)) ++r.p;
     a.kind = Kind::Word;
@@ -195,6 +196,10 @@ bool readAlternative(RuleReader& r, Alternative& a) {
       read = r.integer(a.min, 0) && r.expect(',') && r.integer(a.max, 0) && r.expect(',') && r.quoted(a.seps) &&
              r.expect(',') && r.nested(a.inner);
       a.kind = Kind::List;
+      break;
+    case 'H':
+      read = r.expect(')');
+      a.kind = Kind::Hash;
       break;
     default:
       read = r.expect(')');
@@ -466,6 +471,7 @@ std::string describeRules(const char* rules) {
         break;
       }
       case Kind::File: parts.push_back(say("L_RULE_FILE")); break;
+      case Kind::Hash: parts.push_back(say("L_RULE_HASH")); break;
       default: return anyValue;  // malformed: it accepts any value
     }
   }
@@ -535,6 +541,10 @@ void limitOf(const char* rules, QZ3IRule::TypeLimit& limit) {
         allowAll(limit.chars);
         longer(1023);
         break;
+      case Kind::Hash:
+        for (const char* c = QZ3IRule::hashChars; *c; ++c) limit.chars.set(static_cast<unsigned char>(*c));
+        longer(CRYPT_OUTPUT_SIZE - 1);
+        break;
       default: return any();  // malformed: it accepts any value
     }
   }
@@ -600,6 +610,10 @@ int QZ3IRule::Check(const char* v, const char* rules) {
         }
         break;
       }
+      case Kind::Hash:
+        outcome = IsCryptHash(v) ? Outcome::Accept : Outcome::Reject;
+        if (outcome == Outcome::Accept) hashed = true;
+        break;
       case Kind::Malformed: break;
     }
     if (outcome != Outcome::Reject) return 1;
@@ -610,6 +624,7 @@ int QZ3IRule::Check(const char* v, const char* rules) {
 int QZ3IRule::CheckEntry(const char* v, const TypeKeywordEntry& e) {
   word.reset();
   path.reset();
+  hashed = false;
   if (!v) return 1;
   std::string tested = v;
   if (e.rules && !Check(tested.c_str(), e.rules)) return 0;
@@ -620,7 +635,27 @@ int QZ3IRule::CheckEntry(const char* v, const TypeKeywordEntry& e) {
   word = accepted;
   path = found;
   if (excluded) return 0;
+  // A hash holds the hash alphabet alone, its '$' included; it never reaches a command line.
+  if (hashed) return 1;
   return current.find_first_of(unsafeChars) == std::string::npos ? 1 : 0;
+}
+
+int QZ3IRule::IsCryptHash(const char* v) {
+  // Today's methods all start with '$'; the old DES form, which uses 8 characters of a
+  // password, does not.
+  if (!v || *v != '$') return 0;
+  const size_t length = std::strlen(v);
+  if (length >= CRYPT_OUTPUT_SIZE || std::strspn(v, hashChars) != length) return 0;
+  // A method libcrypt knows, enabled and not judged too weak or too cheap ...
+  if (::crypt_checksalt(v) != CRYPT_SALT_OK) return 0;
+  // ... and a whole hash: with it as the setting, libcrypt makes a hash of the same form.
+  struct crypt_data data {};
+  const char* made = ::crypt_rn("", v, &data, sizeof data);
+  const char* end = std::strrchr(v, '$');
+  int whole = made && *made == '$' && std::strlen(made) == length &&
+              std::strncmp(made, v, static_cast<size_t>(end - v) + 1) == 0;
+  ::explicit_bzero(&data, sizeof data);
+  return whole;
 }
 
 int QZ3IRule::GetQuotedString(const char* text, std::optional<std::string>& out) {

@@ -1,5 +1,5 @@
 // The value rules of the response keywords: the keyword table, the rule language (I, F, R, S,
-// L, P and words with wildcards), what a rule accepts in words, and what an input box may take.
+// L, P, H and words with wildcards), what a rule accepts in words, and what an input box may take.
 // Both programs judge a value by the same row: the response file by its keyword, a dialog's
 // input box by the keyword that records it.
 #pragma once
@@ -42,6 +42,10 @@ class QZ3IRule : public QZ3IDefinition {
  public:
   // Characters that no value may hold: values reach command lines unquoted.
   static constexpr const char* unsafeChars = "'\"`\\$;&|<>\n";
+  // The characters of a crypt(3) hash: its alphabet, the '$' between its fields and those of
+  // a method's parameters ("rounds=5000").
+  static constexpr const char* hashChars =
+      "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$,=";
 
   // What an input box may take: at most `length` characters, each of `chars`.
   struct TypeLimit {
@@ -82,6 +86,10 @@ class QZ3IRule : public QZ3IDefinition {
   // '~' first (':' and ',' separate the fields of the account files).
   static int IsAccountName(const char* name);
 
+  // 1 when `value` is a whole crypt(3) hash that this system's libcrypt takes as it stands:
+  // a method it knows, enables and holds strong enough ("$y$", "$6$" ...), written whole.
+  static int IsCryptHash(const char* value);
+
   // Reads the quoted string at `text` (which starts with a quote) into `out`; answers the
   // characters read after the opening quote, closing quote included, or -1 when unterminated.
   static int GetQuotedString(const char* text, std::optional<std::string>& out);
@@ -90,4 +98,5 @@ class QZ3IRule : public QZ3IDefinition {
   std::string directory;
   std::optional<std::string> word;
   std::optional<std::string> path;
+  bool hashed = false;  // an H() rule accepted the value
 };

@@ -166,6 +166,7 @@ const TypeKeywordEntry kwTable[] = {
   {"GROUP_NAME",                     0, "S(1,8,'! ')", nullptr, 0, 1, 1, 0, 0, LNX},
   {"HOME_DIRECTORY",                 0, "S(1,64,'! ')", nullptr, 0, 1, 1, 0, 0, LNX},
   {"PASSWORD",                       0, "S(1,14)", nullptr, 0, 1, 1, 0, 0, LNX},
+  {"PASSWORD_HASH",                  0, "H()", nullptr, 0, 1, 1, 0, 0, LNX},
   {"SAMPLE",                         0, "YES NO", nullptr, 0, 1, 0, 0, 0, LNX},
   {"UID",                            0, "I(100,65535)", nullptr, 0, 1, 1, 0, 0, LNX},
   {"USER_NAME",                      0, "S(1,8,'! ')", nullptr, 0, 1, 1, 0, 0, LNX},
@@ -173,6 +174,7 @@ const TypeKeywordEntry kwTable[] = {
   {"UDF.GROUP_NAME",                 0, "S(1,8,'! ')", nullptr, 1, 0, 0, 0, 0, LNX},
   {"UDF.HOME_DIRECTORY",             0, "S(1,64,'! ')", nullptr, 1, 0, 0, 0, 0, LNX},
   {"UDF.PASSWORD",                   0, "S(1,14)", nullptr, 1, 0, 0, 0, 0, LNX},
+  {"UDF.PASSWORD_HASH",              0, "H()", nullptr, 1, 0, 0, 0, 0, LNX},
   {"UDF.UID",                        0, "I(100,65535)", nullptr, 1, 0, 0, 0, 0, LNX},
   {"UDF.USER_NAME",                  0, "S(1,8,'! ')", nullptr, 1, 0, 0, 0, 0, LNX},
 };

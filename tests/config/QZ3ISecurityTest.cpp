@@ -405,3 +405,46 @@ TEST_F(QZ3ISecurityTest, NetworkLookupsAndTheTrace) {
   EXPECT_EQ(s.IsNewUser(), 1);
   std::remove(trace.c_str());
 }
+
+// A hash given for a new user goes to its shadow line as it stands, and the password set beside
+// it does not count; a hash that libcrypt does not take, or one for an existing user, changes
+// nothing. The trace holds neither the hash nor the password.
+TEST_F(QZ3ISecurityTest, AGivenHashIsWrittenAsItStands) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  ASSERT_NE(crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting), nullptr);
+  const std::string given = crypt("Hashed.pw9", setting);
+  std::string trace = "/tmp/qz3securityhash.trc";
+  ::setenv("QZ3ITRC", "1", 1);
+  QZ3ITrace::Start(trace.c_str());
+  QZ3ISecurity s("qz3tusr");
+  ASSERT_EQ(s.IsNewUser(), 1);
+  s.SetPassword("Default.pw9");
+  s.SetPasswordHash(given.c_str());
+  EXPECT_EQ(s.HasPasswordHash(), 1);
+  ASSERT_EQ(sh("useradd qz3tusr"), 0);
+  EXPECT_EQ(s.CreatePassword(), 1);
+  QZ3ITrace::Stop();
+  ::unsetenv("QZ3ITRC");
+  EXPECT_EQ(shadowHash(TempDir::Read("/etc/shadow"), "qz3tusr"), given);
+  std::string text = TempDir::Read(trace.c_str());
+  std::remove(trace.c_str());
+  EXPECT_EQ(text.find(given.substr(given.rfind('$'))), std::string::npos) << "the hash is traced";
+  EXPECT_EQ(text.find("Default.pw9"), std::string::npos);
+
+  // Refused: the account file stays as it is.
+  const std::string shadow = TempDir::Read("/etc/shadow");
+  for (const char* bad : {"$1$abcdefgh$abcdefghijklmnopqrstuv", "abJnggxhB/yWI", "$6$salt$tooshort", "$y$j9T$x:y"}) {
+    QZ3ISecurity again("qz3tusr2");
+    ASSERT_EQ(again.IsNewUser(), 1);
+    again.SetPasswordHash(bad);
+    ASSERT_EQ(sh("useradd qz3tusr2"), 0);
+    EXPECT_EQ(again.CreatePassword(), 0) << bad;
+    ASSERT_EQ(sh("userdel qz3tusr2"), 0);
+  }
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+  QZ3ISecurity existing("qz3tusr");
+  existing.SetPasswordHash(given.c_str());
+  EXPECT_EQ(existing.HasPasswordHash(), 0);  // kept for a new user only
+  EXPECT_EQ(existing.CreatePassword(), 0);
+  EXPECT_EQ(TempDir::Read("/etc/shadow"), shadow);
+}

@@ -21,6 +21,7 @@
 #include "system/QZ3ILog.h"
 #include "system/QZ3IShell.h"
 #include "core/QZ3ITrace.h"
+#include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
 #include "define/QZ3ITask.h"
@@ -684,6 +685,26 @@ TEST(QZ3IControlRecord, InterNodePortIsNeverALineTheReaderRefuses) {
   }
   instance.GetSecondProtocol().DeselectTCP();
   instance.GetProtocol().DeselectTCP();
+  instance.Deregister();
+}
+
+// The recorded file holds no password and no password hash: each owner's password stands as
+// a comment to fill in, and its hash keyword not at all.
+TEST(QZ3IControlRecord, NeitherPasswordNorHashIsRecorded) {
+  QZ3IControl control;
+  QZ3IInstance& instance = QZ3IControl::GetInstance(QZ3IInstance::INSTANCE_DATABASE);
+  instance.Register("qz3inst1");
+  ASSERT_EQ(instance.GetOwner().IsNewUser(), 1);
+  const char* hash = "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..";
+  instance.GetOwner().SetPassword("Inst1.pw9");
+  instance.GetOwner().SetPasswordHash(hash);
+  QZ3IDefinition::SetApplyValue(Item::InstanceOwner.password, "Inst1.pw9");
+  std::string text = control.RecordResponses().Print();
+  EXPECT_NE(text.find("# QZ3.PASSWORD =  "), std::string::npos) << text;
+  EXPECT_EQ(text.find("PASSWORD_HASH"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OLMe92T3mY2y5nT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Inst1.pw9"), std::string::npos) << text;
+  QZ3IDefinition::SetApplyValue(Item::InstanceOwner.password, "");
   instance.Deregister();
 }
 

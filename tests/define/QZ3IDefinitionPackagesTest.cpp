@@ -25,11 +25,11 @@ class Packages : public ::testing::Test {
 TEST(PackageTables, Counts) {
   EXPECT_EQ(D::packageProperty.size(), 659u);  // 94 packages, seven platform groups each
   EXPECT_EQ(std::size(D::packageMapping), 95u);
-  EXPECT_EQ(std::size(D::responseProperty), 331u);
+  EXPECT_EQ(std::size(D::responseProperty), 335u);
   EXPECT_EQ(std::size(D::responsePackageMapping), 79u);
   EXPECT_EQ(D::packageProperty.back().code, 0);
   EXPECT_EQ(D::packageMapping[94].package, 0);
-  EXPECT_EQ(D::responseProperty[330].code, 0);
+  EXPECT_EQ(D::responseProperty[334].code, 0);
   EXPECT_EQ(D::responsePackageMapping[78].package, 0);
   EXPECT_STREQ(D::responsePackageMapping[78].keyword, "");
 }
@@ -134,6 +134,9 @@ TEST_F(Packages, ResponseKeywords) {
       {"RVKT.RVKT_PORT", 3007, 1275}, {"RVKT.AGENTPRI", 3100, 1184}, {"RVKT.UDF_MEM_SZ", 3155, 1239},
       {"RVKT.RVKT_LOG_LEVEL", 3234, 1274}, {"XGV.PORT_NUMBER", 4009, 1044}, {"QZ3ACCOUNT", 5000, 1276},
       {"QZ3CHECKCLIENTINTERVAL", 5007, 1282}, {"QZ3CHGPWD_NXN", 5006, 1283}, {"QZ3_STRIPED_CONTAINERS", 5051, 1327},
+      // The owners' password hashes, beside their passwords: no item holds them.
+      {"QZ3.PASSWORD_HASH", 1017, 0}, {"UDF.PASSWORD_HASH", 1056, 0}, {"ADMIN.PASSWORD_HASH", 2011, 0},
+      {"RVKT.PASSWORD_HASH", 3008, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(D::GetResponseCode(c.keyword), c.code) << c.keyword;
@@ -144,11 +147,11 @@ TEST_F(Packages, ResponseKeywords) {
   EXPECT_EQ(D::GetResponseCode("NOSUCH"), 0);
   EXPECT_EQ(D::GetResponseCode(""), 0);
   std::set<TypeResponseCode> codes;
-  for (int i = 0; i < 330; ++i) {
+  for (int i = 0; i < 334; ++i) {
     codes.insert(D::responseProperty[i].code);
     EXPECT_EQ(D::responseProperty[i].platform, 511);
   }
-  EXPECT_EQ(codes.size(), 330u);
+  EXPECT_EQ(codes.size(), 334u);
 }
 
 TEST_F(Packages, ResponseRunTimeFields) {
@@ -156,7 +159,7 @@ TEST_F(Packages, ResponseRunTimeFields) {
   D::SetResponseLineNumber(1000, 7);
   EXPECT_EQ(D::GetResponseStatus(1000), -2);
   EXPECT_EQ(D::GetResponseLineNumber(1000), 7);
-  for (int i = 0; i < 330; ++i) {
+  for (int i = 0; i < 334; ++i) {
     TypeResponseCode c = D::responseProperty[i].code;
     if (c == 1000) continue;
     EXPECT_EQ(D::GetResponseStatus(c), 0) << c;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <crypt.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,7 +33,7 @@ class QZ3IRuleTest : public ::testing::Test {
 };
 
 TEST_F(QZ3IRuleTest, TheTablesHoldTheirRows) {
-  EXPECT_EQ(kwTableSize, 158);
+  EXPECT_EQ(kwTableSize, 160);
   EXPECT_EQ(inputKeywordSize, 26);
   const struct {
     const char* keyword;
@@ -42,6 +44,8 @@ TEST_F(QZ3IRuleTest, TheTablesHoldTheirRows) {
       {"QZ3.SVCENAME", "BLANK  S(1,14,'! #')", nullptr},
       {"RVKT.RVKT_PORT", "I(1024,65535)", nullptr},
       {"ADMIN.PASSWORD", "S(1,14)", nullptr},
+      {"QZ3.PASSWORD_HASH", "H()", nullptr},
+      {"UDF.PASSWORD_HASH", "H()", nullptr},
       {"UDF.USER_NAME", "S(1,8,'! ')", nullptr},
       {"XGV.SVCENAME", "BLANK  S(1,14,'! #')", nullptr},
       {"QZ3.SYSADM_GROUP", "BLANK  S(1,8,'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@#$_',"
@@ -107,6 +111,7 @@ TEST_F(QZ3IRuleTest, SaysWhatARuleAccepts) {
       {"QZ3.QZ3_PARALLEL_IO", "one of the words BLANK *; or a list of at least 1 elements separated by ,, each a "
                               "whole number from 0 to 4095"},
       {"QZ3.CLIENT_IMPORT_PROFILE", "the name of a readable file"},
+      {"QZ3.PASSWORD_HASH", "a whole crypt(3) password hash of a method this system's libcrypt takes, such as $y$ or $6$"},
       {"QZ3.FILESERVER", "any value, without ' \" ` \\ $ ; & | < > or a line end"},
       {"INSTALL_SOURCE_PATH", "any value that is not empty, without ' \" ` \\ $ ; & | < > or a line end"},
       {"QZ3.DIR_PATH_NAME", "one of the words BLANK /.:/* /.../*; but not at least 256 characters, without ' \" ` "
@@ -173,3 +178,48 @@ TEST_F(QZ3IRuleTest, AccountNamesAreThoseTheAccountToolsTake) {
 }
 
 }  // namespace
+
+// A password hash is taken when libcrypt knows its method, enables it and holds it strong
+// enough, and the hash is whole: hashes made here by each strong method are, the legacy
+// methods, a bare setting, a cut or lengthened hash, a foreign character and an unknown method
+// are not. The hash keeps its '$', which no other value may hold.
+TEST_F(QZ3IRuleTest, TakesAPasswordHashThatLibcryptKnows) {
+  auto made = [](const char* prefix) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    const char* s = crypt_gensalt_rn(prefix, 0, nullptr, 0, setting, sizeof setting);
+    EXPECT_NE(s, nullptr) << prefix;
+    return s ? std::string(crypt("Hashed.pw9", s)) : std::string();
+  };
+  const std::string yescrypt = made("$y$"), sha512 = made("$6$"), sha256 = made("$5$"), bcrypt = made("$2b$");
+  const std::string cut = sha512.substr(0, sha512.size() - 1), longer = sha512 + "A";
+  const std::string foreign = yescrypt.substr(0, yescrypt.size() - 1) + ":";
+  const struct {
+    std::string value;
+    int takes;
+  } cases[] = {
+      {yescrypt, 1}, {sha512, 1}, {bcrypt, 1},
+      {"$6$rounds=5000$abcdefgh$" + made("$6$").substr(made("$6$").rfind('$') + 1), 1},
+      {"abJnggxhB/yWI", 0},                                   // DES, which counts 8 characters
+      {"$1$abcdefgh$abcdefghijklmnopqrstuv", 0},              // MD5: legacy
+      {"$6$abcdefgh", 0},                                     // a setting, no hash
+      {"$6$abcdefgh$", 0},
+      {cut, 0}, {longer, 0}, {foreign, 0},
+      {"$9$abcdefgh$abcdefghijklmnopqrstuv", 0},              // no such method
+      {"", 0}, {"$", 0}, {"Hashed.pw9", 0},
+  };
+  QZ3IRule rule;
+  for (const auto& c : cases) {
+    EXPECT_EQ(QZ3IRule::IsCryptHash(c.value.c_str()), c.takes) << c.value;
+    EXPECT_EQ(rule.CheckEntry(c.value.c_str(), entry("QZ3.PASSWORD_HASH")), c.takes) << c.value;
+    EXPECT_EQ(rule.CheckEntry(c.value.c_str(), entry("UDF.PASSWORD_HASH")), c.takes) << c.value;
+  }
+  EXPECT_EQ(QZ3IRule::IsCryptHash(nullptr), 0);
+  // Whether a method is strong enough is libcrypt's word, not a list of ours (Debian's holds
+  // SHA-256 for legacy).
+  EXPECT_EQ(QZ3IRule::IsCryptHash(sha256.c_str()), crypt_checksalt(sha256.c_str()) == CRYPT_SALT_OK ? 1 : 0);
+  // The dollar signs stay refused everywhere else, the password keyword's own value included.
+  EXPECT_EQ(rule.CheckEntry(yescrypt.c_str(), entry("QZ3.PASSWORD")), 0);
+  EXPECT_EQ(rule.CheckEntry(yescrypt.c_str(), entry("QZ3.HOME_DIRECTORY")), 0);
+  EXPECT_EQ(rule.Check(yescrypt.c_str(), "S(1,200) H()"), 1);
+  EXPECT_EQ(rule.CheckEntry("$x;rm", entry("QZ3.PASSWORD_HASH")), 0);
+}

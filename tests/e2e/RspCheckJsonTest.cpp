@@ -213,6 +213,30 @@ const Case cases[] = {
        EXPECT_NE(problems[6].at("text").get<std::string>().find("/nonexistent/qz3/"), std::string::npos);
        EXPECT_TRUE(d.at("plan").is_object());
      }},
+    // An owner given its password and its hash: one problem naming both lines; a hash of a
+    // legacy method: refused by its rule. Neither value, nor the password, shows.
+    {"PasswordAndHashForOneOwnerAndALegacyHash",
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Both1.pw9\n"
+     "QZ3.PASSWORD_HASH = $6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD_HASH = $1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\n",
+     1,
+     [](const json& d) {
+       const json& problems = d.at("problems");
+       ASSERT_GE(problems.size(), 2u) << problems.dump(2);
+       EXPECT_EQ(problems[0], (json{{"id", "QZI1261E"},
+                                    {"text", "QZI1261E The response file gives an invalid value on this line"},
+                                    {"line", 8},
+                                    {"keyword", "UDF.PASSWORD_HASH"},
+                                    {"lines", {{{"line", 8}, {"keyword", "UDF.PASSWORD_HASH"}}}},
+                                    {"accepts", "a whole crypt(3) password hash of a method this system's "
+                                                "libcrypt takes, such as $y$ or $6$"}}));
+       EXPECT_EQ(problems[1].at("id"), "QZI1261E");
+       EXPECT_EQ(problems[1].at("lines"), (json{{{"line", 4}, {"keyword", "QZ3.PASSWORD"}},
+                                                {{"line", 5}, {"keyword", "QZ3.PASSWORD_HASH"}}}));
+       EXPECT_EQ(problems[1].at("accepts"), "an owner's password or its password hash, not both");
+       EXPECT_EQ(d.dump().find("OLMe92T3mY2y5nT"), std::string::npos);
+       EXPECT_EQ(d.dump().find("SCqFgJqDoEilAS6LPJLjL"), std::string::npos);
+     }},
     // A file the run would not read is a problem of no line, and there is no plan.
     {"TheRunsFileOfAnotherOwnerHasNoPlan", "@client", 1,
      [](const json& d) {

@@ -307,6 +307,18 @@ const Case cases[] = {
      "",
      {"/home/qz3as1/sqllib/********", "Exit status of the installation: 0 (completed)"},
      false},
+    // Owners given by their password hashes: the accounts are made, and no hash shows (the
+    // check below reads every PASSWORD keyword's value, the hashes' too).
+    {"OwnersByTheirPasswordHashes",
+     0,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\n"
+     "QZ3.PASSWORD_HASH = $6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q..\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\n"
+     "UDF.PASSWORD_HASH = $y$j9T$F5Jx5fExrKuPp53xLKQ..1$9u1U4vxUEu76bTvRXa26VAYKuXaoBiSoWvojZVtpXG4\n",
+     "@FILE",
+     "",
+     {"qz3inst1", "qz3fenc1", "Exit status of the installation: 0 (completed)"},
+     false},
     // A home directory outside the copied trees, on a file system of its own (a tmpfs, in a mount
     // namespace of the case, over a directory of the case's own: @HOMES, never a tree that may
     // hold the checkout), cannot be made in the copy: the run fails instead of writing to the

@@ -43,6 +43,9 @@ struct Case {
 #define INSTANCE_CHECKS_RAN                                                                              \
   "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; group qz3iadm1 2101; password qz3inst1 Inst1.pw9\n"        \
   "service qz3c_inst1 50010; instance qz3inst1; accounts_consistent; installed qz3engn61\n"
+// The owners' passwords as crypt(3) hashes: "Inst1.pw9" by SHA-512, "Fenc1.pw9" by yescrypt.
+#define INSTANCE_HASH "$6$abcdefgh$OLMe92T3mY2y5nT/QzMPJUTtH966dybrn8SCc21F8ZZ7sANh4sDydjF.sBzJ.jcpbOiiF6IideVcelkRA/9Q.."
+#define FENCED_HASH "$y$j9T$F5Jx5fExrKuPp53xLKQ..1$9u1U4vxUEu76bTvRXa26VAYKuXaoBiSoWvojZVtpXG4"
 // A refused run: its message, and nothing changed.
 #define REFUSED(id)                                                                                 \
   "out_has " id "; unchanged; not_installed qz3cliv61 qz3engn61; report_lacks Succeeded\n"          \
@@ -149,6 +152,19 @@ const Case cases[] = {
      "log_has 'the password entered is ignored'; report_count \"Set the user's password\" 2\n"
      "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3old1\n",
      "useradd -m qz3old1 && echo qz3old1:Old1.pw9 | chpasswd\n"},
+    // Owners given by their password hashes (a SHA-512 and a yescrypt one): each new account
+    // holds its hash as given, and its password opens it; no default password is given or said.
+    {"OwnersGivenByTheirPasswordHashes", 0,
+     "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = 2101\nQZ3.GID = 2101\n"
+     "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD_HASH = " INSTANCE_HASH "\n"
+     "QZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\n"
+     "UDF.PASSWORD_HASH = " FENCED_HASH "\n",
+     "shadow_hash qz3inst1 '" INSTANCE_HASH "'; password qz3inst1 Inst1.pw9\n"
+     "shadow_hash qz3fenc1 '" FENCED_HASH "'; password qz3fenc1 Fenc1.pw9\n"
+     "user qz3inst1 qz3iadm1 /home/qz3inst1 2101; instance qz3inst1; accounts_consistent; packages_match_log\n"
+     "log_lacks 'default password'; log_lacks 'random password'; report_count \"Set the user's password +Succeeded\" 2\n"
+     REMOVED COMPLETED},
     // A new administration-server owner named without a password gets the default one, as
     // every new owner does, and the report says so.
     {"NewAdministrationOwnerWithoutPasswordGetsTheDefault", 0,

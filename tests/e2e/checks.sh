@@ -49,7 +49,7 @@ report_line() { # report_line LABEL-REGEX VALUE
 }
 report_lacks() { if status_report | grep -F -- "$1" >/dev/null; then fail "the status report shows \"$1\""; else pass; fi; }
 
-no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log, trace or output
+no_password_shown() { # no_password_shown RSPFILE: no PASSWORD or PASSWORD_HASH value in the log, trace or output
   [ -f "$1" ] || return 0
   local value file
   while IFS= read -r value; do
@@ -58,7 +58,7 @@ no_password_shown() { # no_password_shown RSPFILE: no PASSWORD value in the log,
       [ -f "$file" ] || continue
       if grep -qF -- "$value" "$file"; then fail "a password shows in $file"; else pass; fi
     done
-  done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\1/Ip' "$1")
+  done < <(sed -n 's/^[[:space:]]*[A-Za-z.]*PASSWORD\(_HASH\)\{0,1\}[[:space:]]*=[[:space:]]*\([^[:space:]#*]*\).*/\2/Ip' "$1")
 }
 
 # How many lines of the status report match the extended regular expression.
@@ -117,6 +117,10 @@ password() { # password USER PASSWORD
   case $hash in '$'[0-9a-z]*'$'*) pass ;; *) fail "the shadow entry of $1 is not a strong salted hash: ${hash:0:3}..." ;; esac
   check "the password of $1 verifies against /etc/shadow" \
     perl -e 'exit(crypt($ARGV[0], $ARGV[1]) eq $ARGV[1] ? 0 : 1)' "$2" "$hash"
+}
+# The account holds the crypt(3) hash that the response file gave for it, as it stands.
+shadow_hash() { # shadow_hash USER HASH
+  check "the shadow entry of $1 is the hash given" bash -c '[ "$(getent shadow "$1" | cut -d: -f2)" = "$2" ]' _ "$1" "$2"
 }
 # The empty password does not open the account.
 no_empty_password() {

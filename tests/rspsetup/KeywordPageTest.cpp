@@ -70,7 +70,7 @@ TEST(KeywordPage, ManualPageSaysWhatEachNameSets) {
 // The meanings: ordered ranges of response codes, one row a line, and every name that the keyword
 // table accepts and the response table knows has one.
 TEST(KeywordMeaning, CoversEveryAcceptedNameOfTheResponseTable) {
-  EXPECT_EQ(kwMeaningSize, 42);
+  EXPECT_EQ(kwMeaningSize, 45);
   for (int i = 1; i < kwMeaningSize; ++i) EXPECT_LT(kwMeaning[i - 1].last, kwMeaning[i].first) << i;
   struct Row {
     TypeResponseCode code;
@@ -103,7 +103,7 @@ TEST(KeywordMeaning, CoversEveryAcceptedNameOfTheResponseTable) {
       EXPECT_TRUE(covered) << name << " (" << code << ") has no meaning";
     }
   }
-  EXPECT_EQ(named, 195);
+  EXPECT_EQ(named, 198);
 }
 
 // One row per Linux entry, each naming the entry's base name first, in table order.
@@ -119,7 +119,7 @@ TEST(KeywordPage, HasOneRowPerLinuxKeywordInTableOrder) {
     EXPECT_EQ(line.rfind(std::string("| `") + kwTable[i].name + "`", 0), 0u) << line;
     ++row;
   }
-  EXPECT_EQ(row, 158);
+  EXPECT_EQ(row, 160);
   EXPECT_FALSE(std::getline(page, line)) << "a row more than the table: " << line;
 }
 

@@ -132,6 +132,27 @@ const Refusal refusals[] = {
      {"useradd"},
      false,
      true},
+    // An owner given its password and its hash is refused with both lines, neither shown.
+    {"PasswordAndHashForOneOwner",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzhash1\\nQZ3.PASSWORD_HASH="
+     "$6$abcdefgh$fQdbJVR1tm.1Ji9rpHtPouaYF/9p5MU0A8aAjkgemHtfBP1opSXTZjn0NJ8TiN3wud9a3X9ho6w.2RDoiAN4j.\\n"
+     "QZ3.PASSWORD=Both1.pw9\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n4: QZ3.PASSWORD_HASH= ********\n5: QZ3.PASSWORD= ********\n",
+      "Accepted: an owner's password or its password hash, not both."},
+     {"Both1.pw9", "fQdbJVR1tm", "useradd"},
+     false,
+     true},
+    // A hash of a legacy method is refused as any value its rule does not take, and not shown.
+    {"LegacyHashIsRefusedUnshown",
+     "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=qzhash1\\n"
+     "QZ3.PASSWORD_HASH=$1$abcdefgh$SCqFgJqDoEilAS6LPJLjL.\\n' >/tmp/.qz3inst.rsp\n",
+     "",
+     {"QZI1261E", "\n4: QZ3.PASSWORD_HASH= ********\n",
+      "Accepted: a whole crypt(3) password hash of a method this system's libcrypt takes"},
+     {"SCqFgJqDoEilAS6LPJLjL", "useradd"},
+     false,
+     true},
     // ... and when both passwords are given, still once.
     {"FencedUserIsTheExistingOwnerWithBothPasswords",
      "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=SERVER_TEAM\\nQZ3.USER_NAME=nobody\\nQZ3.PASSWORD=Old1.pw9\\n"

@@ -20,7 +20,7 @@ int statusOf(const char* line) { return keyword(line, 1, nullptr).getStatus(); }
 }  // namespace
 
 TEST(kwTable, HoldsTheLinuxEntriesInOrder) {
-  EXPECT_EQ(kwTableSize, 158);
+  EXPECT_EQ(kwTableSize, 160);
   EXPECT_STREQ(kwTable[0].name, "COMP");
   EXPECT_TRUE(kwTable[0].multiple);
   EXPECT_STREQ(kwTable[2].name, "PROD");
