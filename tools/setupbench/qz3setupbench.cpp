@@ -16,12 +16,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,14 +56,29 @@ std::vector<std::string> commands(const std::string& log) {
   return lines;
 }
 
-// The figures of one kind in TEXT: the number that the first group of LINE takes, a matching line each.
-std::vector<double> figures(const std::string& text, const std::regex& line) {
+// The figures of one kind in TEXT: on each line that begins with PREFIX, the number after the
+// first AFTER in it (AFTER empty: right after the prefix).
+std::vector<double> figures(const std::string& text, const std::string& prefix, const std::string& after) {
   std::vector<double> found;
   std::istringstream in(text);
-  std::smatch m;
-  for (std::string row; std::getline(in, row);)
-    if (std::regex_search(row, m, line)) found.push_back(std::atof(m[1].str().c_str()));
+  for (std::string row; std::getline(in, row);) {
+    if (row.rfind(prefix, 0) != 0) continue;
+    size_t at = row.find(after, prefix.size());
+    if (at != std::string::npos) found.push_back(std::atof(row.c_str() + at + after.size()));
+  }
   return found;
+}
+
+// The identifier of the warning that SCREEN shows in a dialog of its own ("QZInnnnW" below a
+// "Warning" frame); empty when it shows none.
+std::string warningOn(const std::string& screen) {
+  size_t frame = screen.find("- Warning -");
+  for (size_t at = screen.find("QZI", frame); frame != std::string::npos && at != std::string::npos;
+       at = screen.find("QZI", at + 3)) {
+    std::string id = screen.substr(at, 8);
+    if (id.size() == 8 && id[7] == 'W' && std::all_of(id.begin() + 3, id.begin() + 7, ::isdigit)) return id;
+  }
+  return "";
 }
 
 // The shell line that runs PROGRAM from the medium's installer directory with SETTINGS and
@@ -106,21 +121,20 @@ class Driver {
   std::vector<std::string> warnings;  // the identifiers answered, in order
 
   void See(const std::string& text, seconds limit = seconds(20)) {
-    static const std::regex warning("\\+-+ Warning -+\\+[\\s\\S]*?(QZI[0-9]{4}W)");
     while (ok) {
-      std::smatch m;
       std::string screen;
       ok = pane.WaitUntil(
           "\"" + text + "\" or a warning",
           [&](const std::string& s) {
             screen = s;
-            return s.find(text) != std::string::npos || std::regex_search(s, warning);
+            return s.find(text) != std::string::npos || !warningOn(s).empty();
           },
           false, limit);
-      if (!ok || screen.find(text) != std::string::npos || !std::regex_search(screen, m, warning)) return;
-      warnings.push_back(m[1].str());
+      const std::string id = ok && screen.find(text) == std::string::npos ? warningOn(screen) : "";
+      if (id.empty()) return;
+      warnings.push_back(id);
       Press("   OK   ");
-      if (ok) ok = pane.WaitGone(m[1].str());
+      if (ok) ok = pane.WaitGone(id);
     }
   }
   void Key(const std::string& name) {
@@ -230,12 +244,6 @@ int bench(const std::string& medium, const std::string& work, int runs) {
   size_t warningsPerRun = 0;
   const std::string out = work + "/runs.out";
   std::remove(out.c_str());
-  const std::regex keyLine("^qz3setup: key [0-9]+ answered in ([0-9.]+) ms, at [0-9.]+ ms$");
-  const std::regex answerLine("^qz3setup: key [0-9]+ answered in [0-9.]+ ms, at ([0-9.]+) ms$");
-  const std::regex sentLine("^sent-ms ([0-9.]+)$");
-  const std::regex taskLine("^qz3setup: task command [0-9]+ ended, next step in ([0-9.]+) ms$");
-  const std::regex cpuLine("^qz3rspsetup: own CPU ([0-9.]+) ms");
-  const std::regex wallLine("^wall-us ([0-9]+)$");
   std::vector<std::string> a, b;
   for (int i = 1; i <= runs; ++i) {
     std::string rsp, setup;
@@ -245,14 +253,16 @@ int bench(const std::string& medium, const std::string& work, int runs) {
                    work.c_str());
       return 1;
     }
-    std::vector<double> k = figures(setup, keyLine), t = figures(setup, taskLine), cpu = figures(rsp, cpuLine);
-    std::vector<double> rw = figures(rsp, wallLine), sw = figures(setup, wallLine);
+    std::vector<double> k = figures(setup, "qz3setup: key ", " answered in ");
+    std::vector<double> t = figures(setup, "qz3setup: task command ", ", next step in ");
+    std::vector<double> cpu = figures(rsp, "qz3rspsetup: own CPU ", "");
+    std::vector<double> rw = figures(rsp, "wall-us ", ""), sw = figures(setup, "wall-us ", "");
     if (k.empty() || t.empty() || cpu.empty() || rw.empty() || sw.empty()) {
       std::fprintf(stderr, "qz3setupbench: run %d: the installers reported no figures (%s)\n", i, out.c_str());
       return 1;
     }
     // The steady clock of this program and the installer's monotonic one are the same clock.
-    std::vector<double> at = figures(setup, answerLine), sent = figures(setup, sentLine);
+    std::vector<double> at = figures(setup, "qz3setup: key ", " ms, at "), sent = figures(setup, "sent-ms ", "");
     if (at.size() != sent.size()) {
       std::fprintf(stderr, "qz3setupbench: run %d: qz3setup answered %zu keys, the driver sent %zu\n", i,
                    at.size(), sent.size());
