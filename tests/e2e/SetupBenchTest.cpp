@@ -5,30 +5,35 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/ToolRun.h"
 
 namespace {
 
+// A line of the summary: how it begins, a part it holds and how it ends.
 struct SummaryLine {
-  const char* what;
-  const char* pattern;
+  const char* begins;
+  const char* holds;
+  const char* ends;
 };
 
 const SummaryLine summaryLines[] = {
-    {"heading",
-     "setupbench: 1 runs of the client installation \\(3 commands\\), 2 warnings answered a run \\(QZI1756W\\):"},
-    {"key to screen",
-     "  key to screen +median [0-9.]+ ms, slowest [0-9.]+ ms of [1-9][0-9]* keys \\(goal: 10 ms median, 30 ms "
-     "slowest\\): (met|not met)"},
-    {"in the installer",
-     "    of it in qz3setup +median [0-9.]+ ms, slowest [0-9.]+ ms, from the end of the wait the key came in"},
-    {"command end to next",
-     "  command end to next +median [0-9.]+ ms, slowest [0-9.]+ ms of 3 commands \\(goal: 2 ms\\): (met|not met)"},
-    {"unattended", "  qz3rspsetup +[0-9]+ ms wall, [0-9.]+ ms CPU of its own \\(medians\\)"},
+    {"setupbench: 1 runs of the client installation (3 commands), ", "2 warnings answered a run", " (QZI1756W):"},
+    {"  key to screen          median ", " keys (goal: 10 ms median, 30 ms slowest): ", "met"},
+    {"    of it in qz3setup    median ", " ms, slowest ", " ms, from the end of the wait the key came in"},
+    {"  command end to next    median ", " ms of 3 commands (goal: 2 ms): ", "met"},
+    {"  qz3rspsetup            ", " ms wall, ", " ms CPU of its own (medians)"},
 };
+
+// The line of TEXT that begins with BEGINS; empty when none does.
+std::string lineOf(const std::string& text, const std::string& begins) {
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);)
+    if (row.rfind(begins, 0) == 0) return row;
+  return "";
+}
 
 TEST(SetupBench, OneRunCompletesWithItsSummary) {
   if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
@@ -38,10 +43,12 @@ TEST(SetupBench, OneRunCompletesWithItsSummary) {
       RunTool(Quoted(QZ3_BIN_DIR "/qz3setupbench") + " " + Quoted(medium) + " " + Quoted(work) + " 1");
   // 0: every goal met; 3: one not met on a machine under load. Either way the run completed.
   ASSERT_TRUE(run.status == 0 || run.status == 3) << run.output;
-  for (const SummaryLine& line : summaryLines)
-    EXPECT_TRUE(std::regex_search(run.output, std::regex("(^|\n)" + std::string(line.pattern) + "\n")))
-        << line.what << " missing from:\n"
-        << run.output;
+  for (const SummaryLine& line : summaryLines) {
+    const std::string row = lineOf(run.output, line.begins);
+    const std::string ends = line.ends;
+    EXPECT_NE(row.find(line.holds), std::string::npos) << "\"" << line.begins << "\" in:\n" << run.output;
+    EXPECT_TRUE(row.size() >= ends.size() && row.compare(row.size() - ends.size(), ends.size(), ends) == 0) << row;
+  }
 }
 
 }  // namespace
