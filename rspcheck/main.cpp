@@ -19,15 +19,19 @@ void usage(std::FILE* to, const char*, const char*, int) {
   std::fputs(
       "usage: qz3rspcheck [--json] [FILE]\n"
       "       qz3rspcheck --trial [FILE]\n"
+      "       qz3rspcheck [--json] --remove [RECEIPT]\n"
       "       qz3rspcheck [--help | --version]\n"
       "Checks the response file FILE (default /tmp/.qz3inst.rsp) as qz3rspsetup reads it, reports every\n"
       "problem with its line, and prints what qz3rspsetup would do on this host; it changes nothing and\n"
       "runs as any user. --json prints the same as one JSON document (qz3rspcheck(8) describes it).\n"
       "--trial runs the installation in a throw-away copy of this machine (root only) and reports what\n"
-      "it changed. The options and FILE may come in any order; \"--\" ends the options.\n"
+      "it changed. --remove prints what qz3rspsetup --remove would take back of the run of RECEIPT (a\n"
+      "receipt in /var/lib/qz3/receipts, default the newest) and what it would keep or refuse (root only).\n"
+      "The options and FILE may come in any order; \"--\" ends the options.\n"
       "Run it from the install directory of the installation medium, or by its full path.\n"
       "Exit status: 0 qz3rspsetup would go ahead (--trial: the installation completed);\n"
-      "  1 it would not (--trial: it did not complete, or the trial could not be made); 2 a usage error.\n",
+      "  1 it would not (--trial: it did not complete, or the trial could not be made), or the report\n"
+      "  could not be written; 2 a usage error.\n",
       to);
 }
 
@@ -51,11 +55,25 @@ int trial(const char* file) {
 
 int main(int argc, char** argv) {
   using C = QZ3ICommandLine;
-  C::Arguments given = C::Parse("qz3rspcheck", "", C::takesFile | C::takesTrial | C::takesJson, argc, argv, stdout,
+  C::Arguments given = C::Parse("qz3rspcheck", "", C::takesFile | C::takesTrial | C::takesJson | C::takesRemove, argc, argv, stdout,
                                 stderr, usage);
   if (given.status != C::run) return given.status;
   if (given.trial) return trial(given.file);
+  if (given.remove) {
+    QZ3Installer plan(QZ3Installer::Removal{}, given.file, true,
+                      given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
+    return plan.GetExitStatus();
+  }
   // No trace: the check writes nothing under /tmp.
   QZ3Installer check(given.file, given.json ? QZ3Installer::Output::Json : QZ3Installer::Output::Text);
+  // A report that did not reach its reader (a full disk, a closed pipe) fails the check.
+  // The reason is told when the last write fails; an earlier one leaves only its mark.
+  errno = 0;
+  int flushed = std::fflush(stdout) == 0;
+  if (!flushed || std::ferror(stdout)) {
+    std::fprintf(stderr, "qz3rspcheck: the report could not be written to standard output%s%s\n",
+                 flushed ? "" : ": ", flushed ? "" : std::strerror(errno));
+    return QZ3Installer::checkFailed;
+  }
   return check.GetExitStatus();
 }

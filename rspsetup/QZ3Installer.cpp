@@ -139,6 +139,11 @@ void QZ3Installer::shutdown() {
   CleanupSystem();
   reportUserError();
   exitStatus = signalled ? exitFailed : RunOutcome(started, stopped);
+  // Where the receipt of what the run made is, before the last lines about the files.
+  if (logged) {
+    Log.EchoOn();
+    WriteReceipt(exitStatus, "qz3rspsetup");
+  }
   // The shut-down removes the response file, which held the user's edits, or keeps it when the
   // run changed nothing: the terminal and the log say which.
   if (HasRun() && std::string(responsePath) != responseFile) {

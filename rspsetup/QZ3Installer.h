@@ -11,6 +11,7 @@
 
 #include "system/QZ3IShell.h"
 #include "control/QZ3IControl.h"
+#include "control/QZ3IReceipt.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
@@ -30,6 +31,13 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // the exit status.
   enum class Output { Text, Json };
   QZ3Installer(const char* file, Output output);
+  // qz3rspsetup --remove: takes back what the run of `receipt` (a name in the receipts'
+  // directory or a path; nullptr: the newest) made, newest first, under the lock and with the
+  // log of a run, marking in the receipt what is taken back. With `planOnly` (qz3rspcheck
+  // --remove) it prints what it would take back, keep and refuse, changing nothing; `asJson`
+  // prints that as one JSON document.
+  struct Removal {};
+  QZ3Installer(Removal, const char* receipt, bool planOnly = false, Output output = Output::Text);
   QZ3Installer(const QZ3Installer&) = delete;
   QZ3Installer& operator=(const QZ3Installer&) = delete;
 
@@ -174,6 +182,13 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   // A hang-up or SIGTERM noticed: said in the log; before the first task the run ends at once,
   // after it the task under way ends as by the user.
   void windUp();
+
+  // The removal's steps: the plan printed or run; its outcome; the last line.
+  int planRemoval(const char* given, QZ3IReceipt& receipt, TypeRemovalPlan& plan);
+  int runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan);
+  void printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan, const std::string& why);
+  // The removal's last line: its outcome in words and where its log is.
+  void endRemoval(const char* words);
 
   // Where each item's value came from: the response-file line that gave it, as "line: text"
   // with a password as asterisks; items the file did not give have no entry.

@@ -169,10 +169,16 @@ constexpr const char* manHead = R"roff(.TH QZ3INST.RSP 5 "" "QZ3 6.1" "QZ3 insta
 qz3inst.rsp \- response file of the QZ3 unattended installer
 .SH SYNOPSIS
 .B /tmp/.qz3inst.rsp
+.br
+.I FILE
 .SH DESCRIPTION
 .BR qz3rspsetup (8)
-takes every answer of an installation from this file, which must be a regular file owned by
-root and writable by nobody else (mode 0600: it holds passwords).
+takes every answer of an installation from this file,
+.I /tmp/.qz3inst.rsp
+or the
+.I FILE
+named on its command line, which must be a regular file owned by root and writable by nobody
+else, never a symbolic link (mode 0600: it holds passwords).
 .BR qz3rspcheck (8)
 reads it in the same way and reports what is wrong with it and what it would do.
 .PP
@@ -198,6 +204,18 @@ breaks its rule is invalid ("QZI1261E", followed by what the rule accepts); so i
 value that names no component.
 Any of them ends the run before anything changes, and every such line is reported with its
 number.
+.PP
+An owner's password is given in clear
+.RB ( QZ3.PASSWORD ", " UDF.PASSWORD ", " ADMIN.PASSWORD )
+or, so that none travels in clear, as its crypt(3) hash
+.RB ( QZ3.PASSWORD_HASH ", " UDF.PASSWORD_HASH ", " ADMIN.PASSWORD_HASH ,
+rule
+.BR H() ).
+A new account gets the hash as it stands, and no default password then; an existing account
+keeps its own password either way.
+A file that gives one owner both its password and its hash is refused with both lines
+("QZI1261E").
+Neither is ever logged, traced, shown or recorded.
 .PP
 Across keywords: QZ3.DIR_OBJ_NAME and QZ3.DIR_PATH_NAME together hold fewer than 256
 bytes; QZ3.FCM_NUM_RQB is at least QZ3.FCM_NUM_ANCHORS and QZ3.FCM_NUM_CONNECT;
@@ -291,6 +309,10 @@ constexpr const char* manTail = R"roff(.SH FILES
 .TP
 .I /tmp/.qz3inst.rsp
 the response file; owner root, mode 0600.
+Removed at the end of a run that changed the system; kept by one that changed nothing.
+.TP
+.I FILE
+a response file named on the command line, held to the same rules; never removed.
 .TP
 .I /tmp/qz3setup.log
 the installation log, which quotes every refused line.

@@ -40,13 +40,20 @@ int main(int argc, char** argv) {
                                 "Installs QZ3 without a dialog, as the response file FILE (default /tmp/.qz3inst.rsp)\n"
                                 "says, and writes every notice to the terminal and the log. FILE must be a regular file\n"
                                 "of root's that nobody else can write, not a link; it is kept (/tmp/.qz3inst.rsp is\n"
-                                "removed after a run that changed the system). \"--\" ends the options.",
-                                C::takesFile, argc, argv);
+                                "removed after a run that changed the system). \"--\" ends the options. --remove takes\n"
+                                "back what the run of RECEIPT made (a receipt in /var/lib/qz3/receipts; the newest when\n"
+                                "none is named).",
+                                C::takesFile | C::takesRemove, argc, argv);
   if (given.status != C::run) return given.status;
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   if (cpuAsked()) QZ3ICpuMeter::SwitchOn();
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();
+  if (given.remove) {
+    QZ3Installer removal(QZ3Installer::Removal{}, given.file);  // runs the whole removal
+    QZ3ITrace::Stop();
+    return removal.GetExitStatus();
+  }
   QZ3Installer installer(given.file);  // runs the whole installation
   QZ3ITrace::Stop();
   reportOwnCpu();

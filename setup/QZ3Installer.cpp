@@ -59,7 +59,14 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
   switch (code) {
     case Code::BootUp: BootupSystem(); return Step::Stay;
     case Code::Draw: screen.Initialize(panelID); return Step::Stay;
-    case Code::CleanUp: CleanupSystem(); return Step::Stay;
+    case Code::CleanUp:
+      CleanupSystem();
+      // The run's outcome again, with what its clean-up undid and what it could not.
+      if (outcomeOwed) {
+        outcomeOwed = 0;
+        WriteOutcome(exitStatus, "qz3setup", nullptr);
+      }
+      return Step::Stay;
     case Code::Start: PrepareSystem(); return Step::Stay;
     case Code::PrepareInstall: product.PrepareInstall(Log); return Step::Stay;
     case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;

@@ -141,6 +141,8 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   int runLogged = 0;   // it wrote the log
   int runActive = 0;   // between the confirmation and the run's status
   int windingUp = 0;   // the hang-up or termination is being handled
+
+  int outcomeOwed = 0;  // the run's outcome is written again once its clean-up is done
   TypeVString lastWords;
   std::map<TypePanelID, std::string> proposals;  // the last value proposed for each item
 };

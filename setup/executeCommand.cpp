@@ -59,7 +59,9 @@ void QZ3Installer::EndRun(const TypeVString& status) {
   }
   Log.Log(status.Print());
   runActive = 0;
+  WriteReceipt(exitStatus, "qz3setup");
   WriteOutcome(exitStatus, "qz3setup", nullptr);
+  outcomeOwed = 1;
   EndLog(exitStatus);
 }
 

@@ -28,6 +28,11 @@ class QZ3ISecurity : public QZ3ISystem {
   int IsUseGID() { return groupId.IsNull(); }
   int IsNewUser() { return isNewUser; }
   int IsNewGroup() { return isNewGroup; }
+  // 1 when the home directory is to be made with the user (and so removed with it).
+  int IsNewHomeDirectory() { return isNewHomeDirectory; }
+  // A removal of a user the installer made says whether the home goes with the user: only
+  // when everything in it is what the installer put there.
+  void SetHomeDirectoryOwned(int owned) { isNewHomeDirectory = owned; }
   char* GetUserName() { return userName.Print(); }
   char* GetUID() { return userId.Print(); }
   char* GetGroupName() { return groupName.Print(); }

@@ -10,7 +10,11 @@ const QZ3IVersion QZ3ICommandLine::version(6, 1, 0, 60);
 
 void QZ3ICommandLine::PrintUsage(std::FILE* to, const char* program, const char* purpose, int takes) {
   if (takes & takesFile)
-    std::fprintf(to, "usage: %s [FILE]\n       %s [--help | --version]\n", program, program);
+    std::fprintf(to, "usage: %s [FILE]\n", program);
+  if (takes & takesRemove)
+    std::fprintf(to, "%s %s --remove [RECEIPT]\n", takes & takesFile ? "      " : "usage:", program);
+  if (takes & (takesFile | takesRemove))
+    std::fprintf(to, "       %s [--help | --version]\n", program);
   else
     std::fprintf(to, "usage: %s [--help | --version]\n", program);
   std::fprintf(to,
@@ -22,18 +26,22 @@ void QZ3ICommandLine::PrintUsage(std::FILE* to, const char* program, const char*
                "  1 refused before any change; 2 failed, and what the run had done was undone;\n"
                "  3 completed, but tasks failed that let the run go on (the status report names them);\n"
                "  other values: an internal error.\n",
-               purpose, takes & takesFile ? "with the response file or without arguments" : "without arguments");
+               purpose,
+               takes & takesFile     ? "with the response file or without arguments"
+               : takes & takesRemove ? "without arguments, or with --remove"
+                                     : "without arguments");
 }
 
 QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const char* purpose, int takes, int argc,
                                                   const char* const* argv, std::FILE* out, std::FILE* err,
                                                   Usage usage) {
   // Above every character, so that optopt tells a long option from a short one.
-  enum { help = 256, showVersion, trial, json };
+  enum { help = 256, showVersion, trial, json, removal };
   static const option options[] = {{"help", no_argument, nullptr, help},
                                    {"version", no_argument, nullptr, showVersion},
                                    {"trial", no_argument, nullptr, trial},
                                    {"json", no_argument, nullptr, json},
+                                   {"remove", no_argument, nullptr, removal},
                                    {nullptr, 0, nullptr, 0}};
   Arguments given;
   auto refuse = [&](const std::string& argument) {
@@ -53,19 +61,24 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
     if (c == -1) break;
     const char* argument = args[optind - 1];
     switch (c) {
+      // A file, or the receipt of --remove (before or after it: held once the options are read).
       case 1:
-        if (!(takes & takesFile) || given.file || !*optarg) return refuse(optarg);
+        if (!(takes & (takesFile | takesRemove)) || given.file || !*optarg) return refuse(optarg);
         given.file = optarg;
         break;
       case help: helpAsked = true; break;
       case showVersion: versionAsked = true; break;
       case trial:
-        if (!(takes & takesTrial) || given.trial || given.json) return refuse(argument);
+        if (!(takes & takesTrial) || given.trial || given.json || given.remove) return refuse(argument);
         given.trial = true;
         break;
       case json:
         if (!(takes & takesJson) || given.json || given.trial) return refuse(argument);
         given.json = true;
+        break;
+      case removal:
+        if (!(takes & takesRemove) || given.remove || given.trial) return refuse(argument);
+        given.remove = true;
         break;
       // A short option by its letter; a long one unknown or given a value as written.
       default:
@@ -89,8 +102,10 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
     return given;
   }
   for (int i = optind; i < argc; ++i) {
-    if (!(takes & takesFile) || given.file || !*argv[i]) return refuse(argv[i]);
+    if (!(takes & (takesFile | takesRemove)) || given.file || !*argv[i]) return refuse(argv[i]);
     given.file = argv[i];
   }
+  // A program that takes a receipt but no file takes it only with --remove.
+  if (given.file && !given.remove && !(takes & takesFile)) return refuse(given.file);
   return given;
 }

@@ -136,16 +136,10 @@ void QZ3IControl::ShutdownSystem() {
 void QZ3IControl::CleanupSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::CleanupSystem()");
   product.CleanupInstall();
-  for (TypeTaskID task = Task::FirstPackage; task != 0; task = GetTaskNext(task)) {
-    // Only what the run did, marked to be undone by the failure rule, is undone. A failed task
-    // stays failed: it did not do its work, and its undo would take away what was there before
-    // the run (a package installed earlier, a user of the same name). A task to be undone
-    // starts from its undo form; tasks whose undo is "true" stay so, and the product and
-    // instance objects fill in the arguments of the others below.
-    if (GetTaskStatus(task) == TaskStatus::Undo && GetMeta(task) <= 0) SetCommand(task);
-  }
-  product.PrepareCommands();
-  for (QZ3IInstance* o : instances) o->PrepareCommands();
+  // Only what the run did, marked to be undone by the failure rule, is undone. A failed task
+  // stays failed: it did not do its work, and its undo would take away what was there before
+  // the run (a package installed earlier, a user of the same name).
+  prepareUndoCommands();
 
   // An undo step that fails leaves its task to be undone, is logged (what it left behind is
   // the user's to remove) and is counted for the run's last line, unless its task was ended
@@ -221,7 +215,9 @@ int QZ3IControl::LockSystem() {
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return hasRun = 0;  // another installer holds it
     // Only the lock on the file now at the path counts: the holder may have removed the file
     // after this process opened it.
+    // clang-format off
     struct stat held {}, now {};
+    // clang-format on
     if (::fstat(fd.get(), &held) != 0 || ::lstat(lockFile, &now) != 0 || held.st_ino != now.st_ino ||
         held.st_dev != now.st_dev)
       continue;
@@ -317,8 +313,8 @@ int QZ3IControl::Meta(TypeMetaCode code) {
     case TypeMetaOperation::SecondService: rc = undo ? service.RemoveTCP() : service.CreateTCP(); break;
   }
   TypeVString elapsed = timer.TimerOff();
-  // The account commands are logged, of an undo only when it failed.
-  bool logged = (!undo || !rc) && (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
+  // The account commands are logged, of an undo only when it failed (a removal logs each).
+  bool logged = (!undo || !rc || removing) && (row->kind == TypeMetaOperation::Group || row->kind == TypeMetaOperation::User);
   TypeVString command = logged ? owner.GetExecuteCommand() : "";
   TypeVString output = logged ? owner.GetExecuteOutput() : "";
   QZ3ITrace::String("command", command.Print());

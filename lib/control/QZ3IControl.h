@@ -2,8 +2,10 @@
 // clean-up of a failed run, shut-down, the meta operations and the summary and status reports.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,6 +51,29 @@ struct TypeSettingRange {
   TypeTaskID first, last;  // last 0: to the end of the table
   QZ3IInstance* owner;
   Kind kind;
+};
+
+// An object that the product's tools create: its creation task, how it is started and stopped,
+// and the command that drops it again (0: the task's own undo does), which a removal runs.
+struct TypeObjectCreation {
+  TypeInstance type;
+  TypeTaskID task;
+  TypeTaskID start;     // the task that starts it (its undo stops it); 0: none
+  const char* running;  // below the owner's home: there while it runs
+  TypeCommandCode drop;
+};
+
+class QZ3IReceipt;
+
+// What a removal of one receipt would do: the lines of what it takes back (newest first), why it
+// is refused, what it keeps; the tasks it undoes, newest first.
+struct TypeRemovalPlan {
+  std::vector<std::string> takesBack;
+  std::vector<std::string> refusals;
+  std::vector<std::string> kept;
+  std::vector<TypeTaskID> tasks;
+  int nothingLeft = 0;  // the receipt was taken back whole already
+  int gone = 0;         // things of the receipt that are gone already (removed by hand)
 };
 
 class QZ3IControl : public QZ3IDefinition {
@@ -133,12 +158,51 @@ class QZ3IControl : public QZ3IDefinition {
   // password.
   nlohmann::ordered_json PlanDocument();
 
+  // The receipt of a run that changed the system and kept what it made (completed, or
+  // incomplete): what it made with what is needed to take it back, in QZ3IReceipt::directory;
+  // the log says where, or why it could not be written. A failed run, undone, writes none.
+  // 1 when written.
+  int WriteReceipt(int status, const char* program);
+  nlohmann::ordered_json ReceiptDocument(int status, const char* program);
+  // Notes, as a run starts, which of the product's directories exist (those it makes are its
+  // own) and the machine's registry variables (a removal sets them back).
+  static void NoteMachineBefore();
+  static constexpr const char* globalRegistry = "/var/qz3/v61/default.env";
+  // The files below a home (relative paths), or null when there are more than homeFilesListed.
+  static nlohmann::ordered_json HomeFiles(const char* home);
+  static constexpr std::size_t homeFilesListed = 5000;
+  // The receipt named (a name in QZ3IReceipt::directory or a path), or the newest when none is:
+  // 1 when it was read; else 0 with the text saying why.
+  int ReadReceipt(const char* given, QZ3IReceipt& receipt, std::string& why);
+  // Plans the removal of what the receipt's run made and has not been taken back: the objects
+  // configured from it (every value checked before it names anything), its tasks set to be
+  // undone with their undo steps, the refusals (a package a later run uses, a group that is the
+  // primary group of another user, an instance with other databases than the sample) and what
+  // is kept (a home with files that the run did not put there). Needs the system initialised
+  // and the packages listed. 0 when the receipt does not hold what a run writes.
+  int PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan);
+  // Runs the undo step of one planned task, logged as a run's commands are: 1 when it succeeded
+  // (the task is then undone).
+  int RemoveTask(TypeTaskID task);
+  // After a removal took back all its receipt's run made: the product's directories that run
+  // made, removed when nothing of the product is left in them (no package; no instance and no
+  // registry value), and the registry files it made, removed when they are empty.
+  void RemoveProductDirectories(const QZ3IReceipt& receipt);
+  // The product's directories that a run may make; those missing before it are its own. The
+  // same for the registry's files, which the product's tools make in a directory that may have
+  // been there before.
+  static const std::array<const char*, 2>& productDirectories();
+  static const std::array<const char*, 2>& registryFiles();
+  static constexpr int objectCreationRows = 6;
+  static const TypeObjectCreation objectCreation[objectCreationRows];
   // The outcome of a run beside its log, for programs to read (the same form as the check's
   // document): the program, the response file read (nullptr: none), the times, each task the
   // run took on with its status and time, and the exit status. Written to outcomeFile afresh
   // under a fresh name, then renamed over the old one (never through a link), root's, mode
-  // 0600; the log says where, or why it could not be written. 1 when written.
-  int WriteOutcome(int status, const char* program, const char* response);
+  // 0600; the log says where, or why it could not be written. 1 when written. Written again
+  // after the run's clean-up, it keeps the run's end time.
+  // A removal gives its own outcome's words (a key).
+  int WriteOutcome(int status, const char* program, const char* response, const char* words = nullptr);
   static constexpr const char* outcomeFile = "/tmp/qz3setup.json";
   // The run's start, for the outcome (StartLog notes it), and one task's start and duration.
   static void NoteRunStart();
@@ -168,7 +232,8 @@ class QZ3IControl : public QZ3IDefinition {
   // error that SpoolOn posted is pending.
   int StartLog();
   // Ends the log of a run with the outcome and the time, and closes it.
-  void EndLog(int status);
+  // A removal gives its own outcome's words (a key).
+  void EndLog(int status, const char* words = nullptr);
   // What the run does now that a signal asked it to end, naming the signal ("SIGTERM").
   char* SignalledNotice();
   // This process was let run: it holds the lock, or none could be made (a full /tmp).
@@ -197,8 +262,10 @@ class QZ3IControl : public QZ3IDefinition {
   // The IPX/SPX set-up that the items `items` hold, as both installers check it; the texts
   // point into the panel values and stay valid until one of them changes.
   TypeIpxValues GetIpxValues(const TypeIpxItems& items) {
+    // clang-format off
     return {GetValue(items.socket), GetValue(items.server), GetValue(items.object),
             IsSelected(items.registerIPX), GetValue(items.user), GetValue(items.password)};
+    // clang-format on
   }
 
   static constexpr int ownerCollisionRows = 4;
@@ -290,6 +357,11 @@ class QZ3IControl : public QZ3IDefinition {
   static QZ3IInstance* recordedObject(TypeResponseCode code);
 
   TypeVString lastLine;  // buffer of LastLine
+  // The undo forms of the tasks to be undone, from the task mapping, the product and the objects.
+  void prepareUndoCommands();
+  // What a removal's step takes back, in words; empty for a step that shows nothing.
+  TypeVString removalLine(TypeTaskID task);
+  static int removing;  // a removal runs: every account command is logged
 
   static int totalErrors;
   static int undoFailures;      // see GetUndoFailures

@@ -155,6 +155,7 @@ struct TaskTime {
   double started, seconds;
 };
 double runStarted = 0;
+double runEnded = 0;  // the end of the run, as its first outcome gave it
 std::vector<TaskTime> taskTimes;
 
 double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
@@ -184,6 +185,7 @@ const char* statusWords(TypeStatus status) {
 
 void QZ3IControl::NoteRunStart() {
   runStarted = now();
+  runEnded = 0;
   taskTimes.clear();
 }
 
@@ -191,7 +193,7 @@ void QZ3IControl::NoteTaskTime(TypeTaskID task, double started, double seconds) 
   taskTimes.push_back({task, started, seconds});
 }
 
-int QZ3IControl::WriteOutcome(int status, const char* program, const char* response) {
+int QZ3IControl::WriteOutcome(int status, const char* program, const char* response, const char* words) {
   QZ3ITrace::Scope trace("QZ3IControl::WriteOutcome()");
   // The tasks in the order they ran, then those the run took on but never began, in table order.
   json tasks = json::array();
@@ -213,7 +215,8 @@ int QZ3IControl::WriteOutcome(int status, const char* program, const char* respo
     if (s != TaskStatus::Nothing && s != TaskStatus::Unchanged) taken.push_back(task);
   }
   for (auto task = taken.rbegin(); task != taken.rend(); ++task) add(*task, nullptr);
-  const double ended = now();
+  if (runEnded == 0) runEnded = now();
+  const double ended = runEnded;
   const QZ3IVersion& v = QZ3ICommandLine::version;
   json document = {
       {"format", 1},
@@ -228,7 +231,7 @@ int QZ3IControl::WriteOutcome(int status, const char* program, const char* respo
       {"seconds", runStarted > 0 ? json(std::round((ended - runStarted) * 1000) / 1000) : json(nullptr)},
       {"tasks", tasks},
       {"exit_status", status},
-      {"outcome", ExpandString(OutcomeWords(status))},
+      {"outcome", ExpandString(words ? words : OutcomeWords(status))},
   };
   std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 

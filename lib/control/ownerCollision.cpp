@@ -3,6 +3,7 @@
 
 using I = QZ3IInstance;
 
+// clang-format off
 const TypeOwnerCollision QZ3IControl::ownerCollision[QZ3IControl::ownerCollisionRows] = {
   // object, the objects whose owner it must not have (0: none); the fenced user is the one
   // owner that may share an account (the instance owner's, and only when told so), and no
@@ -12,3 +13,4 @@ const TypeOwnerCollision QZ3IControl::ownerCollision[QZ3IControl::ownerCollision
   {I::INSTANCE_GV_AGENT,          {I::INSTANCE_ADMIN_SERVER, I::INSTANCE_LINK_FILE_MANAGER, 0}},
   {I::INSTANCE_GV_SERVER_USE,     {I::INSTANCE_ADMIN_SERVER, I::INSTANCE_LINK_FILE_MANAGER, 0}},
 };
+// clang-format on

@@ -62,6 +62,7 @@ char* QZ3IControl::LastLine(int status, int logged) {
 
 int QZ3IControl::StartLog() {
   QZ3ITrace::Scope trace("QZ3IControl::StartLog()");
+  NoteMachineBefore();
   // The previous run's log is kept. Renaming moves the name itself and never follows a link;
   // only a plain file of this user's is kept, anything else planted there stays refused.
   struct stat st {};
@@ -86,13 +87,13 @@ char* QZ3IControl::SignalledNotice() {
   return ExpandString("L_RUN_SIGNALLED", name);
 }
 
-void QZ3IControl::EndLog(int status) {
+void QZ3IControl::EndLog(int status, const char* words) {
   QZ3ITrace::Scope trace("QZ3IControl::EndLog()");
   if (!Log.IsOpen()) return;
   // The terminal gets the outcome from the program's own last line.
   Log.EchoOff();
   keptAtEnd = KeptTasks();
-  TypeVString words = ExpandString(outcomeWords(status, undoFailures > 0));
-  Log.Log(TypeVString(ExpandString("L_LOG_END", words, TypeVString(system.GetNLDate()))).Print());
+  TypeVString outcome = ExpandString(words ? words : outcomeWords(status, undoFailures > 0));
+  Log.Log(TypeVString(ExpandString("L_LOG_END", outcome, TypeVString(system.GetNLDate()))).Print());
   Log.SpoolOff();
 }

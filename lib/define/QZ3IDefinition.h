@@ -315,6 +315,12 @@ class QZ3IDefinition : public QZ3IMessage {
   static void SetCommand(TypeTaskID task, const A&... args) {
     setCommand(task, {TypeFormatArg(args)...});
   }
+  // The same with the command row `code` in place of the mapping row's: a removal's step that
+  // the task's undo lacks (dropping what the product's tools made).
+  template <typename... A>
+  static void SetCommandFrom(TypeTaskID task, TypeCommandCode code, const A&... args) {
+    fillCommand(task, code, {TypeFormatArg(args)...});
+  }
   // The task's command line, or "" when none was set.
   static const char* GetCommand(TypeTaskID task);
   // The same line as it may be shown, logged or traced: a password in it as asterisks.
@@ -408,6 +414,7 @@ class QZ3IDefinition : public QZ3IMessage {
   };
 
   static void setCommand(TypeTaskID task, std::initializer_list<TypeFormatArg> args);
+  static void fillCommand(TypeTaskID task, TypeCommandCode code, std::initializer_list<TypeFormatArg> args);
   // The first row from `first` on that `matches`, else `end`, tried first on the remembered rows.
   template <typename Match>
   static int recall(TypeRowMemory& memory, int first, int end, Match matches);

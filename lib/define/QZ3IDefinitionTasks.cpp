@@ -184,10 +184,14 @@ int QZ3IDefinition::IsTaskActive(TypeTaskID task) { return IsTaskActive(task, ta
 void QZ3IDefinition::setCommand(TypeTaskID task, std::initializer_list<TypeFormatArg> args) {
   QZ3ITrace::Scope scope("QZ3IDefinition::SetCommand(,)");
   QZ3ITrace::Integer("taskID", task);
-  TypeTaskState& state = taskState[locateTask(task)];
-  int mapping = locateTaskMapping(task, state.status);
+  int mapping = locateTaskMapping(task, taskState[locateTask(task)].status);
   if (mapping < 0 || taskMapping[mapping].command == 0) return;
-  const char* format = commandTable[locateCommand(taskMapping[mapping].command)].format;
+  fillCommand(task, taskMapping[mapping].command, args);
+}
+
+void QZ3IDefinition::fillCommand(TypeTaskID task, TypeCommandCode code, std::initializer_list<TypeFormatArg> args) {
+  TypeTaskState& state = taskState[locateTask(task)];
+  const char* format = commandTable[locateCommand(code)].format;
   state.command = TypeVString(QZ3IFormatter::Format(format, args));
   // Each blank-separated piece of the format is one argument; the slots of the pieces before
   // it are passed over with "%.0s", which writes nothing.

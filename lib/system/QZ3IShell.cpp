@@ -5,6 +5,7 @@
 #include "system/QZ3IShell.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IOutcome.h"
+#include "system/QZ3ICommandEnvironment.h"
 
 TypeVString QZ3IShell::swapFile = "/tmp/.qz3inst.swap";
 int QZ3IShell::isRaised = 0;
@@ -95,12 +97,25 @@ void QZ3IShell::executeShell() {
     return;
   }
   swapRefused = 0;
-  int rc = std::system(line.Print());
-  if (rc == -1) {
+  // As system(3) runs it, but with the commands' own environment: the caller's never reaches
+  // the shells, nor chooses their start-up files.
+  QZ3ICommandEnvironment commandEnvironment;
+  char shell[] = "sh", option[] = "-c";
+  char* argv[] = {shell, option, line.Print(), nullptr};
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, commandEnvironment.Entries()) != 0) {
     SetMessage(-1020);
     return;
   }
-  waitStatus = rc;
+  int status = 0;
+  pid_t ended;
+  while ((ended = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (ended != pid) {
+    SetMessage(-1023);
+    return;
+  }
+  waitStatus = status;
 }
 
 int QZ3IShell::createSwapFile() {

@@ -1,6 +1,7 @@
 // Runs outside commands in child processes (in the background, with a wait, or through the
-// Korn shell into the swap file) and reads back their output and outcome; also the current
-// and parent path and the process environment.
+// Korn shell into the swap file), each with the commands' own environment (QZ3ICommandEnvironment),
+// and reads back their output and outcome; also the current and parent path and the installer's
+// own environment, which no command sees.
 #pragma once
 
 #include <string>

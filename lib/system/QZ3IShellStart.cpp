@@ -6,16 +6,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/QZ3ITrace.h"
+#include "system/QZ3ICommandEnvironment.h"
 
 namespace {
 
@@ -103,34 +102,17 @@ class RaisedForSpawn {
 };
 
 // What execvp does with a file the system will not run (no "#!"): /bin/sh runs it, with the
-// file's path, as found in PATH, before the command's arguments.
-int spawnScript(pid_t* pid, const std::vector<std::string>& words, const posix_spawn_file_actions_t& actions,
-                const posix_spawnattr_t& attributes) {
-  std::string file = words.front();
-  if (file.find('/') == std::string::npos) {
-    const char* list = std::getenv("PATH");
-    std::string directories = list ? list : "/bin:/usr/bin";
-    size_t from = 0;
-    for (;;) {
-      size_t colon = directories.find(':', from);
-      std::string directory = directories.substr(from, colon == std::string::npos ? colon : colon - from);
-      std::string candidate = directory.empty() ? file : directory.append("/").append(file);  // empty: here
-      struct stat st {};
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-        file = candidate;
-        break;
-      }
-      if (colon == std::string::npos) return ENOEXEC;
-      from = colon + 1;
-    }
-  }
+// file's path, before the command's arguments.
+int spawnScript(pid_t* pid, const std::string& file, const std::vector<std::string>& words,
+                const posix_spawn_file_actions_t& actions, const posix_spawnattr_t& attributes,
+                char* const* environment) {
   std::vector<std::string> line{"/bin/sh", file};
   line.insert(line.end(), words.begin() + 1, words.end());
   std::vector<char*> argv;
   argv.reserve(line.size() + 1);
   for (std::string& a : line) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return ::posix_spawn(pid, "/bin/sh", &actions, &attributes, argv.data(), environ);
+  return ::posix_spawn(pid, "/bin/sh", &actions, &attributes, argv.data(), environment);
 }
 
 }  // namespace
@@ -253,10 +235,17 @@ int QZ3IShell::spawnChild(std::vector<std::string>& words, const TypeDescriptor&
   {
     // The child takes its priority from the installer as it starts: raised here for the spawn,
     // the command never runs at the normal priority, not even before its first instruction.
+    // The program is looked up in the commands' own PATH and started with their own
+    // environment: nothing of the caller's chooses it or reaches it.
+    QZ3ICommandEnvironment commandEnvironment;
+    const std::string program = commandEnvironment.Locate(words.front());
     RaisedForSpawn raised;
-    failed = ::posix_spawnp(&pid, argv[0], &actions.get(), &attributes.get(), argv.data(), environ);
+    failed = program.empty() ? ENOENT
+                             : ::posix_spawn(&pid, program.c_str(), &actions.get(), &attributes.get(), argv.data(),
+                                             commandEnvironment.Entries());
     // A file without "#!" that the system will not run is a script for /bin/sh, as execvp has it.
-    if (failed == ENOEXEC) failed = spawnScript(&pid, words, actions.get(), attributes.get());
+    if (failed == ENOEXEC)
+      failed = spawnScript(&pid, program, words, actions.get(), attributes.get(), commandEnvironment.Entries());
   }
   if (failed == 0) child = pid;
   return 1;

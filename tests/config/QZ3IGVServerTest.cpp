@@ -106,9 +106,11 @@ TEST_F(GVServerTest, MissingValuesInOrder) {
 
 TEST_F(GVServerTest, RefusedCharactersInEveryField) {
   const std::string refused[] = {" ", "\t", "'", "\"", "`", "\\", "$", ";", "&", "|", "<", ">", "\n"};
+  // clang-format off
   const char* labels[] = {"QZI1652E",             "GVS_USE_L_NODEGROUP?", "GVS_USE_L_NODENUMBER?",
                           "GVS_USE_L_DATABASE?",  "GVS_USE_L_TABLESPACE?", "GVS_USE_L_RESULT?",
                           "GVS_USE_L_RESULT?",    "GVS_USE_L_RESULT?"};
+  // clang-format on
   for (int field = 0; field < 8; ++field)
     for (const std::string& bad : refused) {
       std::string v[8] = {user, "ng1", "0", "qz3db", "ts1", "rts1", "/qz3/ts", "2000"};

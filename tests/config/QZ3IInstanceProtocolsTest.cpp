@@ -53,6 +53,7 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
     const char* nodePort;  // null: no inter-node service asked for
     int tcp, ipxChosen, nis, goOn;
     std::vector<Refusal> refusals;
+    // clang-format off
   } cases[] = {
       {"new service", "qz3tnew", "qz3c_new", "50010", nullptr, nullptr, 1, 0, 0, 1, {}},
       {"new service and inter-node service", "qz3tnew", "qz3c_new", "50010", nullptr, "60010", 1, 0, 0, 1, {}},
@@ -96,6 +97,7 @@ TEST_F(InstanceProtocols, WhatEachCheckRefusesAndWithWhichMessage) {
       {"the first refusal ends the checks", "qz3tnew", "qz3svc2", "50001", &badIpx, "50000", 1, 1, 0, 0,
        {{Check::Service, "QZI1701E"}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The owner of the services; the NIS case's user name service is changed after the
@@ -134,10 +136,12 @@ TEST_F(InstanceProtocols, InterNodeNameAndProposedPort) {
   QZ3IInstance instance;
   instance.Register("qz3tnew");
   EXPECT_STREQ(TypeVString(instance.NodeServiceName()).Print(), "QZ3_qz3tnew");
+  // clang-format off
   const std::pair<const char*, const char*> ports[] = {
       {"50010", "60010"}, {"0", "10000"}, {"", ""}, {"5e3", ""}, {"-1", ""}, {" 1", ""},
       {"99999999999", "99999999999"},  // past any range it stays itself, to be refused as such
   };
+  // clang-format on
   for (auto [port, beside] : ports)
     EXPECT_STREQ(TypeVString(QZ3IInstance::NodePortBeside(port)).Print(), beside) << "[" << port << "]";
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "system/QZ3ICommandEnvironment.h"
 #include "system/QZ3IShell.h"
 #include "system/QZ3ISystem.h"
 #include "core/QZ3ITrace.h"
@@ -26,7 +27,8 @@ const char* const defaultNotice = "The new user gets the installer's default pas
 const char* const drawnNotice = "The new user %s gets a random password (passwd %s) %s.";
 
 // A private world for one test: texts, a swap file, a release directory whose listing tool
-// names the instances given, and stand-ins on PATH that note every account look-up.
+// names the instances given, and stand-ins first in the commands' PATH that note every account
+// look-up.
 class InstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +46,6 @@ class InstanceTest : public ::testing::Test {
     QZ3IMessage::SetStringCode("L_DRAWN_PASSWORD", drawnNotice);
     ::setenv("QZ3IDEFPWD", "Def4ultPw0rd", 1);
     QZ3IInstance::ResetDefaultPassword();
-    oldPath = std::getenv("PATH");
     ::mkdir(dir.Path("bin").c_str(), 0755);
     ::mkdir(dir.Path("instance").c_str(), 0755);
     for (const char* tool : {"grep", "cut"}) {
@@ -56,14 +57,14 @@ class InstanceTest : public ::testing::Test {
     script("bin/ypmatch", "echo \"ypmatch $*\" >>" + dir.Path("ran") +
                               "\n[ -n \"$1\" ] || shift\ncase \"$2\" in passwd) f=/etc/passwd;; group) "
                               "f=/etc/group;; *) exit 1;; esac\n/usr/bin/grep \"^$1:\" \"$f\"\n");
-    ::setenv("PATH", (dir.Path("bin") + ":" + oldPath).c_str(), 1);
+    QZ3ICommandEnvironment::SetPath(dir.Path("bin") + ":" + QZ3ICommandEnvironment::rows[0].value);
     QZ3IInstance::SetReleaseDirectory(dir.root.c_str());
     installerDirectory = QZ3IInstance::GetInstallerDirectory();
     QZ3IInstance::SetInstallerDirectory("/medium/install");
     listInstances("");
   }
   void TearDown() override {
-    ::setenv("PATH", oldPath.c_str(), 1);
+    QZ3ICommandEnvironment::SetPath("");
     QZ3IInstance::SetReleaseDirectory("/usr/ZALqz3/V6.1");
     QZ3IInstance::SetInstallerDirectory(installerDirectory.c_str());
     QZ3ISystem::SetNameService(0);
@@ -87,7 +88,6 @@ class InstanceTest : public ::testing::Test {
   static std::string commandOf(TypeTaskID task) { return QZ3IDefinition::GetCommand(task); }
 
   TempDir dir;
-  std::string oldPath;
   std::string installerDirectory;  // the program's own, put back after each test
 };
 
@@ -347,10 +347,12 @@ TEST_F(InstanceTest, IDsGivenTwiceInOneRunAreRefused) {
     const char *firstUser, *firstUID, *firstGroup, *firstGID;
     const char *secondUser, *secondUID, *secondGroup, *secondGID;
     const char* message;  // of the first owner verified
+    // clang-format off
   } cases[] = {
       {"one GID for two groups", "qz3tnwa", "", "qz3tga", gid.c_str(), "qz3tnwb", "", "qz3tgb", gid.c_str(), "QZI1653E"},
       {"one UID for two users", "qz3tnwa", uid.c_str(), "qz3tga", "", "qz3tnwb", uid.c_str(), "qz3tgb", "", "QZI1651E"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3ISecurity::ResetRunGroups();
     QZ3ISecurity::ResetRunUsers();

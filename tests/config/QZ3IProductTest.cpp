@@ -139,6 +139,7 @@ TEST_F(Product, IsSelectedProductTestsTheItemOfEachCode) {
   const struct {
     TypeProductCode code;
     TypePanelID item;  // selecting it makes the code hold (a product item for its marker)
+    // clang-format off
   } cases[] = {
       {P::PRODUCT_CLIENT, 72},           {P::PRODUCT_DEVKIT, 46},  // 443 reads the kit's item
       {P::PRODUCT_SERVER_DESKTOP, 21},   {P::PRODUCT_GATEWAY_SINGLE, 24},
@@ -150,6 +151,7 @@ TEST_F(Product, IsSelectedProductTestsTheItemOfEachCode) {
       {P::PRODUCT_ANY_MESSAGES, 447},    {P::PRODUCT_ANY_MESSAGES, 511},
       {P::PRODUCT_ANY_HELP, 569},        {P::PRODUCT_ANY_HELP, 595},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "code " << c.code << " item " << c.item);
     P::ClearPanelValue();

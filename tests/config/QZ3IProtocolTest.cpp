@@ -84,8 +84,10 @@ TEST_F(QZ3IProtocolTest, EmptyValuesAndRefusedCharacters) {
   // Shell patterns too: the name goes unquoted into a line run by the owner's shell.
   // And what the response file's rule refuses: the library keeps 14 characters of a name, so a
   // longer one would be cut in the services entry and kept whole in the instance's configuration.
+  // clang-format off
   for (const char* bad : {"a b", "a'b", "a\"b", "a\\b", "a;b", "a&b", "a|b", "a$b", "a`b", "a<b", "a>b", "a\nb", "a\tb",
                           "s*", "s?", "s[ab]", "~svc", "abcdefghijklmnopqrst", "abcdefghijklmno", "#svc"}) {
+  // clang-format on
     QZ3IProtocol q;
     q.Register("qz3inst");
     q.SelectTCP();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,3 +171,51 @@ TEST(QZ3ICommandLine, AProgramThatTakesAFileSaysSoInItsUsage) {
 }
 
 }  // namespace
+
+// --remove with one receipt or none, in any order; not where the program does not take it, and
+// not with --trial.
+TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
+  using C = QZ3ICommandLine;
+  auto parse = [](int takes, std::vector<const char*> args) {
+    args.insert(args.begin(), "./qz3rspcheck");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
+    C::Arguments given = C::Parse("qz3rspcheck", "", takes, static_cast<int>(args.size()), args.data(), out.get(), err.get());
+    return std::make_pair(given, Content(err.get()));
+  };
+  const int checker = C::takesFile | C::takesTrial | C::takesJson | C::takesRemove;
+  struct Case {
+    int takes;
+    std::vector<const char*> args;
+    int status;
+    bool remove;
+    const char* file;  // nullptr: none
+    const char* named;  // the argument a usage error names
+  } cases[] = {
+      {C::takesRemove, {"--remove"}, C::run, true, nullptr, ""},
+      {C::takesRemove, {"--remove", "20270103T234512Z-01.json"}, C::run, true, "20270103T234512Z-01.json", ""},
+      {C::takesRemove, {"r.json", "--remove"}, C::run, true, "r.json", ""},
+      {checker, {"--json", "--remove", "--", "-r.json"}, C::run, true, "-r.json", ""},
+      {C::takesRemove, {"r.json"}, C::statusUsage, false, nullptr, "r.json"},
+      {C::takesRemove, {"--remove", "a", "b"}, C::statusUsage, false, nullptr, "b"},
+      {C::takesRemove, {"--remove", "--remove"}, C::statusUsage, false, nullptr, "--remove"},
+      {checker, {"--trial", "--remove"}, C::statusUsage, false, nullptr, "--remove"},
+      {checker, {"--remove", "--trial"}, C::statusUsage, false, nullptr, "--trial"},
+      {C::takesFile, {"--remove"}, C::statusUsage, false, nullptr, "--remove"},
+  };
+  for (const Case& k : cases) {
+    auto [given, err] = parse(k.takes, k.args);
+    std::string shown = k.args.empty() ? "" : k.args.back();
+    EXPECT_EQ(given.status, k.status) << shown;
+    if (k.status == C::run) {
+      EXPECT_EQ(given.remove, k.remove) << shown;
+      EXPECT_EQ(given.file ? std::string(given.file) : std::string("(none)"), k.file ? k.file : "(none)") << shown;
+    } else {
+      EXPECT_EQ(err.rfind(std::string("qz3rspcheck: unexpected argument \"") + k.named + "\"", 0), 0u) << err;
+    }
+  }
+  // The usage names the removal.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> usage(std::tmpfile(), std::fclose);
+  C::PrintUsage(usage.get(), "qz3rspsetup", "Installs QZ3.", C::takesRemove);
+  EXPECT_EQ(Content(usage.get()).rfind("usage: qz3rspsetup --remove [RECEIPT]\n       qz3rspsetup [--help | --version]\n", 0), 0u)
+      << Content(usage.get());
+}

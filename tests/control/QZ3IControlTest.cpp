@@ -139,10 +139,12 @@ TEST(QZ3IControlSource, TheDirectoryEndsInASlash) {
   const struct {
     const char* typed;
     const char* source;
+    // clang-format off
   } cases[] = {
       {"/mnt/cdrom", "/mnt/cdrom/"}, {"/mnt/cdrom/", "/mnt/cdrom/"}, {"/", "/"},
       {"relative", "relative/"},     {"/a b", "/a b/"},              {"", ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(QZ3IControl::SourceDirectory(c.typed), c.source) << c.typed;
 }
 

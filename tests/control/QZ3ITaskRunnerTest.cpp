@@ -75,6 +75,7 @@ constexpr int metaOk = C::metaSucceeded, metaFailed = C::metaFailed;
 // instance's group, 1000), 1033 to run (the tools' group, 1002). The task is 103 (a package:
 // critical), 1031 (the instance: moderate, a command), 1023 (the owner's group: moderate, a
 // meta operation) or 2005 (a parameter: ignorable).
+// clang-format off
 const Case cases[] = {
     {"CommandSucceeds", 103, Kind::Command, ok, metaOk, 0, 0, 0, Step::Next, 0, 1,
      {{103, S::Done}, {100, S::Done}, {1024, S::Done}, {2006, S::Run}, {1033, S::Run}}},
@@ -114,6 +115,7 @@ const Case cases[] = {
     {"TaskWithNothingToDoSucceeds", 2005, Kind::Nothing, failed, metaFailed, 0, 0, 0, Step::Next, 0, 0,
      {{2005, S::Done}, {2006, S::Run}}},
 };
+// clang-format on
 
 class TaskRunner : public testing::TestWithParam<Case> {
  protected:

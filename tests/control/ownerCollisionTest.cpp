@@ -42,6 +42,7 @@ TEST(ownerCollision, CollidesWithTheOwnersOfItsRowOnly) {
     TypeInstance type;
     const char* name;
     int collides;
+    // clang-format off
   } cases[] = {
       {I::INSTANCE_ADMIN_SERVER, "qz3inst1", 1},       {I::INSTANCE_ADMIN_SERVER, "qz3fenc1", 1},
       {I::INSTANCE_ADMIN_SERVER, "rvkt", 0},           {I::INSTANCE_ADMIN_SERVER, "qz3as", 0},
@@ -51,6 +52,7 @@ TEST(ownerCollision, CollidesWithTheOwnersOfItsRowOnly) {
       {I::INSTANCE_GV_AGENT, "qz3inst1", 0},           {I::INSTANCE_GV_SERVER_USE, "rvkt", 1},
       {I::INSTANCE_ADMIN_SERVER, "QZ3INST1", 0},  // names are compared as they are
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(C::CollidesWithOwner(c.type, TypeVString(c.name), ownerOf), c.collides) << c.type << " " << c.name;
   // An object not chosen yet has no owner name: an empty name never collides.

@@ -42,6 +42,7 @@ TEST(QZ3IFormatter, ArgumentsOfAnotherKindAreConvertedSensibly) {
   struct Case {
     std::string result;
     std::string expected;
+    // clang-format off
   } cases[] = {
       {QZ3IFormatter::Format("%s", {'c'}), "c"},             // a character for a text
       {QZ3IFormatter::Format("%d", {'A'}), "65"},            // and for a number, its code
@@ -61,6 +62,7 @@ TEST(QZ3IFormatter, ArgumentsOfAnotherKindAreConvertedSensibly) {
       {QZ3IFormatter::Format("%*d", {"x", 1}), "1"},          // a text as width: none
       {QZ3IFormatter::Format("%*d", {}), "%*d"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
 }
 

@@ -23,11 +23,13 @@ TEST_F(QZ3ITimerTest, MinutesAndSecondsWithoutLeadingZeros) {
   struct Case {
     long long milliseconds;
     const char* text;
+    // clang-format off
   } cases[] = {
       {0, "0:0"},       {999, "0:0"},       {59'900, "0:59"},  {60'000, "1:0"},
       {61'000, "1:1"},  {125'000, "2:5"},   {125'999, "2:5"},  {3'600'000, "60:0"},
       {-5'000, "0:0"},  // a clock that went back counts as no time
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3ITimer timer;
     timer.TimerOn();

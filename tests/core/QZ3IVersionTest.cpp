@@ -16,12 +16,14 @@ TEST(QZ3IVersion, ReadsUpToFourNumbersFromText) {
   struct Case {
     const char* text;
     const char* parts;
+    // clang-format off
   } cases[] = {
       {"6.1", "6.1.0.0"},       {"6.1.0.60", "6.1.0.60"}, {"6..1", "6.1.0.0"},    {".6.1", "6.1.0.0"},
       {"6.x.1", "6.0.1.0"},     {"6.1a.2", "6.1.2.0"},    {"1.2.3.4.5", "1.2.3.4"}, {"", "0.0.0.0"},
       {"...", "0.0.0.0"},       {"7", "7.0.0.0"},         {" 6 . 1", "6.1.0.0"},    {"-1.2", "-1.2.0.0"},
       {"99999999999.1", "2147483647.1.0.0"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3IVersion v(9, 9, 9, 9);
     v = c.text;

@@ -69,11 +69,13 @@ TEST(TypeVString, SubstrCountsFromOne) {
     int start;
     int length;
     const char* result;
+    // clang-format off
   } cases[] = {
       {5, 3, "504"}, {9, 3, ""},  // start beyond the end
       {8, 3, "E"},                // start at the length: the last byte
       {1, 8, "QZI1504E"}, {1, 100, "QZI1504E"}, {1, 0, ""}, {1, 1, "Q"},
   };
+  // clang-format on
   TypeVString s("QZI1504E");
   for (const Case& c : cases) {
     EXPECT_STREQ(s.Substr(c.start, c.length), c.result) << c.start << "," << c.length;
@@ -105,6 +107,7 @@ TEST(TypeVString, IndexAndRIndex) {
     int c;
     int index;
     int rindex;
+    // clang-format off
   } cases[] = {
       {"", '/', -1, -1},
       {"/a/b", '/', 1, 3},
@@ -114,6 +117,7 @@ TEST(TypeVString, IndexAndRIndex) {
       {"\xA4\xA2", 0xA2, 2, 2},  // the int overloads take the low byte
       {"a:b", 0x100 + ':', 2, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     TypeVString s(c.text);
     EXPECT_EQ(s.Index(c.c), c.index) << c.text;
@@ -229,10 +233,12 @@ TEST(TypeVString, AsIntegerReadsLikeStrtol) {
   struct Case {
     const char* text;
     int value;
+    // clang-format off
   } cases[] = {
       {" 42abc", 42}, {"abc", 0}, {"", 0}, {"-17", -17}, {"+8", 8}, {"\t\n 7 8", 7},
       {"0x1F", 0},    {"007", 7}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(TypeVString(c.text).AsInteger(), c.value) << c.text;
 }
 
@@ -278,6 +284,7 @@ TEST_F(NLStrlenTest, CountsColumnsByLocaleType) {
     int locale;
     const char* text;
     int columns;
+    // clang-format off
   } cases[] = {
       {0, "\x8F\xA1\xA2" "ab", 5},
       {2, "\x8F\xA1\xA2" "ab", 4},  // one three-byte character and two letters
@@ -294,6 +301,7 @@ TEST_F(NLStrlenTest, CountsColumnsByLocaleType) {
       {7, "\xA4\xA2", 2},           // outside 1..6: single-byte
       {-1, "\xA4\xA2", 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3ILocale::Set(c.locale);
     TypeVString s(c.text);

@@ -47,6 +47,7 @@ void expectAll(std::initializer_list<Case> cases) {
 }  // namespace
 
 TEST_F(EventLookUp, DefaultsByStyle) {
+  // clang-format off
   expectAll({
       // Buttons: navigation and repaint; Enter and space only through a row.
       {button, 9, 42}, {button, 258, 42}, {button, 259, 41}, {button, 260, 41}, {button, 261, 42},
@@ -73,6 +74,7 @@ TEST_F(EventLookUp, DefaultsByStyle) {
       // Keys that no style knows.
       {button, 1, 0}, {checkBox, 270, 0}, {textBox, 19999, 0}, {button, 20000, 0},
   });
+  // clang-format on
 }
 
 TEST_F(EventLookUp, OtherStylesGiveNothing) {
@@ -91,10 +93,12 @@ TEST_F(EventLookUp, DisabledControlsBehaveLikeButtons) {
   setStyle(button, -30);
   for (TypePanelID id : {checkBox, radioBox, inputBox, maskedBox, button}) {
     D::SetParent(id, mainWindow);
+    // clang-format off
     expectAll({{id, 10, id == button ? 5002 : 0},
                {id, 32, 0}, {id, 8, 0}, {id, 330, 0}, {id, 9, 42}, {id, 353, 41}, {id, 259, 41}, {id, 12, 15},
                {id, 265, 5003},
                {id, 267, 5002}});
+    // clang-format on
   }
   // Rows apply to disabled panels too: the screen ignores what they give.
   setStyle(18, -40);
@@ -104,10 +108,12 @@ TEST_F(EventLookUp, DisabledControlsBehaveLikeButtons) {
 
 TEST_F(EventLookUp, RowsComeBeforeTheDefault) {
   // Check box 18 maps both Enter and space to its own event; check box 50 has no rows.
+  // clang-format off
   expectAll({{18, 32, 5018},
              {18, 10, 5018}, {checkBox, 32, 31}, {checkBox, 10, 31}, {18, 9, 42}, {5, 10, 5005}, {69, 10, 14},
              {70, 10, 10}, {1330, 10, 10},
              {615, 32, 5615}});
+  // clang-format on
 }
 
 TEST_F(EventLookUp, ButtonWithoutARowDoesNothingOnEnter) {
@@ -123,6 +129,7 @@ TEST_F(EventLookUp, KeyEnterIsEnter) {
 }
 
 TEST_F(EventLookUp, CharacterClassesOfInputBoxes) {
+  // clang-format off
   expectAll({
       // 12: letters, digits, "-." and "/".
       {12, 'a', 54}, {12, 'Z', 54}, {12, '_', 54}, {12, '0', 54}, {12, '9', 54}, {12, '-', 54}, {12, '.', 54},
@@ -144,6 +151,7 @@ TEST_F(EventLookUp, CharacterClassesOfInputBoxes) {
       // Masked boxes accept by the same rows.
       {647, 'p', 54}, {647, '#', 54}, {647, '\'', 0},
   });
+  // clang-format on
 }
 
 TEST_F(EventLookUp, FunctionKeysAreSentOnToTheWindow) {
@@ -154,6 +162,7 @@ TEST_F(EventLookUp, FunctionKeysAreSentOnToTheWindow) {
   D::SetParent(941, dialogWithoutKeys);
   D::SetParent(1333, 1328);
   D::SetParent(1001, 1000);
+  // clang-format off
   expectAll({
       // The main window: help 5003, accept and cancel both its close button 5002.
       {button, 265, 5003}, {checkBox, 267, 5002}, {inputBox, 268, 5002}, {radioBox, 272, 5002},
@@ -169,15 +178,18 @@ TEST_F(EventLookUp, FunctionKeysAreSentOnToTheWindow) {
       // A help window closes on accept; a window whose cancel row gives 10.
       {1333, 268, 10}, {1333, 267, 10}, {1333, 265, 6331}, {1001, 274, 10}, {1001, 272, 14},
   });
+  // clang-format on
   // A control not placed in any window: nothing to ask, cancel still leaves.
   expectAll({{53, 265, 0}, {53, 268, 0}, {53, 267, 10}, {53, 274, 10}});
 }
 
 TEST_F(EventLookUp, OpeningOfAWindow) {
+  // clang-format off
   expectAll({{1, 20000, 5001},
              {17, 20000, 5017}, {1349, 20000, 6349}, {11, 20000, 2}, {61, 20000, 2}, {plainDialog, 20000, 2},
              {1328, 20000, 2}, {18, 20000, 0},
              {12, 20000, 0}});
+  // clang-format on
 }
 
 TEST_F(EventLookUp, NoKeyReadGivesNothingAndLeavesNoTrace) {

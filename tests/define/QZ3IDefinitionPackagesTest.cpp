@@ -54,9 +54,11 @@ TEST(PackageTables, MappingOrderAndTasks) {
     TypePackageCode package;
     TypeTaskID task;
     TypePanelID item;
+    // clang-format off
   } cases[] = {{1, 100, 72}, {18, 101, 74}, {10, 110, 155}, {26, 125, 288}, {32, 131, 443},
                {33, 132, 428}, {34, 133, 447}, {66, 165, 511}, {67, 166, 525}, {88, 187, 567},
                {89, 188, 569}, {102, 201, 595}};
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(D::GetPackageTask(c.package), c.task) << c.package;
     EXPECT_EQ(D::GetReference(c.task), c.item) << c.package;
@@ -79,6 +81,7 @@ TEST_F(Packages, NamesAndLabels) {
     TypePackageCode code;
     const char* name;
     const char* label;
+    // clang-format off
   } cases[] = {
       {3, "qz3rte61", "P_QZ3RTE"},  {1, "qz3cliv61", "P_RTX"},    {18, "qz3cucs61", ""},
       {34, "", "P_MSGEN"},          {36, "qz3msfr61", "P_MSGFRI"}, {45, "qz3msja61", "P_MSGJAE"},
@@ -86,6 +89,7 @@ TEST_F(Packages, NamesAndLabels) {
       {67, "qz3hten61", "P_DOCHTEN"}, {74, "", "P_DOCHTKO"},     {88, "qz3htnl61", "P_DOCHTNL"},
       {96, "qz3whko61", "P_DOCWHKO"}, {97, "", "P_DOCWHCN"},     {102, "", "P_DOCWHSV"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_STREQ(D::GetPackageName(c.code), c.name) << c.code;
     EXPECT_STREQ(D::GetPackageLabel(c.code), c.label) << c.code;
@@ -126,6 +130,7 @@ TEST_F(Packages, ResponseKeywords) {
     const char* keyword;
     TypeResponseCode code;
     TypePanelID reference;
+    // clang-format off
   } cases[] = {
       {"INSTALL_SOURCE_PATH", 1, 0}, {"COMP", 101, 0},          {"QZ3.USER_NAME", 1000, 633},
       {"QZ3.NETWARE_PWD", 1016, 848}, {"UDF.PASSWORD", 1055, 704}, {"QZ3.AGENTPRI", 1100, 1052},
@@ -138,6 +143,7 @@ TEST_F(Packages, ResponseKeywords) {
       {"QZ3.PASSWORD_HASH", 1017, 0}, {"UDF.PASSWORD_HASH", 1056, 0}, {"ADMIN.PASSWORD_HASH", 2011, 0},
       {"RVKT.PASSWORD_HASH", 3008, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(D::GetResponseCode(c.keyword), c.code) << c.keyword;
     EXPECT_EQ(D::GetResponseReference(c.code), c.reference) << c.keyword;

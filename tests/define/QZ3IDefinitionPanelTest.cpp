@@ -126,9 +126,11 @@ TEST_F(QZ3IDefinitionPanel, PreviousSiblingStepsOverAssociates) {
 TEST_F(QZ3IDefinitionPanel, EnabledStateAndToggling) {
   struct Case {
     int style, enabled, toggled;
+    // clang-format off
   } cases[] = {{30, 1, -30}, {-30, 0, 30}, {40, 1, -40}, {-50, 0, 50}, {55, 1, -55},
                {-60, 0, 60}, {70, 1, -70}, {-70, 0, 70}, {10, 1, 10},  {20, 1, 20},
                {80, 1, 80},  {0, 1, 0}};
+  // clang-format on
   for (const Case& c : cases) {
     D::panelProperty[12].style = c.style;
     EXPECT_EQ(D::IsEnabled(12), c.enabled) << c.style;

@@ -86,6 +86,7 @@ TEST_F(QZ3IMessageTest, InternalErrorStatusIsTheCodesLowEightBits) {
     TypeMessageCode code;
     int status;
     const char* text;
+    // clang-format off
   } cases[] = {
       {-1004, 20, "QZI1500I Token, l_log, in qz3inst.rcx is corrupted."},
       {-1010, 14, "QZI1501E Message, l_log, not handled properly."},
@@ -94,6 +95,7 @@ TEST_F(QZ3IMessageTest, InternalErrorStatusIsTheCodesLowEightBits) {
       {-1024, 255, "QZI1501E Command code, l_log, cannot be located."},  // low bits 0: never success
       {-1025, 255, "QZI1501E Unknown meta code, l_log."},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EXIT(postToStderr(c.code, "l_log"), ExitedWithCode(c.status), ::testing::StrEq(internalError(c.text)))
         << c.code;

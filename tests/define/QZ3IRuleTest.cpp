@@ -39,6 +39,7 @@ TEST_F(QZ3IRuleTest, TheTablesHoldTheirRows) {
     const char* keyword;
     const char* rules;
     const char* excluded;
+    // clang-format off
   } rows[] = {
       {"QZ3.PORT_NUMBER", "I(1024,65535)", nullptr},
       {"QZ3.SVCENAME", "BLANK  S(1,14,'! #')", nullptr},
@@ -52,6 +53,7 @@ TEST_F(QZ3IRuleTest, TheTablesHoldTheirRows) {
                            "'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ@#$')",
        "ADMINS GUESTS LOCAL PUBLIC USERS ZAL* SYS* SQL*"},
   };
+  // clang-format on
   for (const auto& r : rows) {
     const TypeKeywordEntry& e = entry(r.keyword);
     EXPECT_STREQ(e.rules, r.rules) << r.keyword;
@@ -95,6 +97,7 @@ TEST_F(QZ3IRuleTest, SaysWhatARuleAccepts) {
   const struct {
     const char* keyword;
     const char* says;
+    // clang-format off
   } cases[] = {
       {"QZ3.PORT_NUMBER", "a whole number from 1024 to 65535"},
       {"QZ3.SVCENAME", "the word BLANK; or 1 to 14 characters, without # ' \" ` \\ $ ; & | < >, a blank or a line end"},
@@ -117,6 +120,7 @@ TEST_F(QZ3IRuleTest, SaysWhatARuleAccepts) {
       {"QZ3.DIR_PATH_NAME", "one of the words BLANK /.:/* /.../*; but not at least 256 characters, without ' \" ` "
                             "\\ $ ; & | < > or a line end"},
   };
+  // clang-format on
   QZ3IRule rule;
   for (const auto& c : cases) EXPECT_STREQ(rule.Describe(entry(c.keyword)), c.says) << c.keyword;
 }
@@ -127,6 +131,7 @@ TEST_F(QZ3IRuleTest, AnInputBoxTakesWhatCanBeValid) {
     const char* text;  // already in the box
     int c;
     bool takes;
+    // clang-format off
   } cases[] = {
       {"QZ3.PORT_NUMBER", "5001", '0', true},   {"QZ3.PORT_NUMBER", "50010", '0', false},
       {"QZ3.PORT_NUMBER", "", 'x', false},      {"QZ3.SVCENAME", "qz3c_qz3inst1", 'x', true},
@@ -140,6 +145,7 @@ TEST_F(QZ3IRuleTest, AnInputBoxTakesWhatCanBeValid) {
       {"QZ3.IPX_SOCKET", "87a", '2', true},     {"QZ3.IPX_SOCKET", "87a", 'g', false},
       {"QZ3.AGENTPRI", "", '-', true},          {"QZ3.AGENTPRI", "SYS", 'T', true},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(QZ3IRule::GetLimit(entry(c.keyword)).Takes(c.text, c.c), c.takes)
         << c.keyword << " \"" << c.text << "\" + '" << static_cast<char>(c.c) << "'";
@@ -150,12 +156,14 @@ TEST_F(QZ3IRuleTest, TestsAValueAgainstItsEntry) {
     const char* keyword;
     const char* value;
     int passes;
+    // clang-format off
   } cases[] = {
       {"QZ3.PORT_NUMBER", "50000", 1},  {"QZ3.PORT_NUMBER", "1000", 0},       {"QZ3.PORT_NUMBER", "70000", 0},
       {"QZ3.SVCENAME", "qz3c_qz3inst1", 1}, {"QZ3.SVCENAME", "qz3servicename20chr", 0},
       {"QZ3.PASSWORD", "Inst1.pw9", 1}, {"QZ3.PASSWORD", "Inst$1", 0},        {"QZ3.SYSADM_GROUP", "sysgrp", 0},
       {"QZ3.USER_NAME", "inst1;rm", 0}, {"QZ3.DIAGLEVEL", "3", 1},
   };
+  // clang-format on
   QZ3IRule rule;
   for (const auto& c : cases) EXPECT_EQ(rule.CheckEntry(c.value, entry(c.keyword)), c.passes) << c.keyword << "=" << c.value;
   ASSERT_EQ(rule.CheckEntry("yes", entry("QZ3.AUTOSTART")), 1);

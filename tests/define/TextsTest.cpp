@@ -345,6 +345,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
   EXPECT_EQ(conversions("%s and %d%%, %-5.2ld"), "sdd");
   EXPECT_EQ(conversions("%n %y 100%"), "!!!");
   // What each caller passes: a label, a host, a date, an exit status, minutes and seconds, ...
+  // clang-format off
   const std::map<std::string, std::string> expected = {
       {"L_NOT_NULL", "s"},           {"L_DEFAULT_SYSTEM", "s"},       {"L_LOG_START", "s"},
       {"L_LOG_TERMINATE_FAILURE", "d"}, {"L_LOG_ELAPSE_TIME", "ss"},   {"L_STATUS_UPDATE_DBM", "s"},
@@ -358,6 +359,12 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_EXIT_LOG", "s"},           {"L_LOG_VERSION", "ss"},        {"L_LOG_END", "ss"},
       {"L_RUN_SIGNALLED", "s"},      {"L_OUTCOME_WRITTEN", "s"},     {"L_OUTCOME_NOT_WRITTEN", "ss"},
       {"L_RESPONSE_GIVEN_KEPT", "s"}, {"L_RESPONSE_GIVEN_READABLE", "ss"},
+      {"L_RECEIPT_WRITTEN", "s"},    {"L_RECEIPT_NOT_WRITTEN", "ss"}, {"L_REMOVE_START", "s"},
+      {"L_REMOVE_NO_RECEIPT", "s"},  {"L_REMOVE_UNREADABLE", "s"},    {"L_REMOVE_DAMAGED", "s"},
+      {"L_REMOVE_NOTHING_LEFT", "s"}, {"L_REMOVE_PACKAGE_NEEDED", "ss"}, {"L_REMOVE_GROUP_NEEDED", "ss"},
+      {"L_REMOVE_INSTANCE_NEEDED", "ss"}, {"L_REMOVE_HOME_KEPT", "ss"}, {"L_REMOVE_GROUP", "s"},
+      {"L_REMOVE_USER", "ss"},       {"L_REMOVE_USER_HOME", "ss"},    {"L_REMOVE_SERVICE", "ss"},
+      {"L_REMOVE_MARKED", "s"},      {"L_REMOVE_SIGNALLED", "s"}, {"L_REMOVE_SETTING_KEPT", "ss"},      {"L_REMOVE_LEFT", "ss"},
       {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},      {"L_TERMINAL_SMALL", "ssss"},
       {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
       {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},
@@ -365,6 +372,7 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_RULE_LIST", "ssss"}, {"L_RULE_LIST_MIN", "sss"}, {"L_RULE_WORD", "s"}, {"L_RULE_WORDS", "s"},
       {"L_RULE_OR", "ss"}, {"L_RULE_EXCEPT", "ss"}, {"L_RULE_LAST", "ss"}, {"L_RULE_AS_WORDS", "s"},
   };
+  // clang-format on
   auto check = [&](const std::string& key, const std::string& text) {
     auto e = expected.find(key);
     EXPECT_EQ(conversions(text), e == expected.end() ? "" : e->second) << key << ": " << text;
@@ -376,11 +384,13 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
 }
 
 TEST_F(Texts, LogTextsCarryTheirLineEnds) {
+  // clang-format off
   const char* const keys[] = {"L_LOG_START", "L_LOG_COMMAND", "L_LOG_OUTPUT", "L_LOG_TERMINATE_SUCCESS",
                               "L_LOG_TERMINATE_FAILURE", "L_LOG_TERMINATE_BY_USER", "L_LOG_ELAPSE_TIME",
                               "L_SUMMARY_LOG", "L_RESPONSE_REFUSED", "L_RESPONSE_RECORDED",
                               "L_RESPONSE_NOT_RECORDED", "L_OUTCOME_WRITTEN", "L_OUTCOME_NOT_WRITTEN",
                               "L_RESPONSE_GIVEN_KEPT"};
+  // clang-format on
   for (const char* key : keys) {
     ASSERT_TRUE(resource.count(key)) << key;
     EXPECT_EQ(resource[key].back(), '\n') << key;
@@ -491,6 +501,7 @@ TEST_F(Texts, NoticesOfTheUnattendedInstallerAskNothing) {
 
 // Each fault of an owner's group has its own message, which says that fault.
 TEST_F(Texts, OwnerMessagesSayTheirFault) {
+  // clang-format off
   const std::map<std::string, std::string> texts = {
       {"QZI1652E", "QZI1652E The user name is not valid. It must have at most 8 characters and no blanks or special "
                    "characters."},
@@ -505,6 +516,7 @@ TEST_F(Texts, OwnerMessagesSayTheirFault) {
       {"QZI1666E", "QZI1666E The user already exists and belongs to another group. Enter the user's own group, or "
                    "another user name."},
   };
+  // clang-format on
   for (const auto& [id, text] : texts) {
     EXPECT_TRUE(copied.count(id)) << id << " is not copied from the catalogue";
     ASSERT_NE(textOf(id), nullptr) << id;

@@ -243,10 +243,12 @@ TEST(EventDefault, OneRowAKeyInKeyOrder) {
 
 TEST(EventClass, TheSixClassesAndTheirCharacters) {
   ASSERT_EQ(std::size(D::eventClass), 6u);
+  // clang-format off
   const std::map<int, std::string> expected{{10001, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"},
                                             {10002, "1234567890"}, {10003, "-."}, {10004, "/"},
                                             {10005, ".,:;"},
                                             {10006, "=+-&@#$*"}};
+  // clang-format on
   std::map<int, std::string> actual;
   for (const D::TypeEventClass& c : D::eventClass) actual[c.keyCode] = c.characters;
   EXPECT_EQ(actual, expected);

@@ -334,6 +334,7 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
     const char* name;
     TypePanelID first, second;
     int TypePanelProperty::*link;
+    // clang-format off
   } links[] = {
       {"CreateInstanceText", Item::CreateInstance, Item::CreateInstanceText, &TypePanelProperty::associate},
       {"CreateNoInstanceText", Item::CreateNoInstance, Item::CreateNoInstanceText, &TypePanelProperty::associate},
@@ -355,6 +356,7 @@ TEST(Names, ControlsOfTheFullScreenWindowsStandForTheirRows) {
       {"GovernorExistingHelp", Item::GovernorExistingHelp, Item::GovernorUser, &TypePanelProperty::circulateDown},
       {"GovernorServiceHelp", Item::GovernorServiceHelp, Item::GovernorService, &TypePanelProperty::circulateDown},
   };
+  // clang-format on
   for (const auto& l : links) EXPECT_EQ(D::panelProperty[l.first].*l.link, l.second) << l.name;
 }
 
@@ -367,6 +369,7 @@ TEST(Names, WindowsStandForTheirRows) {
     TypeStyle style;
     const char* label;
     TypePanelID first;
+    // clang-format off
   } cases[] = {
       {"Main", Window::Main, window, "M_W", Item::CloseButton},
       {"MediaDirectory", Window::MediaDirectory, dialog, "MD_D", Item::SourcePath},
@@ -419,6 +422,7 @@ TEST(Names, WindowsStandForTheirRows) {
       {"Status", Window::Status, window, "STATUS_W", Item::StatusOK},
       {"Log", Window::Log, window, "LOG_W", 1359},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TypePanelProperty& row = D::panelProperty[c.id];
@@ -848,9 +852,11 @@ TEST(Names, ResponseCodesStandForTheirKeywords) {
   const struct {
     TypeResponseCode first;
     const char* previousPrefix;
+    // clang-format off
   } groups[] = {{Response::FencedFirst, "QZ3."},         {Response::InstanceSettings, "UDF."},
                 {Response::AdminSettings, "ADMIN."},     {Response::LinkFileManagerSettings, "RVKT."},
                 {Response::GlobalSettings, "XGV."}};
+  // clang-format on
   for (const auto& g : groups) {
     const char* previous = nullptr;
     for (const D::TypeResponseProperty& r : D::responseProperty)

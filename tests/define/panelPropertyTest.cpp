@@ -83,6 +83,7 @@ TEST(panelProperty, TellingRowsOfTheProductSelectionWindow) {
     int id, x, y, w, h, style;
     const char* label;
     int down, associate, next;
+    // clang-format off
   } cases[] = {
       {17, 0, 0, 99999999, -1, 10, "MI_W", 0, 0, 18},
       {18, 0, 8, 0, 0, 40, "", 20, 19, 0},
@@ -95,6 +96,7 @@ TEST(panelProperty, TellingRowsOfTheProductSelectionWindow) {
       {59, 0, 2, 72, 4, 70, "MI_L_L", 0, 0, 60},
       {60, 0, -14, 72, 2, 70, "MI_L_S", 0, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const TypePanelProperty& r = *row(c.id);
     EXPECT_EQ(r.xOffset, c.x) << c.id;
@@ -180,6 +182,7 @@ TEST(panelProperty, WindowsDialogsAndTheItemsTheApplicationNames) {
   struct Case {
     int id, style;
     const char* label;
+    // clang-format off
   } cases[] = {
       {1, 10, "M_W"},         {11, 20, "MD_D"},        {12, 50, ""},
       {17, 10, "MI_W"},       {61, 20, "MIC_D"},       {393, 20, "MI_GVA_D"},
@@ -197,6 +200,7 @@ TEST(panelProperty, WindowsDialogsAndTheItemsTheApplicationNames) {
       {50, 40, ""},           {53, 40, ""},            {570, 70, "en_US"},
       {767, 30, "L_PROPERTIES"}, {785, 30, "L_PROPERTIES"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(row(c.id)->style, c.style) << c.id;
     EXPECT_EQ(label(c.id), c.label) << c.id;
@@ -210,6 +214,7 @@ TEST(panelProperty, SettingItemsFollowTheResponseKeywordLists) {
   struct Case {
     int id;
     const char* label;
+    // clang-format off
   } cases[] = {
       {1052, "QZ3_AGENTPRI"},      {1059, "QZ3_CPUSPEED"},           {1119, "QZ3_UDF_MEM_SZ"},
       {1120, "QZ3_QZ3ACCOUNT"},    {1166, "QZ3_QZ3_STRIPED_CONTAINERS"},
@@ -221,6 +226,7 @@ TEST(panelProperty, SettingItemsFollowTheResponseKeywordLists) {
       {1276, "QZ3ACCOUNT"},        {1282, "QZ3CHECKCLIENTINTERVAL"}, {1283, "QZ3CHGPWD_NXN"},
       {1327, "QZ3_STRIPED_CONTAINERS"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(label(c.id), c.label) << c.id;
 }
 

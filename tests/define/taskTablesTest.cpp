@@ -208,10 +208,12 @@ TEST(CommandTable, CountsOrderAndMasks) {
   EXPECT_EQ(end.platform, 0);
   EXPECT_STREQ(end.format, "true");
   // Codes in row order, each with its masks.
+  // clang-format off
   std::vector<std::pair<TypeCommandCode, std::vector<TypePlatform>>> expected = {
       {101, {1, 2, 4, 24, 32, 64, 128, 256}}, {103, {3, 4, 24, 32, 64, 128, 256}}, {104, {511}},
       {102, {3, 4, 24, 32, 64, 128, 256}},    {106, {511}},  {107, {3, 4, 24, 32, 64, 128, 256}},
       {-101, {1, 2, 4, 24, 32, 64, 128, 256}}, {-104, {3, 4, 24, 32, 64, 128, 256}}, {-106, {511}}};
+  // clang-format on
   for (TypeCommandCode c : {1001, 1002, 1003, 1004, 1007, 1008, 1009, 1010}) expected.push_back({c, {511}});
   for (TypeCommandCode c = 1012; c <= 1027; ++c) expected.push_back({c, {511}});
   for (TypeCommandCode c : {1005, 1006, 1011, 1028, 1029, 1030, 1031, 1032, 2001, 2002, 2003, 2004, 1})
@@ -230,6 +232,7 @@ TEST(CommandTable, LinuxFormats) {
   struct Case {
     TypeCommandCode code;
     const char* format;
+    // clang-format off
   } cases[] = {
       {101, "/bin/rpm -ivh %s%s-6.1.0-60.i386.rpm"},
       {-101, "/bin/rpm -ev --nodeps %s-6.1.0-60"},
@@ -246,6 +249,7 @@ TEST(CommandTable, LinuxFormats) {
       {2002, "%s/instance/qz3iset -g %s=%s"},
       {1, "true"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const D::TypeCommand* linux = nullptr;
     for (const D::TypeCommand& row : D::commandTable)

@@ -252,6 +252,7 @@ struct Case {
   const char* from = "";  // start it by its full path from this directory; empty: ./qz3setup
 };
 
+// clang-format off
 #define CLIENT_PACKAGES "qz3cliv61 qz3cucs61 qz3jdbc61"
 // Refused before anything is touched, with the one line on standard error that says WHY.
 #define REFUSED_TERMINAL(why)                                                                                  \
@@ -289,6 +290,7 @@ struct Case {
   "check 'the governor values recorded as comments' grep -qx '# XGV.USER_NAME = qz3gva' /root/qz3setup.rsp\n" \
   "check 'no governor keyword recorded' bash -c '! grep -q ^XGV /root/qz3setup.rsp'\n"
 
+// clang-format on
 // From the summary of a governor's set-up through its run to the main menu, and Close.
 void GovernorRunToTheEnd(Driver& d) {
   d.WaitFor("The installation will make these changes").WaitFor("Query-governor workload user").Keep("summary");
@@ -313,6 +315,7 @@ void GovernorAgentRun(Driver& d) {
 
 // A team server's instance qz3inst1 with its SAMPLE database, made by qz3rspsetup from the
 // shared medium before the governor's medium is used; its log is kept aside.
+// clang-format off
 #define TEAM_INSTANCE_FIRST \
   "install -m 0600 -o root -g root " QZ3_SOURCE_DIR "/samples/server-team.rsp /tmp/.qz3inst.rsp\n" \
   "(cd " E2E_MEDIUM "/install && ./qz3rspsetup >/tmp/e2e/team.out 2>&1)\nmv /tmp/qz3setup.log /tmp/e2e/team.log\n"
@@ -343,6 +346,7 @@ void GovernorAgentRun(Driver& d) {
 // first), the scan, the question on workload tables that exist (Yes cleans them), the service.
 // BESIDE: a server exists already on the machine, with the governor's package that carries the
 // tools: the main menu opens first (its buttons show once the scan is done), and no service is
+// clang-format on
 // asked for.
 void GovernorServerRun(Driver& d, bool planted, bool beside = false) {
   if (beside) d.WaitFor("[ Set up ]").Keep("menu").Press("Install");
@@ -490,6 +494,20 @@ void ClientRunAndClose(Driver& d) {
   d.WaitFor("Installation status").Keep("status").Press("   OK   ");
   Close(d);
 }
+// Off its medium: Continue asks for the directory of the package files (its help, an empty one
+// refused, the copy's typed), then the client's run, and Close.
+void ClientFromADirectoryTyped(Driver& d) {
+  ClientSummary(d);
+  d.Press("Continue").WaitFor("Directory of the installation packages").WaitFor("[/root/copy/ ").Keep("source");
+  HelpAndBack(d, "does not run from the installation medium", "source-help",
+              "Directory of the installation packages");
+  d.Focus("/root/copy/").Replace("").Press("   OK   ").WaitFor("must not be empty").Keep("empty").Keys({"Enter"});
+  d.WaitFor("Directory of the installation packages").Keys({"BTab"}).Type("/root/copy").Press("   OK   ");
+  d.WaitFor("The installer is ready").Keep("confirm").Press("   OK   ");
+  d.WaitFor("The installation completed", seconds(60)).Keep("done").Keys({"Enter"});
+  d.WaitFor("Installation status").Keep("status").Press("   OK   ");
+  Close(d);
+}
 // The client's run ended by SIGNAL while a package installs.
 template <int signal>
 void EndedWhileAPackageInstalls(Driver& d) {
@@ -497,6 +515,7 @@ void EndedWhileAPackageInstalls(Driver& d) {
   d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", signal);
 }
 
+// clang-format off
 #define INCOMPLETE                                                                                               \
   "out_last 'QZ3 installation completed, but tasks failed; the status report names them (exit status 3). The log " \
   "is /tmp/qz3setup.log.'\n"
@@ -506,6 +525,7 @@ void EndedWhileAPackageInstalls(Driver& d) {
 #define TWIN_INSTANCE                                                                                           \
   "user qz3inst1 qz3iadm1 /home/qz3inst1; password qz3inst1 Inst1.pw9; instance qz3inst1; installed qz3engn61\n" \
   "accounts_consistent; packages_match_log; report_lacks Failed; report_lacks Cancelled\n" NO_LOCK COMPLETED
+// clang-format on
 
 const Case cases[] = {
     // ---- Start-up refusals
@@ -561,7 +581,11 @@ const Case cases[] = {
      "log_has \"/bin/rpm -ivh $medium/qz3cucs61-6.1.0-60.i386.rpm\"\n"
      "log_has \"/bin/rpm -ivh $medium/qz3jdbc61-6.1.0-60.i386.rpm\"\n"
      "report_line '.*' Succeeded; report_lacks Failed; unchanged passwd group shadow services; no_instance\n" NO_LOCK
-         COMPLETED RECORDED,
+         COMPLETED RECORDED
+     // Its receipt, through which qz3rspsetup takes the run back whole.
+     "check 'qz3setup wrote the receipt of its run' bash -c 'grep -qF \"\\\"program\\\": \\\"qz3setup\\\"\" /var/lib/qz3/receipts/*.json'\n"
+     "check 'the removal of the run completes' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
+     "unchanged rpm passwd group shadow services\n",
      "", "", "", 80, "", false, ""},
     // The terminal shrunk below 80 x 24 and enlarged again, with a component dialog open and while
     // a package installs: one line asks for a larger terminal, then every window is whole again,
@@ -618,8 +642,8 @@ const Case cases[] = {
      },
      // The statuses of UnattendedTest's DamagedJdbcPackageAsInTheInteractiveRun.
      "not_installed " CLIENT_PACKAGES "; report_line '.*' Failed; damaged_jdbc_report\n"
-     // Written as the run ends, before the status window, whose OK then undoes what it marked.
-     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n" NO_LOCK FAILED, "", "",
+     // Written as the run ends, and again once the status window's OK has undone what it marked.
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=undone'\n" NO_LOCK FAILED, "", "",
      "--damage qz3jdbc61"},
     // The same with a first package whose erase fails: it stays installed, and the last line
     // says that not everything could be undone.
@@ -631,6 +655,8 @@ const Case cases[] = {
        Close(d);  // the package left installed: no first installation any more
      },
      "installed qz3cliv61; not_installed qz3cucs61 qz3jdbc61; report_line '.*' Failed\n" NO_LOCK
+     "outcome 2 qz3setup 'JDBC support=failed' 'Client application enabler=to be undone'\n"
+     "check 'the outcome says an undo step failed' grep -q 'an undo step failed' /tmp/qz3setup.json\n"
      "out_last 'QZ3 installation failed, and some of what it had done could not be undone: an undo step failed "
      "(exit status 2). The log is /tmp/qz3setup.log.'\n",
      "", "", "--damage qz3jdbc61 --stuck qz3cliv61"},
@@ -640,7 +666,7 @@ const Case cases[] = {
        d.WaitProcess("sleep").WaitFor("Installing").Keep("progress").Signal("qz3setup", SIGHUP);
      },
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGHUP'\n"
-     NOTHING_LEFT NO_LOCK FAILED, "", "",
+     "outcome 2 qz3setup 'Client application enabler=undone'\n" NOTHING_LEFT NO_LOCK FAILED, "", "",
      "--slow qz3jdbc61"},
     // ---- The create window and the owner dialogs
     {"TeamServerThroughTheOwnerDialogs", 0,
@@ -989,6 +1015,14 @@ const Case cases[] = {
      "not_installed " CLIENT_PACKAGES "; log_has 'Result: cancelled by the user.'; log_has 'asked to end by SIGTERM'\n"
      "unchanged rpm passwd group shadow services; no_files_under /usr/ZALqz3\n" NOTHING_LEFT NO_LOCK FAILED,
      "", "", "--slow qz3jdbc61"},
+    // The installer run from a copy of the medium that lacks the medium's mark: the packages come
+    // from the directory typed. The setup makes the copy in the sandbox and runs the case from it.
+    {"OffTheMediumTheDirectoryIsAskedFor", 0, ClientFromADirectoryTyped,
+     "installed " CLIENT_PACKAGES "; packages_match_log; report_lacks Failed\n"
+     "log_has '/bin/rpm -ivh /root/copy/qz3cliv61-6.1.0-60.i386.rpm'\n"
+     "check 'the directory typed recorded' grep -qx 'INSTALL_SOURCE_PATH = /root/copy/' /root/qz3setup.rsp\n" NO_LOCK
+         COMPLETED,
+     "cp -a \"$medium\" /root/copy && rm -rf /root/copy/qz3medium && medium=/root/copy\n"},
     // A lock file that no running installer holds (one was killed outright) is taken over.
     {"LockLeftByAKilledInstallerIsTakenOver", 0, ClientRunAndClose,
      "installed qz3cliv61; log_has 'left by an installer that is no longer running'\n" NO_LOCK COMPLETED,

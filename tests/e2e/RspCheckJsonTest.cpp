@@ -316,3 +316,28 @@ INSTANTIATE_TEST_SUITE_P(Runs, RspCheckJson, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A report that cannot be written (a full disk) is a failed check, said on standard error,
+// as text and as JSON: a reader finding nothing never takes status 0 for a pass.
+TEST(RspCheckOutput, ThatCannotBeWrittenFailsTheCheck) {
+  if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
+  const std::string medium = SharedMedium(E2E_MEDIUM, "qz3rspcheck", buildDir);
+  for (const char* args : {"", "--json"}) {
+    SCOPED_TRACE(args);
+    const std::string script = "set -e; install -m 0600 -o root -g root " +
+                               Quoted(QZ3_SOURCE_DIR "/samples/server-team.rsp") + " /tmp/.qz3inst.rsp; cd " +
+                               Quoted(medium + "/install") + "; ./qz3rspcheck " + args +
+                               " >/dev/null; echo \"readable $?\"; status=0; ./qz3rspcheck " + args +
+                               " 2>&1 >/dev/full || status=$?; echo \"full $status\"";
+    ToolResult run = RunTool(ToolPath("sandbox") + " -- bash -c " + Quoted(script));
+    EXPECT_NE(run.output.find("readable 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("qz3rspcheck: the report could not be written to standard output\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("full 1\n"), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace

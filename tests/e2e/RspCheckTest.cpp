@@ -28,6 +28,7 @@ struct Case {
 #define PASSED(file) "out_last 'The response file " file " is right: qz3rspsetup would go ahead'\n"
 #define FAILED(file) "out_last 'The response file " file " is not right for this host'\n"
 
+// clang-format off
 const Case cases[] = {
     // ---- The samples: the summary that the run then logs
     {"ClientSample", 0, "@client", PASSED("/tmp/.qz3inst.rsp"), true},
@@ -95,6 +96,7 @@ const Case cases[] = {
      false, "/tmp/a /tmp/b"},
     {"UnknownOptionIsAUsageError", 2, "@client", "out_has 'unexpected argument \"--plan\"'\n", false, "--plan"},
 };
+// clang-format on
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -187,8 +188,29 @@ cp /tmp/qz3setup.log "$d/real.log"
   EXPECT_EQ(
       listed["Lines added to /etc/services:"],
       Lines(RunTool("awk 'NR == FNR { s[$0]; next } !($0 in s)' /etc/services " + l + "/etc/services").output));
+  // A run's receipt is named by the time it ended: the two runs' names differ by that alone.
+  // ("20270103T234512Z-01.json": digits, "T", digits, "Z-", digits; std::regex trips gcc 12's
+  // warnings under the sanitizers.)
+  auto untimed = [](std::vector<std::string> lines) {
+    constexpr std::size_t length = 19;  // the stamp before ".json"
+    auto isStamp = [](const std::string& s) {
+      for (std::size_t i = 0; i < length; ++i) {
+        char want = i == 8 ? 'T' : i == 15 ? 'Z' : i == 16 ? '-' : '0';
+        bool ok = want == '0' ? std::isdigit(static_cast<unsigned char>(s[i])) != 0 : s[i] == want;
+        if (!ok) return false;
+      }
+      return true;
+    };
+    for (std::string& line : lines) {
+      std::size_t at = line.find(".json");
+      if (at != std::string::npos && at >= length && isStamp(line.substr(at - length, length)))
+        line.replace(at - length, length, "TIME");
+    }
+    return lines;
+  };
   for (const char* root : {"/usr/ZALqz3", "/var", "/home"})
-    EXPECT_EQ(listed[std::string("Files and directories created under ") + root + ":"], createdUnder(root))
+    EXPECT_EQ(untimed(listed[std::string("Files and directories created under ") + root + ":"]),
+              untimed(createdUnder(root)))
         << root;
   // The processes the run left: those that were not there before it (the ps that lists them aside).
   std::vector<std::string> left;
@@ -213,7 +235,7 @@ cp /tmp/qz3setup.log "$d/real.log"
   for (size_t i = 0; i < realLog.size(); ++i)
     if (realLog[i].rfind("The installation log is written to /tmp/qz3setup.log", 0) == 0) start = i;
   std::vector<std::string> realReport(realLog.begin() + static_cast<long>(start), realLog.end());
-  EXPECT_EQ(report(listed["Status report:"]), report(realReport));
+  EXPECT_EQ(untimed(report(listed["Status report:"])), untimed(report(realReport)));
 
   // What the team server makes, by name: a wrong comparison above cannot hide an empty trial.
   const std::vector<std::string>& packages = listed["Packages added:"];

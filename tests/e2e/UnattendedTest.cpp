@@ -29,6 +29,7 @@ struct Case {
 };
 
 // The owner block of the server cases: a new instance owner, TCP/IP, a fenced user.
+// clang-format off
 #define INSTANCE                                                                                  \
   "QZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.UID = 2101\nQZ3.GID = 2101\n"         \
   "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\n"                               \
@@ -287,11 +288,11 @@ const Case cases[] = {
      INSTANCE_CHECKS_RAN "user qz3fenc1 qz3fadm1 /home/qz3fenc1; password qz3fenc1 Fenc1.pw9\n"
      "password qz3as1 Old1.pw9; no_group qz3asgrp\n"
      "report_line 'Create the user' Failed; report_line '.*' Cancelled\n" INCOMPLETE,
-     "mkdir /tmp/bin; printf '%s\\n' '#!/bin/sh' 'for a; do n=$a; done'"
+     "mkdir -p /usr/local/sbin; printf '%s\\n' '#!/bin/sh' 'for a; do n=$a; done'"
      " '[ \"$n\" = qz3as1 ] || exec /usr/sbin/useradd \"$@\"'"
      " '/usr/sbin/useradd -m qz3as1 && echo qz3as1:Old1.pw9 | chpasswd'"
-     " 'echo \"useradd: user '\\''qz3as1'\\'' already exists\" >&2; exit 9' >/tmp/bin/useradd\n"
-     "chmod 0755 /tmp/bin/useradd; export PATH=/tmp/bin:$PATH\n"},
+     " 'echo \"useradd: user '\\''qz3as1'\\'' already exists\" >&2; exit 9' >/usr/local/sbin/useradd\n"
+     "chmod 0755 /usr/local/sbin/useradd\n"},
     // A setting is ignorable: reported as failed, and everything else done.
     {"FailingSettingIsReportedAndTheRunGoesOn", 3, "PROD = CLIENT_RUNTIME\nQZ3SYSTEM = qz3site\n",
      "log_has '/usr/ZALqz3/V6.1/instance/qz3iset -g QZ3SYSTEM=qz3site'; report_line 'Set QZ3SYSTEM' Failed\n"
@@ -374,6 +375,27 @@ const Case cases[] = {
      "check 'the sample database' test -d /home/qz3inst1/sqllib/db/SAMPLE; listening 50010 qz3inst1\n"
      "setting /var/qz3/v61/default.env QZ3ADMINSERVER qz3as1\n" COMPLETED,
      "", "", "", "", "/"},
+    // Started with a hostile environment, as over ssh or by someone who means harm: start-up files
+    // for every shell, the remote-login marks that make bash read root's ~/.bashrc, a preloaded
+    // library, a PATH whose first directory holds programs of the caller's. The run installs as
+    // usual and none of it reaches a command: nothing of the caller's runs, no command complains
+    // of the library.
+    {"HostileCallerEnvironmentReachesNoCommand", 0,
+     "PROD = SERVER_TEAM\n" INSTANCE "QZ3.SAMPLE = YES\n" FENCED
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.PASSWORD = Adm1.pw9\n",
+     INSTANCE_CHECKS "user qz3fenc1 qz3fadm1 /home/qz3fenc1; user qz3as1 qz3asgrp /home/qz3as1\n"
+     "check 'nothing of the caller ran' test ! -e /tmp/e2e-caller/ran; log_lacks libqz3planted.so\n"
+     "check 'the commands ran' grep -qF 'rpm -ivh' \"$log\"\n" REMOVED COMPLETED,
+     "mkdir -p /tmp/e2e-caller\n"
+     "for p in rpm useradd groupadd ksh bash sh su grep ls ps; do\n"
+     "  printf '#!/bin/sh\\necho %s >>/tmp/e2e-caller/ran\\nexit 1\\n' $p >/tmp/e2e-caller/$p; chmod 0755 /tmp/e2e-caller/$p\n"
+     "done\n"
+     "echo 'echo startup >>/tmp/e2e-caller/ran' >/tmp/e2e-caller/startup\n"
+     "echo '[ -z \"${QZ3_CALLER_MARK:-}\" ] || echo bashrc >>/tmp/e2e-caller/ran' >>/root/.bashrc\n",
+     "", "", "", "", false,
+     "env QZ3_CALLER_MARK=1 SSH_CLIENT=192.0.2.7 SSH_CONNECTION=192.0.2.7 SHLVL=0 BASH_ENV=/tmp/e2e-caller/startup "
+     "ENV=/tmp/e2e-caller/startup LD_PRELOAD=/tmp/e2e-caller/libqz3planted.so IFS=/ CDPATH=/tmp/e2e-caller "
+     "PATH=/tmp/e2e-caller:/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm"},
     // Started by its full path from the install directory of another medium, which holds texts
     // of its own: the program's own medium and texts are taken, not the current directory's.
     {"StartedByFullPathFromAnotherMedium", 0, "PROD = CLIENT_RUNTIME\n",
@@ -562,6 +584,7 @@ const Case cases[] = {
      "log_has 'The new user qz3inst1 gets a random password, which is not shown. Set the password with passwd qz3inst1 after'\n"
      "log_lacks \"installer's default\"\n"},
 };
+// clang-format on
 
 // Cases show in test output by their names.
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -299,6 +299,7 @@ TEST_F(ProductTools, ExecLinesRunAsTheOwnerAndRecordTheirEffects) {
     std::string line;
     int status;
     std::string output;
+    // clang-format off
   } cases[] = {
       {Exec("qzinst1", "id -un"), 0, "qzinst1\n"},
       {Exec("qzinst1", "pwd"), 0, "/home/qzinst1\n"},
@@ -325,6 +326,7 @@ TEST_F(ProductTools, ExecLinesRunAsTheOwnerAndRecordTheirEffects) {
       {Exec("qzinst1", "qz3 connect to NODB"), 4, "QZT1126E The instance qzinst1 has no database \"NODB\"."},
       {Exec("qzinst1", "qz3 frobnicate"), 4, "QZT1100E \"frobnicate\" is not a command of the command processor."},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Result r = Direct(c.line);
     EXPECT_EQ(r.status, c.status) << c.line << "\n" << r.output;
@@ -372,6 +374,7 @@ TEST_F(ProductTools, ServersGovernorsDocumentationAndLinks) {
     std::string line;
     int status;
     std::string output;
+    // clang-format off
   } cases[] = {
       {R("instance/mgsilist"), 1, ""},
       {R("instance/mgsicrt") + " qzadm1", 0, ""},
@@ -431,6 +434,7 @@ TEST_F(ProductTools, ServersGovernorsDocumentationAndLinks) {
       {R("cfg/qz3rmln"), 0, ""},
       {"/bin/ls -L /usr/lib/libqz3.so", 2, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Result r = Direct(c.line);
     EXPECT_EQ(r.status, c.status) << c.line << "\n" << r.output;

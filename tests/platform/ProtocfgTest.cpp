@@ -214,6 +214,7 @@ TEST_F(Protocfg, AddAppendsOneLineAndKeepsTheRestOwnerAndMode) {
     const char* name;
     uint32_t port;
     int result;
+    // clang-format off
   } refused[] = {
       {"qz3c_inst1", 50003, PCF_EEXIST},  // the same entry again
       {"svc1", 50004, PCF_EEXIST},        // the name is taken
@@ -222,6 +223,7 @@ TEST_F(Protocfg, AddAppendsOneLineAndKeepsTheRestOwnerAndMode) {
       {"bad name", 50004, PCF_EINVAL},
       {"", 50004, PCF_EINVAL},
   };
+  // clang-format on
   const std::string kept = Read();
   for (const Case& c : refused) {
     std::snprintf(b.request.tcp.serviceName, sizeof b.request.tcp.serviceName, "%s", c.name);

@@ -75,8 +75,10 @@ TEST(KeywordMeaning, CoversEveryAcceptedNameOfTheResponseTable) {
   struct Row {
     TypeResponseCode code;
     const char* meaning;
+    // clang-format off
   } rows[] = {{1, "the directory of the package files"}, {1100, "the instance configuration parameter %s"},
               {2204, "the administration server's registry variable %s"}, {5051, "the global registry variable %s"}};
+  // clang-format on
   for (const Row& r : rows) {
     int found = -1;
     for (int i = 0; i < kwMeaningSize; ++i)

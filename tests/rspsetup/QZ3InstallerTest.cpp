@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ToolRun.h"
@@ -27,6 +28,7 @@ struct Refusal {
 // A response file that would install a client if it were accepted.
 #define CLIENT_RESPONSES "printf 'INSTALL_SOURCE_PATH=/nowhere/\\nPROD=CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp\n"
 
+// clang-format off
 const Refusal refusals[] = {
     {"NoResponseFile", "", "", {"QZI1260E", "No such file or directory"}, {"QZI1262E"}, false, true},
     {"ResponseFileIsALink",
@@ -176,22 +178,25 @@ const Refusal refusals[] = {
      false,
      false},
     // A user-level error during the run (the shell-run commands' output file vanishes under
-    // the product scan): its text reaches the terminal and the log.
+    // the product scan, through a grep put first in the commands' PATH): its text reaches the
+    // terminal and the log.
     {"UserLevelErrorDuringTheRun",
-     CLIENT_RESPONSES "mkdir /tmp/bin; printf '#!/bin/sh\\nrm -f /tmp/.qz3inst.swap\\nexec /bin/grep \"$@\"\\n' >/tmp/bin/grep\n"
-     "chmod 0755 /tmp/bin/grep\n",
-     "PATH=/tmp/bin:$PATH ",
+     CLIENT_RESPONSES "mkdir -p /usr/local/bin; printf '#!/bin/sh\\nrm -f /tmp/.qz3inst.swap\\nexec /bin/grep \"$@\"\\n' >/usr/local/bin/grep\n"
+     "chmod 0755 /usr/local/bin/grep\n",
+     "",
      {"QZI1502E", "/tmp/.qz3inst.swap"},
      {},
      false,
      true},
 };
+// clang-format on
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Runs the program once in a sandbox of its own (its /tmp, accounts and rpm database apart from
 // every other test's) and reports what it left behind.
 std::string RunRefused(const Refusal& r) {
+  // clang-format off
   std::string script = std::string(R"SH(
     set -u
     cd ')SH") + QZ3_BIN_DIR + R"SH('
@@ -214,6 +219,7 @@ std::string RunRefused(const Refusal& r) {
   )SH";
   std::string quoted;
   for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  // clang-format on
   return RunTool(ToolPath("sandbox") + " -- /bin/sh -c '" + quoted + "'").output;
 }
 
@@ -311,12 +317,14 @@ TEST(OwnCpu, ReportedOnStandardErrorUnderTheSetting) {
 TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  // clang-format off
   std::string output = RunInSandbox(
       "for f in " RUNNING_FILES "; do echo \"the running installer's $f\" >$f; chmod 0600 $f; done\n"
       "before=$(" DIGEST ")\n"
       "QZ3ITRC=1 flock /tmp/.qz3inst.lck ./qz3rspsetup >/tmp/terminal.out 2>&1; echo \"status $?\"\n"
       "[ \"$before\" = \"$(" DIGEST ")\" ] && echo 'files kept' || { echo 'files changed'; " DIGEST "; }\n"
       "cat /tmp/terminal.out\n");
+  // clang-format on
   EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
   EXPECT_NE(output.find("files kept\n"), std::string::npos) << output;
   EXPECT_NE(output.find("QZI1507E"), std::string::npos) << output;
@@ -329,6 +337,7 @@ TEST(Refusal, AnotherInstallersFilesStayAsTheyAre) {
 TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
   const char* sandbox = std::getenv("QZ3_SANDBOX");
   if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "runs the installer: sandbox only (QZ3_SANDBOX=1)";
+  // clang-format off
   std::string output = RunInSandbox(
       CLIENT_RESPONSES "before=$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\n"
       "for program in qz3rspsetup qz3setup; do\n"
@@ -339,6 +348,7 @@ TEST(Arguments, AreAnsweredWithoutTouchingAnything) {
       "  done\n"
       "done\n"
       "[ \"$before\" = \"$(ls -lA --time-style=full-iso /tmp; rpm -qa | sort)\" ] && echo 'nothing touched'\n");
+  // clang-format on
   // qz3rspsetup takes one response file, qz3setup none: the first argument not taken is named.
   const struct {
     const char* program;

@@ -49,6 +49,7 @@ TEST(keyword, NamesAndForms) {
   struct {
     const char* line;
     int status;
+    // clang-format off
   } cases[] = {
       {"QZ3.DIAGLEVEL=3", 0},      {"ADMIN.DIAGLEVEL=3", 0},  {"DIAGLEVEL=3", 1},
       {"qz3.diaglevel=3", 0},      {"CTLSRV.DIAGLEVEL=3", 0}, {"RVKT.DIAGLEVEL=3", 1},
@@ -56,6 +57,7 @@ TEST(keyword, NamesAndForms) {
       {"QZ3.FCM_PORT_NUMBER=2000", 1}, {"UDF.USER_NAME=fenc1", 0}, {"QZ3.UDF.USER_NAME=fenc1", 1},
       {"NO_SUCH_KEYWORD=1", 1},    {"QZ3.DIAG LEVEL=3", 1},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(statusOf(c.line), c.status) << c.line;
 }
 
@@ -82,6 +84,7 @@ TEST(keyword, ValueRules) {
   struct {
     const char* line;
     int status;
+    // clang-format off
   } cases[] = {
       {"QZ3.AGENTPRI=SYSTEM", 0}, {"QZ3.AGENTPRI=-1", 0}, {"QZ3.AGENTPRI=41", 0},
       {"QZ3.AGENTPRI=40", 2}, {"QZ3.AGENTPRI=129", 2}, {"QZ3.AGENTPRI=41x", 2},
@@ -106,6 +109,7 @@ TEST(keyword, ValueRules) {
       {"PROD=server_site", 0}, {"PROD=SERVER_NONE", 2},
       {"QZ3.XGV.DMS_SIZE=5", 1}, {"XGV.DMS_SIZE=5", 1},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(statusOf(c.line), c.status) << c.line;
   std::string path = "QZ3.DIR_PATH_NAME=/.:/" + std::string(260, 'x');
   EXPECT_EQ(statusOf(path.c_str()), 2);

@@ -223,6 +223,7 @@ TEST_F(QZ3IScreenTest, AdjustSizesAMessageDialog) {
   struct Case {
     const char* text;
     int width, height, y, rows;  // rows: those the words take, from the first to the last
+    // clang-format off
   } cases[] = {
       // A text that does not end its line gets a blank row under it, before the buttons.
       {"abc", 3, 2, 2, 1},
@@ -231,6 +232,7 @@ TEST_F(QZ3IScreenTest, AdjustSizesAMessageDialog) {
       {"\nab\ncdef\n", 4, 3, 1, 2},
       {"ab\ncdef", 4, 3, 2, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     S::SetStringCode("T_ADJUST", c.text);
     S::SetLabel(1337, "T_ADJUST");
@@ -373,7 +375,9 @@ TEST_F(QZ3IScreenTest, CheckBoxesInputBoxesAndDisabledButtons) {
   ASSERT_EQ(dialog.getFocus(), 633);
   // Letters, digits and the classes' punctuation are taken; "!" is not; Backspace deletes.
   // Tab goes on to the box that opens the user-ID input, which comes before the input.
+  // clang-format off
   Type("ab!1\x7f" "c" + std::string(tab));
+  // clang-format on
   Type(" ");  // 637 has rows for space: the application's code
   dialog.HandleEvent();
   EXPECT_STREQ(dialog.GetIBValue(633), "abc");

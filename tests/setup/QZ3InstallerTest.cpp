@@ -5,11 +5,16 @@
 // the clustered server; and the help of every window that takes keys.
 // The windows that a case opens are not run: a hook records them and answers questions.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +27,7 @@
 #include "define/QZ3IItem.h"
 #include "define/QZ3IPackage.h"
 #include "define/QZ3IPlatform.h"
+#include "define/QZ3ITask.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
@@ -63,6 +69,12 @@ class QZ3InstallerCases {
     return closed;
   }
   static void OpenCreateWindow() { CreateWindow(Run(), Window::Create).Prepare(); }
+  // The end of a run that stopped early, as the status window or a wind-up follows it.
+  static void EndStoppedRun() {
+    Run().runStarted = 1;
+    Run().runStopped = 1;
+    Run().EndRun(TypeVString(""));
+  }
   static void LayoutInstallWindow() { Run().LayoutInstallWindow(); }
   // 1 when the OK event `code` of `window` stays there, its values refused by their rules.
   static int RuleStays(TypeMessageCode code, TypePanelID window, QZ3IScreen& screen) {
@@ -857,8 +869,10 @@ TEST_F(Cases, EveryWindowThatTakesKeysHasItsHelp) {
   // clang-format on
   // Without help of their own: help on help, the message, progress and wait dialogs, and the
   // governor's groups of the install window, which never open as dialogs.
+  // clang-format off
   const std::set<TypePanelID> without{Window::HelpOnHelp, Window::Notice, Window::Question, Window::YesNo,
                                       Window::Progress, Window::Wait, 393, 407};
+  // clang-format on
   std::set<TypePanelID> windows;
   for (TypePanelID id = 1; id < D::panelRows; ++id) {
     TypeStyle s = D::panelProperty[id].style;
@@ -952,3 +966,50 @@ TEST_F(Cases, DialogOKHoldsTypedValuesAgainstTheirKeywordsRules) {
   }
 }
 
+// The outcome document of a run that a clean-up follows (the status window's OK, a hang-up, an
+// error) holds what the clean-up left: each task's status after it, and last words that count
+// an undo step that failed, as the program's last line does; its times stay the run's.
+TEST_F(Cases, TheOutcomeOfARunHoldsWhatItsCleanUpLeft) {
+  if (!std::getenv("QZ3_SANDBOX") || ::geteuid() != 0)
+    GTEST_SKIP() << "writes /tmp/qz3setup.json as root: sandbox only";
+  auto read = [] {
+    std::ifstream in(QZ3IControl::outcomeFile);
+    return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                                 nullptr, false);
+  };
+  ::unlink(QZ3IControl::outcomeFile);
+  D::ResetTaskProperty();
+  QZ3IControl::ResetErrorCount();
+  QZ3IControl::NoteRunStart();
+  // Two tasks that the failure rule marked: the erase of a package that is not there succeeds,
+  // the removal of an owner that is not there fails.
+  D::SetTaskStatus(Task::FirstPackage, TaskStatus::Undo);
+  D::SetTaskStatus(Task::InstanceUser, TaskStatus::Undo);
+  C::EndStoppedRun();
+  auto atEnd = read();
+  ASSERT_FALSE(atEnd.is_discarded());
+  QZ3IScreen screen;
+  EXPECT_EQ(C::Dispatch(Code::CleanUp, Window::Main, screen), 1);
+  auto d = read();
+  ASSERT_FALSE(d.is_discarded());
+  const struct {
+    TypeTaskID task;
+    const char* status;
+  } expected[] = {{Task::FirstPackage, "undone"}, {Task::InstanceUser, "to be undone"}};
+  ASSERT_EQ(d.at("tasks").size(), std::size(expected));
+  for (const auto& e : expected) {
+    SCOPED_TRACE(static_cast<int>(e.task));
+    auto t = std::find_if(d.at("tasks").begin(), d.at("tasks").end(),
+                          [&](const auto& row) { return row.at("task") == static_cast<int>(e.task); });
+    ASSERT_NE(t, d.at("tasks").end());
+    EXPECT_EQ(t->at("status"), e.status);
+  }
+  EXPECT_EQ(QZ3IControl::GetUndoFailures(), 1);
+  EXPECT_EQ(d.at("exit_status"), QZ3IControl::exitFailed);
+  EXPECT_EQ(d.at("outcome"), std::string(TypeVString(D().ExpandString("L_EXIT_FAILED_UNDO_LEFT")).Print()));
+  EXPECT_EQ(d.at("ended"), atEnd.at("ended"));
+  EXPECT_EQ(d.at("seconds"), atEnd.at("seconds"));
+  ::unlink(QZ3IControl::outcomeFile);
+  D::ResetTaskProperty();
+  QZ3IControl::ResetErrorCount();
+}

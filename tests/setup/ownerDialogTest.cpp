@@ -82,6 +82,7 @@ TEST(ownerDialog, EachRowsItemsAreTheDialogsPanels) {
       TypePanelID id;
       int offset;
       TypeStyle style;
+      // clang-format off
     } slots[] = {{it.name, 1, D::STYLE_INPUT_BOX},
                  {it.uid, 3, D::STYLE_INPUT_BOX},
                  {it.uidMayBeEmpty, 5, D::STYLE_CHECK_BOX},
@@ -91,6 +92,7 @@ TEST(ownerDialog, EachRowsItemsAreTheDialogsPanels) {
                  {it.home, 13, D::STYLE_INPUT_BOX},
                  {it.password, 15, D::STYLE_MASKED_INPUT_BOX},
                  {r.again, 17, D::STYLE_MASKED_INPUT_BOX}};
+    // clang-format on
     for (const Slot& s : slots) {
       EXPECT_EQ(s.id, r.dialog + s.offset);
       EXPECT_EQ(style(s.id), s.style) << s.id;

@@ -98,10 +98,12 @@ class TmuxPane {
     } else {
       line = "exec " + line;
     }
+    // clang-format off
     std::vector<std::string> start = {"start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
                                       "set", "-g", "status", "off", ";", "set", "-g", "remain-on-exit", "on", ";",
                                       "new-session", "-d", "-s", "pane", "-x", std::to_string(opts.columns),
                                       "-y", std::to_string(opts.lines), line};
+    // clang-format on
     started = Tmux(start).status == 0;
     if (started && Display("#{pane_width}x#{pane_height}") !=
                        std::to_string(opts.columns) + "x" + std::to_string(opts.lines)) {
@@ -309,8 +311,10 @@ class TmuxPane {
     std::string trace;
     if (pid_t p = ProgramPid()) trace = Run({"tail", "-n", "40", "/proc/" + std::to_string(p) + "/root" + opts.trace}).output;
     else trace = Run({"tail", "-n", "40", results + "/trace"}).output;
+    // clang-format off
     std::vector<std::string> state = {"tmux", "-L", server, "-f", "/dev/null", "display", "-p", "-t", "pane",
                                       "dead #{pane_dead}, status #{pane_dead_status}, signal #{pane_dead_signal}, pid #{pane_pid}"};
+    // clang-format on
     std::ostringstream text;
     text << "== " << reason << "\n== pane: " << Run(state, true).output << "== screen (" << results << ")\n"
          << screen << "== trace tail\n" << trace;

@@ -158,6 +158,7 @@ TEST_F(QZ3IIOTest, GrepSearchesTheRestOfTheFile) {
     const char* pattern;
     bool skipFirstLine;
     int rc;
+    // clang-format off
   } cases[] = {
       {"root", false, 1},
       {"root", true, 0},       // only the rest of the file counts
@@ -167,6 +168,7 @@ TEST_F(QZ3IIOTest, GrepSearchesTheRestOfTheFile) {
       {"absent", false, 0},
       {"", false, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3IIO io;
     ASSERT_EQ(io.Open(path.c_str(), "r"), 1);

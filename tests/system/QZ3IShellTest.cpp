@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "support/CallerEnvironment.h"
 #include "support/TempDir.h"
 #include <sys/resource.h>
 
@@ -22,9 +23,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "core/QZ3ITrace.h"
+#include "system/QZ3ICommandEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -209,16 +212,17 @@ TEST_F(ShellTest, AProgramThatCannotStartIsAFailedCommand) {
 }
 
 // A file without "#!" that the system will not run is run by /bin/sh with its path, by path
-// and through PATH, as execvp does.
+// and through the commands' PATH, as execvp does; the caller's PATH finds nothing.
 TEST_F(ShellTest, AScriptWithoutInterpreterLineRunsInTheShell) {
   std::string plain = script("plain-script", "echo \"run as $0 with [$1] [$2]\"\n");
   fs::permissions(plain, fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", ("/qz3-no-such-dir:" + dir.string() + ":" + path).c_str(), 1);
+  CallerEnvironment caller;
+  caller.Set("PATH", ("/qz3-no-such-dir:" + dir.string() + ":/usr/bin:/bin").c_str());
   struct Case {
     std::string command;
     TypeExecution type;
-  } cases[] = {{plain + " a b", 2}, {"plain-script a b", 2}, {"plain-script a b", 1}};
+    std::string runAs;  // empty: not found
+  } cases[] = {{plain + " a b", 2, plain}, {"plain-script a b", 2, ""}, {"plain-script a b", 1, ""}};
   for (const Case& c : cases) {
     QZ3IShell shell;
     shell.Prepare(c.command.c_str());
@@ -228,10 +232,97 @@ TEST_F(ShellTest, AScriptWithoutInterpreterLineRunsInTheShell) {
       ::usleep(1000);
     }
     QZ3IMessage::ClearMessage();
-    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "run as " + plain + " with [a] [b]\n") << c.command;
-    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << c.command;
+    std::string out = shell.GetExecuteOutput();
+    if (c.runAs.empty()) {
+      EXPECT_EQ(out.find("run as"), std::string::npos) << c.command;
+      EXPECT_EQ(shell.GetExecuteStatus(), 2002) << c.command;
+    } else {
+      EXPECT_EQ(out, "run as " + c.runAs + " with [a] [b]\n") << c.command;
+      EXPECT_EQ(shell.GetExecuteStatus(), 2001) << c.command;
+    }
   }
-  ::setenv("PATH", path.c_str(), 1);
+}
+
+// In the sandbox, where /usr may change: the same script put in the commands' PATH is found
+// there and run by /bin/sh with the path it was found at.
+TEST(ShellSandbox, AScriptWithoutInterpreterLineIsFoundInTheCommandsPath) {
+  const char* sandbox = std::getenv("QZ3_SANDBOX");
+  if (!sandbox || std::string(sandbox) != "1") GTEST_SKIP() << "needs the sandbox (QZ3_SANDBOX=1)";
+  fs::create_directories("/usr/local/bin");
+  const std::string plain = "/usr/local/bin/qz3-plain-script";
+  writeFile(plain, "echo \"run as $0 with [$1] [$2]\"\n");
+  fs::permissions(plain, fs::perms::owner_all);
+  for (TypeExecution type : {2, 1}) {
+    QZ3IShell shell;
+    shell.Prepare("qz3-plain-script a b");
+    shell.Execute(type);
+    while (type == 1 && QZ3IMessage::PeekMessage() == 0) {
+      shell.Peek();
+      ::usleep(1000);
+    }
+    QZ3IMessage::ClearMessage();
+    EXPECT_EQ(std::string(shell.GetExecuteOutput()), "run as " + plain + " with [a] [b]\n") << type;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << type;
+  }
+  fs::remove(plain);
+}
+
+// Every command starts with the table's environment and nothing else, whichever way it runs:
+// the caller's start-up files never run, its PATH finds nothing, its preloaded library and its
+// remote-login marks never reach a command. The shells add only what they set themselves.
+TEST_F(ShellTest, EveryCommandGetsTheFixedEnvironmentWhateverTheCaller) {
+  CallerEnvironment caller;
+  QZ3ICommandEnvironment table;
+  std::set<std::string> expected;
+  for (char* const* e = table.Entries(); *e; ++e) expected.insert(*e);
+  const std::set<std::string> shellsOwn = {"_", "PWD", "SHLVL", "A__z", "OLDPWD"};
+  auto lines = [&](const std::string& text) {
+    std::set<std::string> found;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      std::string line = text.substr(from, end - from);
+      if (!shellsOwn.count(line.substr(0, line.find('=')))) found.insert(line);
+    }
+    return found;
+  };
+  for (TypeExecution type : {2, 1, 3}) {
+    QZ3IShell shell;
+    shell.Prepare("env");
+    shell.Execute(type);
+    while (type == 1 && QZ3IMessage::PeekMessage() == 0) {
+      shell.Peek();
+      ::usleep(1000);
+    }
+    QZ3IMessage::ClearMessage();
+    EXPECT_EQ(lines(shell.GetExecuteOutput()), expected) << type;
+    EXPECT_EQ(shell.GetExecuteStatus(), 2001) << type;
+  }
+  struct Case {
+    const char* command;
+    TypeExecution type;
+    TypeMessageCode outcome;
+  } cases[] = {
+      {"bash -c true", 2, 2001},  // BASH_ENV
+      {"bash -c true", 3, 2001},
+      {"sh -i -c true", 2, 2001},  // ENV, read by an interactive sh
+      {"rpm --version", 2, 0},     // the planted rpm first in the caller's PATH
+      {"rpm --version", 3, 0},
+      {"qz3-planted-by-caller", 2, 2002},  // found only in the caller's PATH
+      {"qz3-planted-by-caller", 3, 2002},
+  };
+  for (const Case& c : cases) {
+    QZ3IShell shell;
+    shell.Prepare(c.command);
+    shell.Execute(c.type);
+    std::string out = shell.GetExecuteOutput();
+    EXPECT_EQ(out.find("caller-program-ran"), std::string::npos) << c.command << " " << c.type << ": " << out;
+    EXPECT_EQ(out.find("LD_PRELOAD"), std::string::npos) << c.command << " " << c.type << ": " << out;
+    if (c.outcome) {
+      EXPECT_EQ(shell.GetExecuteStatus(), c.outcome) << c.command << " " << c.type << ": " << out;
+    }
+    EXPECT_FALSE(caller.StartupRan()) << c.command << " " << c.type;
+  }
+  QZ3IMessage::ClearMessage();
 }
 
 TEST_F(ShellTest, MoreThanAPipeHoldsIsReadWhileWaiting) {
@@ -262,11 +353,13 @@ TEST_F(ShellTest, AWaitedCommandEndsWithItsChildWhateverItsOutput) {
     std::string output;
     std::chrono::milliseconds within;
   };
+  // clang-format off
   const Case cases[] = {
       {"for i in 1 2 3 4 5; do printf $i; sleep 0.03; done", "12345", std::chrono::milliseconds(2000)},
       {"sleep 0.15; head -c 3000000 /dev/zero | tr '\\0' b", std::string(3000000, 'b'), std::chrono::milliseconds(5000)},
       {"(sleep 3; echo late) & echo early", "early\n", std::chrono::milliseconds(2000)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QZ3IShell shell;
     auto start = std::chrono::steady_clock::now();
@@ -738,9 +831,11 @@ TEST_F(ShellTest, PathsAndEnvironment) {
   shell.SetEnvVariable(assignment.c_str());
   assignment.assign(assignment.size(), 'x');  // the environment keeps its own copy
   EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST"), "a=b c");
+  // The installer's own environment is not the commands': they start with theirs alone.
   shell.Prepare("printenv QZ3_SHELL_TEST");
   shell.Execute(2);
-  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "a=b c\n");
+  EXPECT_EQ(std::string(shell.GetExecuteOutput()), "");
+  EXPECT_EQ(shell.GetExecuteStatus(), 2002);
   shell.SetEnvVariable("QZ3_SHELL_TEST");
   EXPECT_STREQ(shell.GetEnvVariable("QZ3_SHELL_TEST"), "");
 }

@@ -32,6 +32,7 @@ TEST(QZ3ISystem, NameServiceFromTheProcessList) {
   struct Case {
     std::string processes;
     int expected;
+    // clang-format off
   } cases[] = {
       {"", 0},
       {"root 1 0.0 0.1 16 9 ? Ss 10:00 0:01 /sbin/init\n", 0},
@@ -43,6 +44,7 @@ TEST(QZ3ISystem, NameServiceFromTheProcessList) {
       {"bob 777 0.0 0.0 9 1 pts/0 S+ 10:05 0:00 vi notes-on-ypbinding.txt\n", 1},  // inside a word
       {"bob 778 0.0 0.0 9 1 pts/0 S+ 10:05 0:00 grep YPBIND\n", 0},  // case matters
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(QZ3ISystem::nameService((header + c.processes).c_str()), c.expected) << c.processes;
   EXPECT_EQ(QZ3ISystem::nameService(nullptr), 0);
@@ -52,8 +54,10 @@ TEST(QZ3ISystem, ReleaseIsItsLeadingNumber) {
   struct Case {
     const char* text;
     int expected;
+    // clang-format off
   } cases[] = {{"2.2.14", 2}, {"2.0.36", 2}, {"6.1.0-18-amd64", 6}, {"10.4", 10}, {"", 0}, {"x1", 0},
                {"99999999999999999999", 999999999}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(QZ3ISystem::releaseNumber(c.text), c.expected) << c.text;
 }
 

@@ -35,6 +35,7 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
     const char* command;  // or a file, by its absolute path
     const char* package;  // the package that carries it on Debian 12
     const char* user;     // who calls it
+    // clang-format off
   } cases[] = {
       {"cmake", "cmake", "tools/check"},
       {"ninja", "ninja-build", "tools/check"},
@@ -62,6 +63,7 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"diff", "diffutils", "tools/demo"},
       {"/etc/services", "netbase", "libprotocfg, the product's tools"},
       {"shellcheck", "shellcheck", "tools/check"},
+      {"clang-format", "clang-format", "tools/format, tools/check"},
       {"man", "man-db", "tests/tools (the manual pages)"},
       {"groff", "groff-base", "tests/tools (the manual pages)"},
       {"clang++", "clang", "tools/fuzz"},
@@ -73,6 +75,7 @@ TEST(Bootstrap, InstallsThePackageOfEveryCommandCalled) {
       {"ansible-playbook", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
       {"ansible-vault", "ansible-core", "tests/e2e/fleet, tools/fleetbench"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_TRUE(Lists(packages, c.package) || EveryDebianHas(c.package))
         << c.command << " (used by " << c.user << ") comes from " << c.package

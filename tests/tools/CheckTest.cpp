@@ -34,8 +34,8 @@ Summary SummaryOf(const std::string& output) {
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string name, result, seconds, unit, rest;
-    if (line.rfind("  ", 0) == 0 && words >> name >> result >> seconds >> unit && unit == "s" && !(words >> rest) &&
-        seconds.find_first_not_of("0123456789") == std::string::npos) {
+    if (line.rfind("  ", 0) == 0 && words >> name >> result >> seconds >> unit && unit == "s" &&
+        !(words >> rest) && seconds.find_first_not_of("0123456789") == std::string::npos) {
       summary.stages.push_back({name, result});
     } else if (summary.verdict.empty() && line.rfind("check: ", 0) == 0 && lines.peek() == EOF) {
       summary.verdict = line;
@@ -55,12 +55,15 @@ struct Case {
   int status;
   std::vector<Stage> stages;  // the summary; none when the check refuses before building
   const char* says;           // in the output
+  const char* names = "";     // also in the output ("" nothing more)
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-const std::vector<Stage> quickPassed = {{"shellcheck", "passed"}, {"build", "passed"}, {"place", "passed"}};
+const std::vector<Stage> quickPassed = {
+    {"shellcheck", "passed"}, {"format", "passed"}, {"build", "passed"}, {"place", "passed"}};
 
+// clang-format off
 const Case cases[] = {
     {"HomeSrc", "/home/qz3dev/src/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     {"OptSrc", "/opt/src/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
@@ -70,10 +73,18 @@ const Case cases[] = {
     {"Tmp", "/tmp/qz3clone/qz3", "", "", "tools/check --quick", 0, quickPassed, "check: every stage passed"},
     // A stage that fails leaves the others to run; the summary says which failed.
     {"BrokenBuildRunsEveryStage", "/opt/src/qz3", "", "echo 'message(FATAL_ERROR \"broken\")' >>CMakeLists.txt",
-     "tools/check --quick", 1, {{"shellcheck", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}}, "check: 2 stage(s) FAILED"},
+     "tools/check --quick", 1, {{"shellcheck", "passed"}, {"format", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}},
+     "check: 2 stage(s) FAILED"},
     // A warning of the project's own code fails the build.
     {"WarningFailsTheBuild", "/opt/src/qz3", "", "printf 'static int qz3Unused;\\n' >>lib/core/QZ3ITimer.cpp",
-     "tools/check --quick", 1, {{"shellcheck", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}}, "check: 2 stage(s) FAILED"},
+     "tools/check --quick", 1, {{"shellcheck", "passed"}, {"format", "passed"}, {"build", "FAILED"}, {"place", "FAILED"}},
+     "check: 2 stage(s) FAILED"},
+    // A source laid out otherwise than .clang-format says fails the layout, which names it; what
+    // it builds is sound, so the other stages pass.
+    {"FormatDriftFailsTheCheck", "/opt/src/qz3", "", "printf 'namespace  {}\\n' >>lib/core/QZ3ITimer.cpp",
+     "tools/check --quick", 1, {{"shellcheck", "passed"}, {"format", "FAILED"}, {"build", "passed"}, {"place", "passed"}},
+     "check: 1 stage(s) FAILED",
+     "format: these files drift from .clang-format (tools/format lays them out):\n  lib/core/QZ3ITimer.cpp\n"},
     // Where the check cannot work it says so in one line and builds nothing.
     {"NoexecIsRefused", "/srv/build/qz3", "/srv mode=0755,noexec", "", "sh tools/check --quick", 2, {},
      "lies on a file system mounted noexec, where nothing built can run: clone into a folder on one that allows it"},
@@ -87,6 +98,7 @@ const Case cases[] = {
      "check: '/opt/a:b/qz3' holds a ':', which PATH (through which the tests start the medium's programs) cannot"},
     {"UnknownOptionIsAUsageError", "/opt/src/qz3", "", "", "tools/check --fast", 2, {}, "usage: check [--quick] [--jobs N]"},
 };
+// clang-format on
 
 class Check : public testing::TestWithParam<Case> {
  protected:
@@ -119,6 +131,7 @@ TEST_P(Check, FromAFreshCopy) {
                            ToolPath("sandbox") + " -- /bin/sh -c " + Quoted(inside) + " sh " + Quoted(c.place));
   EXPECT_EQ(run.status, c.status) << run.output;
   EXPECT_NE(run.output.find(c.says), std::string::npos) << c.says << "\n" << run.output;
+  EXPECT_NE(run.output.find(c.names), std::string::npos) << c.names << "\n" << run.output;
 
   // What the check printed, without the line this test added.
   const size_t built = run.output.rfind("built: ");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/ToolRun.h"
+#include "system/QZ3ICommandEnvironment.h"
 
 namespace {
 
@@ -94,6 +95,33 @@ TEST(ManualPages, NameEverySettingOfTheReadme) {
     if (name == "QZ3ITRC" || name == "QZ3ICPU" || name == "QZ3IPACE") continue;
     EXPECT_NE(Section("qz3rspcheck.8", "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos) << name;
   }
+}
+
+// What a person needs beyond the sections of a kind: what the installers do on each signal,
+// the environment their commands get, the recorded response file, the JSON outputs, the
+// hashed-password keywords.
+TEST(ManualPages, SayWhatAPersonNeeds) {
+  for (const char* page : {"qz3setup.8", "qz3rspsetup.8"}) {
+    const std::string signals = Section(page, "SIGNALS");
+    for (const char* name : {"SIGTERM", "SIGHUP", "SIGPIPE", "SIGINT"})
+      EXPECT_NE(signals.find(std::string("\n.B ") + name + "\n"), std::string::npos) << page << " " << name;
+    const std::string environment = Section(page, "ENVIRONMENT");
+    for (const QZ3ICommandEnvironment::Row& row : QZ3ICommandEnvironment::rows)
+      EXPECT_NE(environment.find(std::string("\n.B ") + row.name + "\n"), std::string::npos) << page << " " << row.name;
+    EXPECT_NE(environment.find(std::string("\"") + QZ3ICommandEnvironment::rows[0].value + "\""), std::string::npos)
+        << page << ": the commands' PATH";
+    for (const char* caller : {"SSH_CLIENT", "BASH_ENV", "LD_PRELOAD"})
+      EXPECT_NE(environment.find(caller), std::string::npos) << page << " " << caller;
+  }
+  EXPECT_NE(Section("qz3setup.8", "FILES").find("\n.I /root/qz3setup.rsp\n"), std::string::npos);
+  EXPECT_NE(Section("qz3rspsetup.8", "FILES").find("\n.I /tmp/qz3setup.json\n"), std::string::npos);
+  const std::string json = Section("qz3rspcheck.8", "JSON OUTPUT");
+  for (const char* member : {"format", "program", "file", "problems", "exit_status", "/tmp/qz3setup.json"})
+    EXPECT_NE(json.find(member), std::string::npos) << member;
+  const std::string description = Section("qz3inst.rsp.5", "DESCRIPTION");
+  for (const char* keyword : {"QZ3.PASSWORD_HASH", "UDF.PASSWORD_HASH", "ADMIN.PASSWORD_HASH"})
+    EXPECT_NE(description.find(keyword), std::string::npos) << keyword;
+  EXPECT_NE(Section("qz3inst.rsp.5", "FILES").find("\n.I FILE\n"), std::string::npos);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(Sandbox, SeesItsOwnWorld) {
   struct Case {
     const char* command;
     std::string expected;
+    // clang-format off
   } cases[] = {
       {"echo \"$QZ3_SANDBOX\"", "1\n"},
       {"stat -c %a /tmp; ls -A /tmp", freshTmp},
@@ -88,6 +89,7 @@ TEST_F(Sandbox, SeesItsOwnWorld) {
       {"ps -e -o pid=,comm= >/tmp/ps.list; awk '{ print $1 == 1 ? \"init\" : \"\", $2 }' /tmp/ps.list",
        "init sh\n sh\n ps\n"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(InSandbox(c.command).output, c.expected) << c.command;
 
   ToolResult host = RunTool("uname -n");
@@ -130,6 +132,7 @@ TEST_F(Sandbox, RefusesClearly) {
   struct Case {
     std::string line;
     const char* message;
+    // clang-format off
   } cases[] = {
       {"setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -s -- -- true < " + sandbox, "must run as root"},
       {"setpriv --bounding-set=-sys_admin " + sandbox + " -- true", "the kernel refuses the namespaces"},
@@ -142,6 +145,7 @@ TEST_F(Sandbox, RefusesClearly) {
       {sandbox + " --", "usage: sandbox"},
       {sandbox + " --bogus -- true", "usage: sandbox"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ToolResult result = RunTool(c.line);
     EXPECT_EQ(result.status, 125) << c.line;
@@ -178,9 +182,11 @@ TEST_F(Sandbox, EntersItsCurrentDirectoryAgain) {
   struct Case {
     const char* directory;
     const char* inside;  // where the file is seen inside, by its absolute path
+    // clang-format off
   } cases[] = {
       {"/etc", "/etc/"}, {"/var", "/var/"}, {"/tmp", "/tmp/"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ToolResult run = RunTool(std::string("cd ") + c.directory + " && " + sandbox + " -- /bin/sh -c " +
                              Quoted("echo in > " + file + " && pwd && cat " + c.inside + file));
