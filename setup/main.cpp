@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/QZ3ICommandLine.h"
+#include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "screen/QZ3IScreen.h"
 #include "setup/QZ3Installer.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qz3setup: needs a terminal that can address the cursor, and %s.\n", fault.c_str());
     return QZ3Installer::exitRefused;
   }
+  // With QZ3IPACE set and not empty: how quickly keys and tasks were answered, on standard
+  // error as the program ends (for the benchmark).
+  const char* pace = std::getenv("QZ3IPACE");
+  if (pace && *pace) QZ3IPaceMeter::SwitchOn();
   // Held in memory until the run holds the lock: the trace file may be another installer's.
   QZ3ITrace::Defer("/tmp/qz3setup.trc");
   QZ3Installer::CatchTermination();
@@ -28,5 +33,6 @@ int main(int argc, char** argv) {
   QZ3ITrace::Stop();
   // Full-screen mode has ended: the outcome of the last run stays on the terminal.
   std::fputs(installer.GetLastLine(), stdout);
+  QZ3IPaceMeter::Report(stderr, "qz3setup");
   return installer.GetExitStatus();
 }

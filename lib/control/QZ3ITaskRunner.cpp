@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "control/QZ3IControl.h"
+#include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IOutcome.h"
@@ -11,6 +12,7 @@
 
 QZ3ITaskRunner::Step QZ3ITaskRunner::RunNext(Face& face) {
   using C = QZ3IControl;
+  QZ3IPaceMeter::NextTask();
   TypeTaskID task = C::GetTaskNext();
   QZ3ITrace::Integer("taskID", task);
   if (task == 0) return Step::Completed;
@@ -32,6 +34,7 @@ QZ3ITaskRunner::Step QZ3ITaskRunner::RunNext(Face& face) {
     C::MarkSystemChanged();
     QZ3ITrace::String("cmd", C::GetMaskedCommand(task));
     outcome = face.RunCommand(task);
+    QZ3IPaceMeter::TaskCommandDone();
   } else {
     TypeMetaCode meta = C::GetMeta(task);
     QZ3ITrace::Integer("mtc", meta);

@@ -107,6 +107,8 @@ class QZ3IScreen : public QZ3IDefinition {
   void wipe(TypePanelID panel);
   void repaint(TypePanelID panel);
   void redraw();
+  // The terminal brought up to date with the screen, the moment noted for the pace meter.
+  static void refreshTerminal();
   void RedrawPanel(TypePanelID panel);
   void activate(TypePanelID panel);
   void deactivate(TypePanelID panel);

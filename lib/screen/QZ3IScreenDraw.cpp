@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "screen/screenKinds.h"
 
@@ -274,7 +275,12 @@ void QZ3IScreen::redraw() {
     if (cursorMode == cursorCorner) wmove(stdscr, GetOYBMargin(focus), GetOXRMargin(focus));
     if (cursorMode == cursorMiddle) wmove(stdscr, GetOYBMargin(focus), GetOXLMargin(focus) + GetOWidth(focus) / 2);
   }
+  refreshTerminal();
+}
+
+void QZ3IScreen::refreshTerminal() {
   wrefresh(stdscr);
+  QZ3IPaceMeter::Refreshed();
 }
 
 void QZ3IScreen::RedrawPanel(TypePanelID panel) {
@@ -321,5 +327,5 @@ void QZ3IScreen::floatCursor() {
     turned = now;
   }
   setXYChar(x, y, busyCharacters[pmode % 4]);
-  if (terminal) wrefresh(stdscr);
+  if (terminal) refreshTerminal();
 }

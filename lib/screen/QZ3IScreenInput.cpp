@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/QZ3IPaceMeter.h"
 #include "define/QZ3IRule.h"
 #include "screen/screenKinds.h"
 
@@ -21,8 +22,12 @@ namespace {
 volatile sig_atomic_t childEnded = 0;
 struct sigaction childBefore {};
 
-// A child's end only wakes the key wait; the child is reaped by its shell.
-extern "C" void noteChild(int) { childEnded = 1; }
+// A child's end only wakes the key wait (and is stamped for the pace meter); the child is
+// reaped by its shell.
+extern "C" void noteChild(int, siginfo_t* info, void*) {
+  childEnded = 1;
+  if (info) QZ3IPaceMeter::ChildEnded(info->si_pid);
+}
 
 // The signals that end a key wait: held from the look at curses' input to the wait itself,
 // so that one arriving in between still ends the wait at once.
@@ -53,9 +58,9 @@ bool escapePending = false;
 
 void QZ3IScreen::catchChildren() {
   struct sigaction action {};
-  action.sa_handler = noteChild;
+  action.sa_sigaction = noteChild;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  action.sa_flags = SA_RESTART | SA_NOCLDSTOP | SA_SIGINFO;
   ::sigaction(SIGCHLD, &action, &childBefore);
 }
 
@@ -214,7 +219,9 @@ int QZ3IScreen::readKey(int milliseconds) {
     if (key == ERR && !childEnded) {
       pollfd input{::fileno(terminalInput ? terminalInput : stdin), POLLIN, 0};
       timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+      QZ3IPaceMeter::Waiting();
       int ready = ::ppoll(&input, 1, &wait, held.whileWaiting());
+      QZ3IPaceMeter::Woken();
       if (ready > 0 || (ready < 0 && errno == EINTR)) key = wgetch(stdscr);
       // Ready and yet no key: the input is at its end (a terminal gone without a hang-up).
       ended = ready > 0 && key == ERR;
@@ -222,6 +229,7 @@ int QZ3IScreen::readKey(int milliseconds) {
     childEnded = 0;
     wtimeout(stdscr, readTimeout);
   }
+  if (key != ERR && key != KEY_RESIZE) QZ3IPaceMeter::KeyRead();
   // An input at its end is always ready: the pass still takes its time instead of spinning.
   if (ended) pause(milliseconds * 1000L);
   return key;

@@ -119,7 +119,7 @@ QZ3IScreen::~QZ3IScreen() {
     openScreens.erase(std::remove(openScreens.begin(), openScreens.end(), this), openScreens.end());
     if (terminal) {
       wclear(stdscr);
-      wrefresh(stdscr);
+      refreshTerminal();
       SetExitHook(nullptr);
       int rc = endwin();
       delscreen(terminal);
@@ -225,7 +225,7 @@ void QZ3IScreen::loadScreen() {
   TypeArea area = savedArea(GetParent(focus));
   if (GetLocaleType() != 0) {
     fill(area.left, area.top, area.left + area.width - 1, area.top + area.height - 1);
-    if (terminal) wrefresh(stdscr);
+    if (terminal) refreshTerminal();
   }
   if (!savedCells) {
     SetMessage(Code::NothingSaved);
@@ -257,7 +257,7 @@ void QZ3IScreen::resized() {
     werase(stdscr);
     int x = std::max((COLS - static_cast<int>(ask.size())) / 2, 0);
     mvwaddnstr(stdscr, LINES / 2, x, ask.c_str(), COLS - x);
-    wrefresh(stdscr);
+    refreshTerminal();
     return;
   }
   suspended = 0;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3IOutcome.h"
 #include "system/QZ3ICommandEnvironment.h"
@@ -66,6 +67,7 @@ void QZ3IShell::SetExecuteInput(const char* text) {
 
 void QZ3IShell::Execute(TypeExecution type) {
   QZ3ITrace::Scope scope("QZ3IShell::Execute()");
+  QZ3IPaceMeter::CommandStarting();
   QZ3ITrace::Integer("execCode", type);
   if (type == 4) type = 3;
   QZ3ITrace::Integer("execCode", type);

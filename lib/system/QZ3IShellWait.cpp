@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "core/QZ3IPaceMeter.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 
@@ -137,7 +138,10 @@ void QZ3IShell::Peek() {
   QZ3ITrace::Integer("wrc", wrc);
   if (wrc == child) {
     waitStatus = status;
-    if (!WIFSTOPPED(status)) childAlive = 0;
+    if (!WIFSTOPPED(status)) {
+      childAlive = 0;
+      QZ3IPaceMeter::CommandEnded(child);
+    }
     SetMessage(Code::CommandEnded);
   } else if (wrc < 0 && errno == EINTR) {
     QZ3ITrace::Log("Received interrupt...");

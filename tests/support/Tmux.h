@@ -194,8 +194,12 @@ class TmuxPane {
   void Keys(std::initializer_list<std::string> names) {
     std::vector<std::string> args = {"send-keys", "-t", "pane"};
     args.insert(args.end(), names.begin(), names.end());
+    sent.insert(sent.end(), names.size(), Clock::now());
     Tmux(args);
   }
+  // The moment each key was sent (just before tmux is asked to send it), in order: Keys and Type
+  // note one a key, FocusOn's Tabs included.
+  const std::vector<Clock::time_point>& KeysSent() const { return sent; }
   // The pane's window made COLUMNS x LINES, as a person drags a terminal to a new size.
   void Resize(int columns, int lines) {
     Tmux({"resize-window", "-t", "pane", "-x", std::to_string(columns), "-y", std::to_string(lines)});
@@ -204,7 +208,10 @@ class TmuxPane {
   void Resize() { Resize(opts.columns, opts.lines); }
 
   // TEXT typed character by character, as it stands.
-  void Type(const std::string& text) { Tmux({"send-keys", "-t", "pane", "-l", text}); }
+  void Type(const std::string& text) {
+    sent.insert(sent.end(), text.size(), Clock::now());
+    Tmux({"send-keys", "-t", "pane", "-l", text});
+  }
 
   // The first reverse-video run of the screen; no text when nothing is highlighted.
   Highlight Focused() { return FindHighlight(Capture(true)); }
@@ -390,4 +397,5 @@ class TmuxPane {
   bool started = false;
   int captures = 0;
   std::string lastPlain, lastAttributed;
+  std::vector<Clock::time_point> sent;
 };

@@ -83,17 +83,19 @@ TEST(ManualPages, HaveTheSectionsOfTheirKind) {
 
 TEST(ManualPages, NameEverySettingOfTheReadme) {
   const std::set<std::string> settings = ReadmeSettings();
-  ASSERT_EQ(settings.size(), 8u);
-  // QZ3ICPU (the own CPU time at the end) is the unattended installer's alone.
+  ASSERT_EQ(settings.size(), 9u);
+  // QZ3ICPU (the own CPU time at the end) is the unattended installer's alone, QZ3IPACE (how
+  // quickly keys and tasks were answered) the full-screen one's.
   for (const char* page : {"qz3setup.8", "qz3rspsetup.8"})
     for (const std::string& name : settings) {
       if (name == "QZ3ICPU" && std::string(page) != "qz3rspsetup.8") continue;
+      if (name == "QZ3IPACE" && std::string(page) != "qz3setup.8") continue;
       EXPECT_NE(Section(page, "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos)
           << page << " " << name;
     }
-  // The check writes no trace: every setting but QZ3ITRC.
+  // The check writes no trace and no figures: every setting but QZ3ITRC, QZ3ICPU and QZ3IPACE.
   for (const std::string& name : settings) {
-    if (name == "QZ3ITRC" || name == "QZ3ICPU") continue;
+    if (name == "QZ3ITRC" || name == "QZ3ICPU" || name == "QZ3IPACE") continue;
     EXPECT_NE(Section("qz3rspcheck.8", "ENVIRONMENT").find("\n.B " + name + "\n"), std::string::npos) << name;
   }
 }
