@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RootCase.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -188,16 +189,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string buildDir = QZ3_BUILD_DIR;
 
-class Removal : public testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
-  }
-  void TearDown() override {
-    if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
-  }
-  std::string dir;
-};
+using Removal = RootCase<Case>;
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RootCase.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -263,16 +264,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string buildDir = QZ3_BUILD_DIR;
 
-class RspCheckJson : public testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
-  }
-  void TearDown() override {
-    if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
-  }
-  std::string dir;
-};
+using RspCheckJson = RootCase<Case>;
 
 TEST_P(RspCheckJson, Case) {
   const Case& c = GetParam();
