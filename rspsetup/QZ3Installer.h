@@ -11,6 +11,7 @@
 
 #include "control/QZ3IControl.h"
 #include "control/QZ3IReceipt.h"
+#include "control/QZ3IRemoval.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3ICode.h"
 #include "define/QZ3IItem.h"
@@ -19,7 +20,7 @@
 class ResponseFile;
 class keyword;
 
-class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
+class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face, private QZ3IRemoval::Face {
  public:
   // Builds the controller, posts 1 and runs the message loop until the run is over. `file`:
   // the response file given by path, held to the same rules as responseFile and never removed;
@@ -184,9 +185,12 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   void windUp();
 
   // The removal's steps: the plan printed or run; its outcome; the last line.
-  int planRemoval(const char* given, QZ3IReceipt& receipt, TypeRemovalPlan& plan);
-  int runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan);
-  void printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan, const std::string& why);
+  int runRemoval(QZ3IRemoval& removal);
+  void printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan);
+  // The removal's face: each step's command in the foreground to its end; a signal stops the
+  // removal before the next step.
+  TypeMessageCode RunStep(TypeTaskID task) override;
+  int IsStopping() override { return IsInterrupted() ? 1 : 0; }
   // The removal's last line: its outcome in words and where its log is.
   void endRemoval(const char* words);
 

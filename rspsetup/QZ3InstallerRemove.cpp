@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <string>
 
+#include "control/QZ3IRemoval.h"
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "rspsetup/QZ3Installer.h"
@@ -47,13 +47,13 @@ QZ3Installer::QZ3Installer(Removal, const char* given, bool planOnly, Output out
     Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
     Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
   }
-  QZ3IReceipt receipt;
-  TypeRemovalPlan plan;
-  int accepted = planRemoval(given, receipt, plan);
+  QZ3IRemoval removal(*this);
+  int accepted = removal.Plan(given);
+  Log.Log(removal.Report().c_str());
   if (planOnly) {
     exitStatus = accepted ? checkPassed : checkFailed;
     if (asJson) {
-      printRemovalDocument(receipt, plan, "");
+      printRemovalDocument(removal.receipt, removal.plan);
     } else {
       Log.Log(ExpandString(accepted ? "L_REMOVE_PLAN_PASSED" : "L_REMOVE_PLAN_REFUSED"));
       Log.Log("\n");
@@ -65,97 +65,36 @@ QZ3Installer::QZ3Installer(Removal, const char* given, bool planOnly, Output out
     endRemoval("L_REMOVE_EXIT_REFUSED");
     return;
   }
-  if (plan.nothingLeft) {
+  if (removal.plan.nothingLeft) {
     exitStatus = exitCompleted;
     endRemoval("L_REMOVE_EXIT_NOTHING");
     return;
   }
-  exitStatus = runRemoval(receipt, plan) ? exitCompleted : exitFailed;
+  exitStatus = runRemoval(removal) ? exitCompleted : exitFailed;
   endRemoval(exitStatus == exitCompleted ? "L_REMOVE_EXIT_COMPLETED" : "L_REMOVE_EXIT_FAILED");
 }
 
-int QZ3Installer::planRemoval(const char* given, QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
-  QZ3ITrace::Scope scope("QZ3Installer::planRemoval()");
-  auto line = [](const std::string& text) { Log.Log((text + "\n").c_str()); };
-  std::string why;
-  if (!ReadReceipt(given, receipt, why)) {
-    plan.refusals.push_back(why);
-    line(why + ".");
-    return 0;
-  }
-  Log.Log(TypeVString(ExpandString("L_REMOVE_START", receipt.path.c_str())).Print());
-  if (!PlanRemoval(receipt, plan) || !plan.refusals.empty()) {
-    line(ExpandString("L_REMOVE_REFUSALS"));
-    for (const std::string& r : plan.refusals) line("  " + r);
-    return 0;
-  }
-  std::string name = receipt.path.substr(receipt.path.rfind('/') + 1);
-  if (plan.nothingLeft) {
-    line(ExpandString("L_REMOVE_NOTHING_LEFT", name.c_str()));
-    return 1;
-  }
-  line(ExpandString("L_REMOVE_TAKES_BACK"));
-  for (const std::string& t : plan.takesBack) line("  " + t);
-  for (const std::string& k : plan.kept) line(k);
-  Log.Log("\n");
-  return 1;
-}
-
-int QZ3Installer::runRemoval(QZ3IReceipt& receipt, const TypeRemovalPlan& plan) {
+int QZ3Installer::runRemoval(QZ3IRemoval& removal) {
   QZ3ITrace::Scope scope("QZ3Installer::runRemoval()");
-  std::string why, name = receipt.path.substr(receipt.path.rfind('/') + 1);
-  auto forget = [&receipt](TypeTaskID task) {
-    nlohmann::ordered_json& left = receipt.document["left"];
-    for (auto it = left.begin(); it != left.end(); ++it)
-      if (it->is_number_integer() && it->get<int>() == static_cast<int>(task)) {
-        left.erase(it);
-        break;
-      }
-  };
-  int whole = 1;
-  // Taken back for good is what the receipt no longer lists; a removal that stops, by a step
-  // that failed or by a signal after the step that ran, leaves the rest for the next one.
-  for (TypeTaskID task : plan.tasks) {
-    if (IsInterrupted()) {
-      const char* abbreviation = ::sigabbrev_np(IsInterrupted());
-      std::string signal = std::string("SIG") + (abbreviation ? abbreviation : "?");
-      displayMessage("L_ERROR", TypeVString(ExpandString("L_REMOVE_SIGNALLED", signal.c_str())).Print());
-      whole = 0;
-      break;
-    }
-    if (!RemoveTask(task)) {
-      whole = 0;
-      break;
-    }
-    forget(task);
-    if (!receipt.Rewrite(why))
-      Log.Log(TypeVString(ExpandString("L_RECEIPT_NOT_WRITTEN", receipt.path.c_str(), why.c_str())).Print());
+  QZ3IRemoval::Step step = QZ3IRemoval::Step::Next;
+  while (step == QZ3IRemoval::Step::Next) step = removal.Next(*this);
+  if (step == QZ3IRemoval::Step::Ended) {
+    const char* abbreviation = ::sigabbrev_np(IsInterrupted());
+    std::string signal = std::string("SIG") + (abbreviation ? abbreviation : "?");
+    displayMessage("L_ERROR", TypeVString(ExpandString("L_REMOVE_SIGNALLED", signal.c_str())).Print());
   }
-  // What was gone already (removed by hand) is no longer left either.
-  if (whole) {
-    receipt.document["left"] = nlohmann::ordered_json::array();
-    RemoveProductDirectories(receipt);
-    char stamp[32] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (::gmtime_r(&now, &parts)) std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    receipt.document["removed"] = stamp;
-  }
-  if (!receipt.Rewrite(why))
-    Log.Log(TypeVString(ExpandString("L_RECEIPT_NOT_WRITTEN", receipt.path.c_str(), why.c_str())).Print());
   Log.EchoOn();
-  Log.Log("\n");
-  if (whole)
-    Log.Log((std::string(ExpandString("L_REMOVE_MARKED", name.c_str())) + "\n").c_str());
-  else
-    Log.Log((std::string(ExpandString("L_REMOVE_LEFT", name.c_str(), name.c_str())) + "\n").c_str());
-  // What it kept, last: the administrator decides about it.
-  for (const std::string& k : plan.kept) Log.Log((k + "\n").c_str());
-  return whole;
+  return removal.End();
 }
 
-void QZ3Installer::printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan,
-                                        const std::string&) {
+TypeMessageCode QZ3Installer::RunStep(TypeTaskID task) {
+  // Without the end on a signal: the step that runs finishes, and the removal stops after it.
+  QZ3IShell shell;
+  shell.Prepare(GetCommand(task), GetCommandArguments(task));
+  return product.ExecuteLoggedCommand(shell, QZ3IShell::executeWait, Log);
+}
+
+void QZ3Installer::printRemovalDocument(const QZ3IReceipt& receipt, const TypeRemovalPlan& plan) {
   nlohmann::ordered_json document = {
       {"format", 1},
       {"program", "qz3rspcheck"},
@@ -173,10 +112,7 @@ void QZ3Installer::endRemoval(const char* words) {
     WriteOutcome(exitStatus, "qz3rspsetup", nullptr, words);
     EndLog(exitStatus, words);
   }
-  TypeVString last = ExpandString(words);
-  last += " ";
-  last += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
-  last += "\n";
+  TypeVString last = LastLine(exitStatus, logged, words);
   ShutdownSystem();
   ClearMessage();
   std::fputs(last.Print(), stdout);

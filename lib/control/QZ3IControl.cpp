@@ -111,6 +111,15 @@ void QZ3IControl::InitializeSystem() {
   QZ3ITrace::Scope trace("QZ3IControl::InitializeSystem()");
   ResetTaskProperty();
   ClearPanelValue();
+  resetObjects();
+}
+
+void QZ3IControl::ResetRun() {
+  ResetTaskProperty();
+  resetObjects();
+}
+
+void QZ3IControl::resetObjects() {
   for (const TypeInstanceObject& row : QZ3IInstance::instanceObject) GetInstance(row.type).Initialize(row.type);
   QZ3ISecurity::ResetRunGroups();
   QZ3ISecurity::ResetRunUsers();

@@ -91,6 +91,9 @@ class QZ3IControl : public QZ3IDefinition {
 
   void BootupSystem();
   void InitializeSystem();
+  // The tasks and the objects as a run starts (InitializeSystem without the panels' values):
+  // a removal is planned from there.
+  void ResetRun();
   void ShutdownSystem();
   void CleanupSystem();
   // The undo steps that failed since the counts were last reset (ResetErrorCount); each such
@@ -181,9 +184,9 @@ class QZ3IControl : public QZ3IDefinition {
   // is kept (a home with files that the run did not put there). Needs the system initialised
   // and the packages listed. 0 when the receipt does not hold what a run writes.
   int PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan);
-  // Runs the undo step of one planned task, logged as a run's commands are: 1 when it succeeded
-  // (the task is then undone).
-  int RemoveTask(TypeTaskID task);
+  // Runs the meta operation of a planned task's undo step (an account or a service entry taken
+  // back), with every account command logged: 1 when it succeeded.
+  int RemoveMeta(TypeMetaCode meta);
   // After a removal took back all its receipt's run made: the product's directories that run
   // made, removed when nothing of the product is left in them (no package; no instance and no
   // registry value), and the registry files it made, removed when they are empty.
@@ -223,7 +226,8 @@ class QZ3IControl : public QZ3IDefinition {
   static const char* OutcomeWords(int status);
   // The last line of a run: its outcome in words and where its log is (or that none was
   // written), with the line end. Expanded before the shut-down empties the string table.
-  char* LastLine(int status, int logged);
+  // A removal gives its own outcome's words (a key).
+  char* LastLine(int status, int logged, const char* words = nullptr);
   // The tasks that are done and stay so (at least as many as when the log ended): the failure
   // rule marked them neither to be undone nor cancelled, as a failure undoes only its own group.
   static int KeptTasks();
@@ -319,6 +323,8 @@ class QZ3IControl : public QZ3IDefinition {
   static const TypeInstanceObject& objectRow(const QZ3IInstance& o);
 
  private:
+  // The nine objects as a run starts, and the accounts of the run forgotten.
+  void resetObjects();
   void logBlock(const char* command, const char* output, int failed, int status, const TypeVString& elapsed);
   void groupBlock(QZ3ISecurity& owner);
   void userBlock(QZ3IInstance& o);

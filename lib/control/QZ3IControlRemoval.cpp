@@ -398,25 +398,12 @@ void QZ3IControl::prepareUndoCommands() {
   for (QZ3IInstance* o : instances) o->PrepareCommands();
 }
 
-int QZ3IControl::RemoveTask(TypeTaskID task) {
-  QZ3ITrace::Scope trace("QZ3IControl::RemoveTask()");
-  QZ3ITrace::Integer("taskID", task);
-  bool done = true;
-  const char* command = GetCommand(task);
-  if (!*command) {
-    TypeMetaCode meta = GetMeta(task);
-    if (meta != 0 && meta != noMeta) {
-      removing = 1;
-      done = Meta(meta) == metaSucceeded;
-      removing = 0;
-    }
-  } else if (std::strcmp(command, "true") != 0) {
-    QZ3IShell shell;
-    shell.Prepare(command, GetCommandArguments(task));
-    done = product.ExecuteLoggedCommand(shell, QZ3IShell::executeWait, Log) == Outcome::Succeeded;
-  }
-  if (done) SetTaskStatus(task, TaskStatus::Undone);
-  return done ? 1 : 0;
+int QZ3IControl::RemoveMeta(TypeMetaCode meta) {
+  QZ3ITrace::Scope trace("QZ3IControl::RemoveMeta()");
+  removing = 1;
+  int done = Meta(meta) == metaSucceeded ? 1 : 0;
+  removing = 0;
+  return done;
 }
 
 void QZ3IControl::RemoveProductDirectories(const QZ3IReceipt& receipt) {

@@ -56,8 +56,8 @@ int QZ3IControl::KeptTasks() {
   return kept > keptAtEnd ? kept : keptAtEnd;
 }
 
-char* QZ3IControl::LastLine(int status, int logged) {
-  lastLine = ExpandString(outcomeWords(status, undoFailures > 0));
+char* QZ3IControl::LastLine(int status, int logged, const char* words) {
+  lastLine = ExpandString(words ? words : outcomeWords(status, undoFailures > 0));
   lastLine += " ";
   lastLine += logged ? ExpandString("L_EXIT_LOG", logFile) : ExpandString("L_EXIT_NO_LOG");
   lastLine += "\n";
