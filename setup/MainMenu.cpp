@@ -15,6 +15,7 @@ SetupWindow::Step MainMenu::Handle(TypeMessageCode code, QZ3IScreen& screen) {
     case Code::event(Item::InstallButton): run.OpenWindow(Window::Install); return Step::Stay;
     case Code::event(Item::CreateButton): run.OpenWindow(Window::Create); return Step::Stay;
     case Code::event(Item::SetupButton): openGovernorSetup(); return Step::Stay;
+    case Code::event(Item::RemoveButton): run.OpenWindow(Window::Remove); return Step::Stay;
     case Code::event(Item::CloseButton): close(); return Step::Stay;
     case Code::CloseRun:
       // Every window still open above the main menu closes, innermost first; then the main
@@ -54,7 +55,10 @@ SetupWindow::Step MainMenu::startEvent(TypeMessageCode code, QZ3IScreen& screen)
         fitToMedium();
         screen.RedrawPanel(Window::Main);
       }
-      if (run.isFirstInstall && !QZ3Installer::UserErrorPending()) SetMessage(Code::FirstInstall);
+      // After a removal the machine may be bare again: the install window waits to be chosen.
+      if (int afterRemoval = run.TakeAfterRemoval();
+          run.isFirstInstall && !afterRemoval && !QZ3Installer::UserErrorPending())
+        SetMessage(Code::FirstInstall);
       return Step::Stay;
     case Code::FirstInstall:
       if (!product.IsPackageAvailable(Package::GovernorAgent) && !product.IsPackageInstalled(Package::Client) &&
@@ -98,9 +102,11 @@ void MainMenu::fitToMedium() {
   } else if (!(product.IsPackageInstalled(Package::GovernorAgent) &&
                (!product.IsPackageAvailable(Package::Client) ||
                 product.IsPackageAvailable(Package::GovernorAgent)))) {
-    // No set-up of the governor: Set-up and its text are not shown.
-    SetCirculateDown(Item::CreateButton, Item::CloseButton);
-    SetNext(Item::CreateText, Item::MenuText);
+    // No set-up of the governor: Set-up and its text are not shown, and Remove takes their row.
+    SetCirculateDown(Item::CreateButton, Item::RemoveButton);
+    SetNext(Item::CreateText, Item::RemoveButton);
+    SetYOffset(Item::RemoveButton, GetYOffset(Item::SetupButton));
+    SetYOffset(Item::RemoveText, GetYOffset(Item::SetupText));
   }
 }
 
@@ -109,9 +115,9 @@ void MainMenu::Help() {
       !product.IsProductOffered(QZ3IProduct::PRODUCT_SERVER_CLUSTER)) {
     run.ShowHelp("M_W", {"HELP_M_XGV"});
   } else if (IsEnabled(Item::ProductLinkFileManager)) {
-    run.ShowHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T", "HELP_M_D"});
+    run.ShowHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T", "HELP_M_D", "HELP_M_R"});
   } else {
-    run.ShowHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T"});
+    run.ShowHelp("M_W", {"HELP_M", "HELP_M_I", "HELP_M_T", "HELP_M_R"});
   }
 }
 

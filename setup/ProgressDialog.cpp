@@ -2,6 +2,7 @@
 #include "setup/ProgressDialog.h"
 
 #include "define/QZ3ICode.h"
+#include "define/QZ3IItem.h"
 #include "setup/QZ3Installer.h"
 
 SetupWindow::Step ProgressDialog::Handle(TypeMessageCode code, QZ3IScreen& screen) {
@@ -10,6 +11,18 @@ SetupWindow::Step ProgressDialog::Handle(TypeMessageCode code, QZ3IScreen& scree
       SetMessage(Code::Draw);
       SetCommandModeOn();
       run.command.Execute(1);
+      return Step::Stay;
+    case Code::event(Item::ProgressCancel):
+      if (!run.IsRemoving()) return Step::Unhandled;  // the run's Cancel ends the command
+      if (stopping.IsNull()) {
+        run.StopRemovalAfterStep();
+        stopping = LookupString(GetLabel(Item::ProgressText));
+        stopping += "\n\n";
+        stopping += ExpandString("L_REMOVE_STOPPING");
+        SetLabel(Item::ProgressText, stopping.Print());
+        SetMessage(Code::messageFitted(Window::Progress));
+        SetMessage(Code::Draw);
+      }
       return Step::Stay;
     default: return MessageDialog::Handle(code, screen);
   }

@@ -1,5 +1,6 @@
 // The progress dialog: one command of the run, started when the dialog shows; its output, its
 // Cancel and its end are the run's codes (QZ3Installer), which may come after the dialog has closed.
+// In a removal, Cancel does not end the command: the dialog says that the removal stops after it.
 #pragma once
 
 #include "setup/MessageDialog.h"
@@ -11,4 +12,7 @@ class ProgressDialog : public MessageDialog {
 
  protected:
   Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;
+
+ private:
+  TypeVString stopping;  // the text once Cancel asked a removal to stop; alive while shown
 };

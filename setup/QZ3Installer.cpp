@@ -60,6 +60,8 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
     case Code::BootUp: BootupSystem(); return Step::Stay;
     case Code::Draw: screen.Initialize(panelID); return Step::Stay;
     case Code::CleanUp:
+      // A removal planned but not run changes nothing: its steps are no run's to undo.
+      DropRemoval();
       CleanupSystem();
       // The run's outcome again, with what its clean-up undid and what it could not.
       if (outcomeOwed) {
@@ -72,7 +74,7 @@ QZ3Installer::Step QZ3Installer::loopEvent(TypeMessageCode code, TypePanelID pan
     case Code::Unwind: SetMessage(Code::Unwind); return Step::Leave;
     case Code::ShutDown:
       // Expanded now: the shut-down empties the string table.
-      if (runStarted) lastWords = LastLine(exitStatus, runLogged);
+      if (runStarted) lastWords = LastLine(exitStatus, runLogged, runWords);
       ShutdownSystem();
       // The shut-down empties the queue: the enclosing loops still have to close.
       SetMessage(Code::Unwind);
@@ -143,6 +145,8 @@ void QZ3Installer::windUp() {
   QZ3ITrace::Scope scope("QZ3Installer::windUp()");
   QZ3ITrace::Integer("signal", IsInterrupted());
   windingUp = 1;
+  // A removal's step is never cut off: the removal stops after it.
+  if (IsRunning() && removal) return;
   if (IsRunning()) {
     // As Cancel: the command's processes end, and the run's end undoes what it must.
     command.Kill();

@@ -7,10 +7,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "control/QZ3IControl.h"
+#include "control/QZ3IRemoval.h"
 #include "control/QZ3ITaskRunner.h"
 #include "define/QZ3IItem.h"
 #include "setup/WindowStack.h"
@@ -18,7 +20,7 @@
 
 class QZ3IScreen;
 
-class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
+class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face, private QZ3IRemoval::Face {
  public:
   using Step = SetupWindow::Step;
 
@@ -97,6 +99,24 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   void ExecuteCommand();
   // The status written to the log, the log ended, the exit status and last line of the run.
   void EndRun(const TypeVString& status);
+  // The status window's text: what the run did, or what the removal took back.
+  TypeVString RunStatus();
+
+  // The removal of a receipt's run, from the remove window: planned from a run's start, then
+  // confirmed and run one step a NextTask under the progress dialog, to the outcome and the
+  // status window as a run; dropped, with nothing changed, when it is refused or not confirmed.
+  QZ3IRemoval& BeginRemoval(const char* receipt);
+  void StartRemoval();
+  void RemoveNext();
+  // The removal's tasks not taken back set aside, so that no clean-up undoes them, and the
+  // removal forgotten.
+  void DropRemoval();
+  int IsRemoving() const { return removal.has_value() ? 1 : 0; }
+  // Cancel in the progress dialog of a removal: the step that runs finishes, and the removal
+  // stops after it.
+  void StopRemovalAfterStep() { removalStop = 1; }
+  // 1 once after a removal was planned: the scan that follows opens no install window by itself.
+  int TakeAfterRemoval();
   // The start-up checks the caller: the exit status while nothing has run.
   void SetExitStatus(int status) { exitStatus = status; }
   // The hang-up or termination is being handled: nobody reads a dialog any more.
@@ -128,10 +148,16 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   TypeMessageCode RunCommand(TypeTaskID task) override;
   int RunMeta(TypeMetaCode meta) override { return Meta(meta); }
   int IsEnding() override;
+  // The removal's face: a step's command under the progress dialog, whose Cancel does not end it.
+  TypeMessageCode RunStep(TypeTaskID task) override { return RunCommand(task); }
+  int IsStopping() override { return IsEnding() || removalStop ? 1 : 0; }
+  // The log of a run opened, with its first lines (the line naming the log: `where`'s text): 0
+  // when it cannot be written.
+  int openRunLog(const char* where = "L_SUMMARY_LOG");
   // The error stays pending: the queued shut-down ends the program after the run's end.
   int TakeError() override { return UserErrorPending(); }
   // The run's end: the notice of `text` and the status window.
-  void finishRun(const char* heading, TypeMessageCode text);
+  void finishRun(const char* heading, const TypeVString& words);
   // A hang-up or SIGTERM: the running command ends as by Cancel, then the program winds up.
   void windUp();
 
@@ -143,6 +169,10 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face {
   int windingUp = 0;   // the hang-up or termination is being handled
 
   int outcomeOwed = 0;  // the run's outcome is written again once its clean-up is done
+  std::optional<QZ3IRemoval> removal;
+  const char* runWords = nullptr;  // a removal's outcome words (a key); null: an installation's
+  int removalStop = 0;             // Cancel asked the removal to stop after its step
+  int afterRemoval = 0;            // a removal was planned since the last scan
   TypeVString lastWords;
   std::map<TypePanelID, std::string> proposals;  // the last value proposed for each item
 };

@@ -7,7 +7,10 @@
 SetupWindow::Step StatusWindow::Handle(TypeMessageCode code, QZ3IScreen&) {
   switch (code) {
     case Code::event(Window::Status): {
-      TypeVString status = run.PrepareStatus();
+      removal = run.IsRemoving();
+      SetLabel(Window::Status, removal ? "REMOVE_STATUS_W" : "STATUS_W");
+      SetLabel(Item::StatusText, removal ? "REMOVE_STATUS_T" : "STATUS_T");
+      TypeVString status = run.RunStatus();
       SetDefaultValue(Item::StatusText, status.Print());
       run.EndRun(status);
       SetMessage(Code::Draw);
@@ -23,4 +26,9 @@ SetupWindow::Step StatusWindow::Handle(TypeMessageCode code, QZ3IScreen&) {
   }
 }
 
-void StatusWindow::Help() { run.ShowHelp("STATUS_W", {"HELP_STATUS"}); }
+void StatusWindow::Help() {
+  if (removal)
+    run.ShowHelp("REMOVE_STATUS_W", {"HELP_REMOVE_STATUS"});
+  else
+    run.ShowHelp("STATUS_W", {"HELP_STATUS"});
+}

@@ -11,4 +11,7 @@ class StatusWindow : public SetupWindow {
  protected:
   Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;
   void Help() override;
+
+ private:
+  int removal = 0;  // the status is a removal's
 };

@@ -14,7 +14,8 @@ namespace {
 const char* progressTitle(TypeTaskID task, TypeStatus status) {
   bool configuration = Task::isConfiguration(task);
   if (status == TaskStatus::Run) return configuration ? "L_EXECUTE_CONFIGURING" : "L_EXECUTE_INSTALLING";
-  if (status == TaskStatus::Remove) return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
+  if (status == TaskStatus::Remove || status == TaskStatus::Undo)
+    return configuration ? "L_EXECUTE_DECONFIGURING" : "L_EXECUTE_DEINSTALLING";
   return "L_EXECUTE";
 }
 
@@ -23,18 +24,7 @@ const char* progressTitle(TypeTaskID task, TypeStatus status) {
 void QZ3Installer::StartRun() {
   QZ3ITrace::Scope scope("QZ3Installer::StartRun()");
   CommitValue();
-  // A log that cannot be written ends the program through the queued shut-down: no command
-  // runs without its record.
-  if (!StartLog() || UserErrorPending()) return;
-  Log.EchoOff();
-  runStarted = 0;
-  runStopped = 0;
-  runLogged = 1;
-  runActive = 1;
-  Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
-  Log.Log();
-  Log.Log(TypeVString(ExpandString("L_SUMMARY_LOG", logFile)).Print());
-  Log.Log();
+  if (!openRunLog()) return;
   Wait(Code::PrepareInstall, "L_SCAN_SYSTEM");
   if (UserErrorPending()) return;
   product.PrepareCommands();
@@ -42,7 +32,32 @@ void QZ3Installer::StartRun() {
   SetMessage(Code::NextTask);
 }
 
+int QZ3Installer::openRunLog(const char* where) {
+  // A log that cannot be written ends the program through the queued shut-down: no command
+  // runs without its record.
+  if (!StartLog() || UserErrorPending()) return 0;
+  Log.EchoOff();
+  runStarted = 0;
+  runStopped = 0;
+  runLogged = 1;
+  runActive = 1;
+  runWords = nullptr;
+  Log.Log(TypeVString(ExpandString("L_LOG_START", TypeVString(system.GetNLDate()))).Print());
+  Log.Log();
+  Log.Log(TypeVString(ExpandString(where, logFile)).Print());
+  Log.Log();
+  return 1;
+}
+
 void QZ3Installer::EndRun(const TypeVString& status) {
+  if (removal) {
+    // A removal's log holds its steps and its end already; it writes no receipt.
+    runActive = 0;
+    WriteOutcome(exitStatus, "qz3setup", nullptr, runWords);
+    EndLog(exitStatus, runWords);
+    DropRemoval();
+    return;
+  }
   exitStatus = RunOutcome(runStarted, runStopped);
   // A completed run is recorded for qz3rspsetup to repeat; the log names the file.
   if (runStarted && exitStatus == exitCompleted) {
@@ -71,15 +86,15 @@ void QZ3Installer::ExecuteCommand() {
   switch (QZ3ITaskRunner::RunNext(*this)) {
     case QZ3ITaskRunner::Step::Next: return;
     case QZ3ITaskRunner::Step::Completed:
-      finishRun("L_NOTICE", GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error);
+      finishRun("L_NOTICE", ExpandString(GetErrorCount() == 0 ? Outcome::Succeeded : Outcome::Error));
       return;
     case QZ3ITaskRunner::Step::Failed:
       runStopped = 1;
-      finishRun("L_ERROR", Outcome::Failed);
+      finishRun("L_ERROR", ExpandString(Outcome::Failed));
       return;
     case QZ3ITaskRunner::Step::Ended:
       runStopped = 1;
-      finishRun("L_NOTICE", Outcome::Killed);
+      finishRun("L_NOTICE", ExpandString(Outcome::Killed));
       return;
     case QZ3ITaskRunner::Step::Error: {
       // What the failure rule marks is undone before the queued shut-down.
@@ -110,17 +125,16 @@ int QZ3Installer::IsEnding() {
   return windingUp;
 }
 
-void QZ3Installer::finishRun(const char* heading, TypeMessageCode text) {
+void QZ3Installer::finishRun(const char* heading, const TypeVString& words) {
   if (windingUp) {
     // Nobody is left to read a dialog: the status goes to the log, then the undo and the
     // shut-down.
-    TypeVString status = PrepareStatus();
+    TypeVString status = RunStatus();
     EndRun(status);
     SetMessage(Code::CleanUp);
     SetMessage(Code::ShutDown);
     return;
   }
-  TypeVString words = ExpandString(text);
   Notice(heading, words.Print());
   OpenWindow(Window::Status);
 }

@@ -24,6 +24,7 @@
 #include "setup/OwnerDialog.h"
 #include "setup/ProgressDialog.h"
 #include "setup/PropertyDialog.h"
+#include "setup/RemoveWindow.h"
 #include "setup/StatusWindow.h"
 #include "setup/SummaryWindow.h"
 #include "setup/TcpDialog.h"
@@ -90,6 +91,7 @@ constexpr WindowRow windowTable[] = {
   {Window::Summary,                    make<SummaryWindow>},
   {Window::Status,                     make<StatusWindow>},
   {Window::Log,                        make<LogWindow>},
+  {Window::Remove,                     make<RemoveWindow>},
   {Window::Help,                       make<HelpWindow>},
   {Window::HelpOnHelp,                 make<HelpOnHelp>},
   {Window::Notice,                     make<MessageDialog>},

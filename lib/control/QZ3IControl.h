@@ -238,8 +238,9 @@ class QZ3IControl : public QZ3IDefinition {
   // Ends the log of a run with the outcome and the time, and closes it.
   // A removal gives its own outcome's words (a key).
   void EndLog(int status, const char* words = nullptr);
-  // What the run does now that a signal asked it to end, naming the signal ("SIGTERM").
-  char* SignalledNotice();
+  // What the run does now that a signal asked it to end, naming the signal ("SIGTERM"); a
+  // removal gives its own text's key.
+  char* SignalledNotice(const char* key = "L_RUN_SIGNALLED");
   // This process was let run: it holds the lock, or none could be made (a full /tmp).
   static int HasRun() { return hasRun; }
   // A task's command or operation has started: the system may have changed. Until then the

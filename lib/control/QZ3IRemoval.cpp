@@ -9,6 +9,11 @@
 #include "define/QZ3ITask.h"
 
 int QZ3IRemoval::Plan(const char* given) {
+  accepted = readAndPlan(given);
+  return accepted;
+}
+
+int QZ3IRemoval::readAndPlan(const char* given) {
   QZ3ITrace::Scope trace("QZ3IRemoval::Plan()");
   report.clear();
   auto line = [this](const std::string& text) { report += text + "\n"; };

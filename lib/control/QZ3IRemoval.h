@@ -42,6 +42,7 @@ class QZ3IRemoval : public QZ3IMessage {
   // newest) and plans its removal (QZ3IControl::PlanRemoval). 1 when it may go ahead, with
   // nothing left to remove among those; 0 when it is refused or the receipt cannot be used.
   int Plan(const char* given);
+  int IsAccepted() const { return accepted; }
   // The plan's lines as the log gives them: the receipt, then its refusals, that nothing is
   // left, or what is taken back, newest first, and what is kept.
   const std::string& Report() const { return report; }
@@ -64,6 +65,8 @@ class QZ3IRemoval : public QZ3IMessage {
   TypeRemovalPlan plan;
 
  private:
+  // Plan's work: 1 when the removal may go ahead.
+  int readAndPlan(const char* given);
   // The undo step of `task`: its meta operation, or its command through `face`. 1 when done.
   int takeBack(TypeTaskID task, Face& face);
   // The task no longer left in the receipt, which is written again.
@@ -73,5 +76,6 @@ class QZ3IRemoval : public QZ3IMessage {
   QZ3IControl& control;
   std::string report, ending;
   std::size_t at = 0;
+  int accepted = 0;
   int whole = 1;
 };

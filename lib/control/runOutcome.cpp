@@ -84,11 +84,11 @@ int QZ3IControl::StartLog() {
   return 1;
 }
 
-char* QZ3IControl::SignalledNotice() {
+char* QZ3IControl::SignalledNotice(const char* key) {
   const char* abbreviation = ::sigabbrev_np(IsInterrupted());
   TypeVString name;
   name.Format("SIG%s", abbreviation ? abbreviation : "?");
-  return ExpandString("L_RUN_SIGNALLED", name);
+  return ExpandString(key, name);
 }
 
 void QZ3IControl::EndLog(int status, const char* words) {

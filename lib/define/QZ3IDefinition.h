@@ -67,7 +67,7 @@ class QZ3IDefinition : public QZ3IMessage {
   static int GetReply();
 
   // Panels, styles, values and dependencies.
-  static constexpr int panelRows = 1362;
+  static constexpr int panelRows = 1369;
   static constexpr int styleRows = 17;
   static constexpr int dependencyRows = 500;
 

@@ -139,7 +139,7 @@ constexpr TypePanelID ControlServer = 204;
 
 // Controls of the full-screen installer's windows and dialogs. The main menu:
 constexpr TypePanelID CloseButton = 2, HelpButton = 3, InstallButton = 5, CreateButton = 6, CreateText = 7,
-                      SetupButton = 8, MenuText = 10;
+                      SetupButton = 8, SetupText = 9, MenuText = 10, RemoveButton = 1361, RemoveText = 1362;
 // The media-directory dialog (its input box is SourcePath):
 constexpr TypePanelID MediaOK = 14, MediaCancel = 15, MediaText = 16;
 // The install window:
@@ -228,6 +228,8 @@ constexpr TypePanelID WaitText = 1350;
 constexpr TypePanelID SummaryContinue = 1352, SummaryText = 1353;
 constexpr TypePanelID StatusOK = 1355, StatusText = 1356, StatusViewLog = 1357;
 constexpr TypePanelID LogText = 1360;
+// The remove window:
+constexpr TypePanelID RemoveRun = 1364, RemoveCancel = 1365, RemoveHelp = 1366, RemoveList = 1367;
 
 }  // namespace Item
 
@@ -258,6 +260,6 @@ constexpr TypePanelID InstanceIpxSpx = 837, AdminIpxSpx = 856;
 constexpr TypePanelID Help = 1328, HelpOnHelp = 1332;
 // The message dialogs: notice, OK/Cancel, Yes/No, progress and wait.
 constexpr TypePanelID Notice = 1335, Question = 1338, YesNo = 1342, Progress = 1346, Wait = 1349;
-constexpr TypePanelID Summary = 1351, Status = 1354, Log = 1358;
+constexpr TypePanelID Summary = 1351, Status = 1354, Log = 1358, Remove = 1363;
 
 }  // namespace Window

@@ -386,6 +386,11 @@ constexpr PanelRows panels[] = {
     button(1357),
     window(1358,   none,   none, 13585009, leave),
     button(1359, leave),
+    button(1361),
+    window(1363,   6363,   6365, 13635009,   none),
+    button(1364),
+    button(1365, leave),
+    button(1366),
 };
 // clang-format on
 
@@ -402,7 +407,7 @@ constexpr std::size_t usedRows() {
   for (const PanelRows& p : panels) n += p.count;
   return n;
 }
-static_assert(usedRows() == 659);
+static_assert(usedRows() == 666);
 
 }  // namespace
 

@@ -41,8 +41,8 @@ const std::vector<int> clientRing{72, 101, 139, 173, 222, 271, 316, 367, 394, 40
 
 TEST_F(QZ3IDefinitionPanel, BadPanelIdIsAnInternalError) {
   EXPECT_EQ(D::locatePanel(0), 0);
-  EXPECT_EQ(D::locatePanel(1360), 1360);
-  for (int id : {1361, -1, 5000})
+  EXPECT_EQ(D::locatePanel(1367), 1367);
+  for (int id : {1368, -1, 5000})
     EXPECT_EXIT(D::locatePanel(id), ::testing::ExitedWithCode(-1013 & 0xff), "") << id;
 }
 

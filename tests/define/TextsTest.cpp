@@ -364,6 +364,11 @@ TEST_F(Texts, ConversionsAreValidAndMatchTheirCallers) {
       {"L_REMOVE_INSTANCE_NEEDED", "ss"}, {"L_REMOVE_HOME_KEPT", "ss"}, {"L_REMOVE_GROUP", "s"},
       {"L_REMOVE_USER", "ss"},       {"L_REMOVE_USER_HOME", "ss"},    {"L_REMOVE_SERVICE", "ss"},
       {"L_REMOVE_MARKED", "s"},      {"L_REMOVE_SIGNALLED", "s"}, {"L_REMOVE_SETTING_KEPT", "ss"},      {"L_REMOVE_LEFT", "ss"},
+      {"L_REMOVE_CONFIRM", "sss"},   {"REMOVE_L_NONE", "s"},          {"REMOVE_L_RUN", "sssss"},
+      {"REMOVE_L_RECEIPT", "ss"},    {"L_REMOVE_LOG", "s"},
+      {"REMOVE_L_UNREADABLE", "ss"}, {"REMOVE_L_PACKAGES", "s"},      {"REMOVE_L_GROUPS", "s"},
+      {"REMOVE_L_USERS", "s"},       {"REMOVE_L_SERVICES", "s"},      {"REMOVE_L_OBJECTS", "s"},
+      {"REMOVE_L_SETTINGS", "s"},    {"REMOVE_L_TAKEN_BACK", "s"},
       {"L_TEXT_CUT", "s"},           {"L_DRAWN_PASSWORD", "ss"},      {"L_TERMINAL_SMALL", "ssss"},
       {"L_RULE_ACCEPTED", "s"}, {"L_RULE_FIELD", "ss"}, {"L_RULE_INTEGER", "ss"}, {"L_RULE_REAL", "ss"},
       {"L_RULE_PAIR", "sss"}, {"L_RULE_LENGTH", "ss"}, {"L_RULE_LENGTH_EXACT", "s"}, {"L_RULE_LENGTH_MIN", "s"},
@@ -524,15 +529,15 @@ TEST_F(Texts, OwnerMessagesSayTheirFault) {
   }
 }
 
-// The full-screen installer installs and adds, and removes nothing: its texts and its manual
-// page say no more.
-TEST_F(Texts, NothingPromisesARemoval) {
+// Install installs and adds, and removes nothing: its texts promise no removal. Taking back is
+// Remove's alone, which takes back what a run made: its texts and the manual page say so.
+TEST_F(Texts, InstallPromisesNoRemovalAndRemoveTakesBackARun) {
   const std::regex removal(R"([Rr]emov|[Uu]ninstall|[Dd]einstall)");
   auto promises = [&](const std::string& text) {
     std::string rest = std::regex_replace(text, std::regex("does not remove"), "");
     return std::regex_search(rest, removal);
   };
-  for (const char* key : {"M_L_INSTALL", "M_L", "HELP_M", "HELP_M_I", "HELP_MI", "MI_L_L", "MI_W"}) {
+  for (const char* key : {"M_L_INSTALL", "M_L", "HELP_M_I", "HELP_MI", "MI_L_L", "MI_W"}) {
     ASSERT_TRUE(resource.count(key)) << key;
     EXPECT_FALSE(promises(resource.at(key))) << key << ": " << resource.at(key);
   }
@@ -540,9 +545,14 @@ TEST_F(Texts, NothingPromisesARemoval) {
             "Select QZ3 products to install, or add components, messages and documentation to installed ones.");
   // The menu under a dialog must not read as the window Install opens.
   EXPECT_EQ(resource.at("M_L_INSTALL").find(resource.at("MI_W")), std::string::npos);
+  for (const char* key : {"M_L_REMOVE", "HELP_M", "HELP_M_R", "HELP_REMOVE"}) {
+    ASSERT_TRUE(resource.count(key)) << key;
+    EXPECT_TRUE(std::regex_search(resource.at(key), std::regex("[Tt]akes? back")))
+        << key << ": " << resource.at(key);
+  }
   const std::string page = readFile(sourceDir + "/docs/man/qz3setup.8");
-  EXPECT_FALSE(promises(page));
-  EXPECT_NE(page.find("It does not remove products"), std::string::npos);
+  EXPECT_EQ(page.find("It does not remove products"), std::string::npos);
+  EXPECT_NE(page.find("/var/lib/qz3/receipts"), std::string::npos);
 }
 
 TEST_F(Texts, KeyScanSeesLiteralsOnly) {

@@ -18,7 +18,7 @@ namespace {
 using D = QZ3IDefinition;
 using Row = D::TypeEventMapping;
 
-constexpr int usedRows = 659;
+constexpr int usedRows = 666;
 
 std::vector<Row> used() { return {D::eventMapping.begin(), D::eventMapping.begin() + usedRows}; }
 
@@ -51,7 +51,7 @@ TEST(EventMapping, HoldsTheShippedRowsThenZeroRowsToItsRoom) {
 TEST(EventMapping, RowsByStyleOfTheirPanel) {
   std::map<TypeStyle, int> byStyle;
   for (const Row& r : used()) ++byStyle[D::GetStyle(r.panelID)];
-  const std::map<TypeStyle, int> expected{{10, 53},  {20, 84}, {30, 199}, {40, 62},
+  const std::map<TypeStyle, int> expected{{10, 56},  {20, 84}, {30, 203}, {40, 62},
                                           {50, 174}, {55, 56}, {-50, 5},  {60, 26}};
   EXPECT_EQ(byStyle, expected);
 }
@@ -83,8 +83,8 @@ TEST(EventMapping, WindowsOpenWithTheirOwnEventAndMapOnlyWindowKeys) {
       EXPECT_TRUE(r.keyCode == 361 || r.keyCode == 363 || r.keyCode == 367) << r.panelID << ", " << r.keyCode;
     }
   }
-  EXPECT_EQ(opening, 29);
-  EXPECT_EQ(windowKeys, 108);
+  EXPECT_EQ(opening, 30);
+  EXPECT_EQ(windowKeys, 110);
   // The window keys belong to windows and dialogs alone.
   for (const Row& r : used()) {
     bool windowKey = r.keyCode == 361 || r.keyCode == 363 || r.keyCode == 367 || r.keyCode == 20000;
@@ -95,8 +95,8 @@ TEST(EventMapping, WindowsOpenWithTheirOwnEventAndMapOnlyWindowKeys) {
 
 TEST(EventMapping, EveryButtonActsOnEnterOnly) {
   const std::set<TypePanelID> accepting{69, 97, 135, 169, 218, 267, 312, 363, 435, 516, 773, 787, 797, 1023};
-  const std::set<TypePanelID> leaving{70,  98,  136, 170, 219, 268, 313,  364,  436,  517,  601,  774, 788,
-                                      798, 812, 817, 834, 853, 872, 1024, 1038, 1330, 1334, 1336, 1359};
+  const std::set<TypePanelID> leaving{70,  98,  136, 170, 219, 268, 313,  364,  436,  517,  601,  774,  788,
+                                      798, 812, 817, 834, 853, 872, 1024, 1038, 1330, 1334, 1336, 1359, 1365};
   std::map<TypeMessageCode, int> byCode;
   int buttons = 0;
   for (TypePanelID id = 1; id < D::panelRows; ++id) {
@@ -109,8 +109,8 @@ TEST(EventMapping, EveryButtonActsOnEnterOnly) {
     EXPECT_EQ(keys[10], expected) << "button " << id;
     ++byCode[keys[10] == 5000 + id ? 5000 : keys[10]];
   }
-  EXPECT_EQ(buttons, 199);
-  EXPECT_EQ(byCode, (std::map<TypeMessageCode, int>{{5000, 160}, {10, 25}, {14, 14}}));
+  EXPECT_EQ(buttons, 203);
+  EXPECT_EQ(byCode, (std::map<TypeMessageCode, int>{{5000, 163}, {10, 26}, {14, 14}}));
 }
 
 TEST(EventMapping, ChosenCheckAndRadioBoxesGoToTheApplication) {

@@ -73,8 +73,8 @@ TEST(panelProperty, EveryRowCarriesItsIdAndTheEndsAreZero) {
 TEST(panelProperty, CountsByStyle) {
   std::map<int, int> count;
   for (const TypePanelProperty& r : D::panelProperty) ++count[r.style];
-  std::map<int, int> expected{{70, 461}, {50, 336}, {40, 266}, {30, 199}, {20, 35}, {60, 27},
-                              {10, 15},  {55, 14},  {80, 5},   {-50, 2},  {0, 2}};
+  std::map<int, int> expected{{70, 462}, {50, 336}, {40, 266}, {30, 203}, {20, 35}, {60, 27},
+                              {10, 16},  {55, 14},  {80, 6},   {-50, 2},  {0, 2}};
   EXPECT_EQ(count, expected);
 }
 
@@ -277,7 +277,7 @@ TEST(panelProperty, EveryDisplayedWindowHasAnEndingChainAndAClosedRing) {
       }
     }
   }
-  EXPECT_EQ(windows, 48);
+  EXPECT_EQ(windows, 49);
 }
 
 // Hidden items: rows that no window's chain reaches, not even the hidden groups' chains.

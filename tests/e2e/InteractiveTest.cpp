@@ -604,6 +604,72 @@ const Case cases[] = {
      "check 'the removal of the run completes' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
      "unchanged rpm passwd group shadow services\n",
      "", "", "", 80, "", false, ""},
+    // A client installed through the windows, then taken back through the main menu's Remove:
+    // the machine is as before the installation, the receipt is marked removed, and the outcome
+    // and the last line are the removal's.
+    {"ClientInstalledThenRemoved", 0,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
+       d.WaitFor("Installation status").Press("   OK   ");
+       d.WaitFor("[ Remove ]").Keep("menu").Press("Remove");
+       d.WaitFor("Runs recorded on this machine").WaitFor("Packages: qz3cliv61").Keep("remove");
+       HelpAndBack(d, "Remove first checks", "remove-help", "Runs recorded on this machine");
+       d.Press("Remove").WaitFor("Remove takes back what the run of").Keep("confirm").Press("   OK   ");
+       d.WaitFor("QZ3 removal completed", seconds(60)).Keep("done").Keys({"Enter"});
+       d.WaitFor("Removal status").WaitFor("is marked removed").Keep("status");
+       HelpAndBack(d, "whether the receipt is marked removed", "status-help", "Outcome of the removal");
+       d.Press("   OK   ").WaitFor("[ Remove ]").Keep("after").Press("Remove");
+       d.WaitFor("Taken back 2").Keep("removed").Press("Remove");
+       d.WaitFor("nothing left to remove").Keep("nothing-left").Keys({"Enter"});
+       d.WaitFor("Runs recorded on this machine").Press("Cancel");
+       d.WaitFor("[ Install ]").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+     },
+     "not_installed " CLIENT_PACKAGES "; unchanged\n"
+     "log_has '/bin/rpm -ev --nodeps qz3jdbc61-6.1.0-60'; log_has 'QZ3 removal of what the run of the receipt'\n"
+     "log_line '^The receipt [0-9TZ-]*\\.json is marked removed\\.$'\n"
+     "check 'one receipt, marked removed with nothing left' python3 -c 'import glob, json, sys; "
+     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
+     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] and r[0][\"left\"] == [] else 1)'\n"
+     "check 'the outcome names the removal' python3 -c 'import json, sys; d = json.load(open(\"/tmp/qz3setup.json\")); "
+     "sys.exit(0 if d[\"program\"] == \"qz3setup\" and d[\"exit_status\"] == 0 and "
+     "d[\"outcome\"].startswith(\"QZ3 removal completed\") else 1)'\n"
+     "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
+     NO_LOCK},
+    // A removal that the plan refuses (a group of the run is another user's primary group now):
+    // the notice names why, and nothing changes.
+    {"RemovalRefusedThroughTheWindows", 0,
+     [](Driver& d) {
+       d.WaitFor("[ Remove ]").Press("Remove");
+       d.WaitFor("Runs recorded on this machine").WaitFor("Users: qz3inst1").Press("Remove");
+       d.WaitFor("The removal is refused before any change").Keep("refused").Keys({"Enter"});
+       d.WaitFor("[ Install ]").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+     },
+     "unchanged; no_log\n"
+     "check 'the receipt is not marked' python3 -c 'import glob, json, sys; "
+     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
+     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] is None and r[0][\"left\"] else 1)'\n" NO_LOCK,
+     "printf '%s' 'PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\n"
+     "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\nQZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\n"
+     "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\nUDF.PASSWORD = Fenc1.pw9\n"
+     "ADMIN.USER_NAME = qz3as1\nADMIN.GROUP_NAME = qz3asgrp\nADMIN.HOME_DIRECTORY = /home/qz3as1\nADMIN.PASSWORD = Adm1.pw9\n' "
+     ">/tmp/.qz3inst.rsp; chmod 0600 /tmp/.qz3inst.rsp\n"
+     "(cd \"$medium/install\" && ./qz3rspsetup) >/tmp/e2e/setup.out 2>&1; useradd -g qz3iadm1 qz3other\n"
+     "rm -f /tmp/qz3setup.log /tmp/qz3setup.log.old\n"},
+    // No run is recorded on the machine (the client was installed before receipts were kept):
+    // the remove window says so, and so does its Remove.
+    {"RemoveWithoutAReceipt", 0,
+     [](Driver& d) {
+       d.WaitFor("[ Remove ]").Press("Remove");
+       d.WaitFor("No run of this installer is recorded on this machine").Keep("none").Press("Remove");
+       d.WaitFor("nothing to remove").Keys({"Enter"});
+       d.WaitFor("Remove an installation").Press("Cancel");
+       Close(d);
+     },
+     "installed qz3cliv61; unchanged; no_log\n" NO_LOCK,
+     "printf 'PROD = CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp; chmod 0600 /tmp/.qz3inst.rsp\n"
+     "(cd \"$medium/install\" && ./qz3rspsetup) >/tmp/e2e/setup.out 2>&1\n"
+     "rm -rf /var/lib/qz3/receipts /tmp/qz3setup.log /tmp/qz3setup.log.old /tmp/qz3setup.json\n"},
     // The terminal shrunk below 80 x 24 and enlarged again, with a component dialog open and while
     // a package installs: one line asks for a larger terminal, then every window is whole again,
     // its buttons included, and the command runs on meanwhile.

@@ -142,7 +142,7 @@ std::vector<int> ShownWindows() {
 
 TEST_F(QZ3IScreenLayout, EveryWindowAndDialogFits) {
   std::vector<int> windows = ShownWindows();
-  EXPECT_EQ(windows.size(), 48u);
+  EXPECT_EQ(windows.size(), 49u);
   for (int w : windows) {
     screenObject.align(w);
     for (const std::string& f : Faults(w)) ADD_FAILURE() << f;

@@ -363,7 +363,7 @@ TEST_F(QZ3IScreenTest, FirstFocusAndARingWithoutEnabledPanels) {
   S screen;
   screen.Initialize(1);
   EXPECT_EQ(screen.getFocus(), 3);
-  for (int id : {3, 5, 6, 8}) S::ToggleStyle(id);
+  for (int id : {3, 5, 6, 8, 1361}) S::ToggleStyle(id);
   Type(std::string(tab) + f3);
   screen.HandleEvent();
   EXPECT_EQ(screen.getFocus(), 3) << "no enabled panel: the focus stays";

@@ -874,7 +874,7 @@ TEST_F(Cases, EveryWindowThatTakesKeysHasItsHelp) {
       Window::GovernorChoice, Window::GovernorAgentNew, Window::GovernorAgent, Window::GovernorServer,
       Window::GovernorOnExisting, Window::GovernorSchemaClean, Window::GovernorInstanceOwner, Window::GovernorFencedUser,
       Window::GovernorInstanceProperties, Window::GovernorInstanceTcpIp, Window::GovernorService,
-      Window::Summary, Window::Status, Window::Log};
+      Window::Summary, Window::Status, Window::Log, Window::Remove};
   // clang-format on
   // Without help of their own: help on help, the message, progress and wait dialogs, and the
   // governor's groups of the install window, which never open as dialogs.

@@ -100,7 +100,7 @@ TEST_F(Terminal, MainMenuShowsItsButtonsWhereTheLayoutPutsThem) {
       EXPECT_EQ(Row(screen, S::GetIYTMargin(q)).substr(S::GetIXLMargin(q), first.size()), first) << "label " << q;
     }
   }
-  EXPECT_EQ(buttons, 5);
+  EXPECT_EQ(buttons, 6);
   EXPECT_TRUE(Has(Row(screen, 0), "QZ3 Installer")) << "the title on the top frame";
 }
 
