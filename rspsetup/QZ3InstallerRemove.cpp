@@ -1,6 +1,5 @@
 // qz3rspsetup --remove and qz3rspcheck --remove: what the run of a receipt made, taken back or
 // only planned (see QZ3Installer.h).
-#include <string.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -78,11 +77,8 @@ int QZ3Installer::runRemoval(QZ3IRemoval& removal) {
   QZ3ITrace::Scope scope("QZ3Installer::runRemoval()");
   QZ3IRemoval::Step step = QZ3IRemoval::Step::Next;
   while (step == QZ3IRemoval::Step::Next) step = removal.Next(*this);
-  if (step == QZ3IRemoval::Step::Ended) {
-    const char* abbreviation = ::sigabbrev_np(IsInterrupted());
-    std::string signal = std::string("SIG") + (abbreviation ? abbreviation : "?");
-    displayMessage("L_ERROR", TypeVString(ExpandString("L_REMOVE_SIGNALLED", signal.c_str())).Print());
-  }
+  if (step == QZ3IRemoval::Step::Ended)
+    displayMessage("L_ERROR", TypeVString(SignalledNotice("L_REMOVE_SIGNALLED")).Print());
   Log.EchoOn();
   return removal.End();
 }
