@@ -5,6 +5,7 @@
 // the clustered server; and the help of every window that takes keys.
 // The windows that a case opens are not run: a hook records them and answers questions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,9 @@
 #include "screen/QZ3IScreen.h"
 #include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
+#include "setup/RemoveWindow.h"
 #include "support/PrivateSwap.h"
+#include "support/TempDir.h"
 #include "system/QZ3ICatalog.h"
 
 QZ3_PRIVATE_SWAP;
@@ -324,6 +328,7 @@ TEST_F(Cases, TheEndOfARunClosesEveryWindowAboveTheMainMenu) {
       {"a server on an existing instance",
        {Window::Main, Window::GovernorChoice, Window::GovernorServer, Window::GovernorOnExisting,
         Window::GovernorService, Window::Summary}},
+      {"a removal", {Window::Main, Window::Remove}},
   };
   for (const auto& p : paths) {
     SCOPED_TRACE(p.path);
@@ -1021,4 +1026,81 @@ TEST_F(Cases, TheOutcomeOfARunHoldsWhatItsCleanUpLeft) {
   ::unlink(QZ3IControl::outcomeFile);
   D::ResetTaskProperty();
   QZ3IControl::ResetErrorCount();
+}
+
+// The main menu's Remove opens the remove window; its Remove on a machine without a receipt says
+// that nothing is recorded, and changes nothing.
+TEST_F(Cases, RemoveOpensTheRemoveWindowWhoseRemoveWithoutAReceiptSaysSo) {
+  QZ3IScreen screen;
+  EXPECT_EQ(C::Dispatch(Code::event(Item::RemoveButton), Window::Main, screen), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].panel, Window::Remove);
+  opened.clear();
+  TempDir none;
+  RemoveWindow window(C::Run(), Window::Remove);
+  std::string list = window.ListRuns(none.root).Print();
+  EXPECT_NE(list.find("No run of this installer is recorded on this machine"), std::string::npos) << list;
+  EXPECT_EQ(window.Candidate(), "");
+  // Remove in a window that lists nothing: the notice, and no scan or run queued.
+  EXPECT_EQ(C::Dispatch(Code::event(Item::RemoveRun), Window::Remove, screen), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].panel, Window::Notice);
+  EXPECT_NE(opened[0].context.find("holds no receipt, so there is nothing to remove"), std::string::npos)
+      << opened[0].context;
+  EXPECT_TRUE(queued().empty());
+}
+
+// The remove window's list: the runs newest first, each with what it made; the one that Remove
+// takes back (the newest with something left) marked; one taken back, one that left nothing and
+// one that cannot be used said so; every row within the list's width.
+TEST_F(Cases, TheRemoveWindowListsTheRunsAndMarksTheNewestWithSomethingLeft) {
+  if (::geteuid() != 0) GTEST_SKIP() << "receipts are root's: run as root (the sandbox)";
+  using json = nlohmann::ordered_json;
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.root.c_str(), 0700), 0);
+  auto receipt = [&](const char* name, json r, mode_t mode) {
+    r["program"] = "qz3rspsetup";
+    r["version"] = "6.1.0.60";
+    r["host"] = "host1";
+    r["exit_status"] = 0;
+    EXPECT_EQ(::chmod(dir.Write(name, r.dump()).c_str(), mode), 0);
+  };
+  receipt("20270101T100000Z-01.json",
+          {{"time", "2027-01-01T10:00:00Z"},
+           {"packages", {{{"name", "qz3cliv61"}}}},
+           {"left", json::array()},
+           {"removed", "2027-01-02T10:00:00Z"}},
+          0600);
+  receipt("20270102T100000Z-01.json",
+          {{"time", "2027-01-02T10:00:00Z"},
+           {"packages", {{{"name", "qz3rte61"}}, {{"name", "qz3engn61"}}}},
+           {"groups", {{{"name", "qz3iadm1"}}}},
+           {"users", {{{"name", "qz3inst1"}, {"home", "/home/qz3inst1"}}}},
+           {"services", {{{"name", "qz3c_inst1"}, {"port", 50010}}}},
+           {"objects", {{{"object", "Instance"}, {"owner", "qz3inst1"}}}},
+           {"left", {103}},
+           {"removed", nullptr}},
+          0600);
+  receipt("20270103T100000Z-01.json",
+          {{"time", "2027-01-03T10:00:00Z"}, {"left", json::array()}, {"removed", nullptr}}, 0600);
+  receipt("20270104T100000Z-01.json", {{"time", "2027-01-04T10:00:00Z"}, {"left", {103}}}, 0644);
+
+  RemoveWindow window(C::Run(), Window::Remove);
+  const std::string list = window.ListRuns(dir.root).Print();
+  EXPECT_EQ(window.Candidate(), dir.Path("20270102T100000Z-01.json"));
+  auto at = [&](const std::string& text) { return list.find(text); };
+  const std::size_t newest = at("The receipt 20270104T100000Z-01.json cannot be used"),
+                    empty = at("  2027-01-03T10:00:00Z qz3rspsetup 6.1.0.60, exit status 0"),
+                    marked = at("> 2027-01-02T10:00:00Z qz3rspsetup 6.1.0.60, exit status 0"),
+                    oldest = at("  2027-01-01T10:00:00Z qz3rspsetup 6.1.0.60, exit status 0");
+  for (std::size_t p : {newest, empty, marked, oldest}) ASSERT_NE(p, std::string::npos) << list;
+  EXPECT_TRUE(newest < empty && empty < marked && marked < oldest) << list;
+  for (const char* made :
+       {"    Receipt 20270102T100000Z-01.json, made on host1", "    Packages: qz3rte61, qz3engn61",
+        "    Groups: qz3iadm1", "    Users: qz3inst1 (/home/qz3inst1)",
+        "    Service entries: qz3c_inst1 50010/tcp", "    Created: Instance qz3inst1",
+        "    Nothing is left to take back.", "    Taken back 2027-01-02T10:00:00Z."})
+    EXPECT_NE(at(made), std::string::npos) << made << "\n" << list;
+  std::istringstream rows(list);
+  for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), RemoveWindow::listWidth) << row;
 }

@@ -70,7 +70,7 @@ TEST(WindowStack, TheWindowTableBuildsEachWindowByItsPanel) {
   for (TypePanelID panel :
        {Window::Main, Window::Install, Window::ClientDialog, Window::Create, Window::InstanceOwner,
         Window::InstanceTcpIp, Window::AdminIpxSpx, Window::GovernorService, Window::Summary, Window::Progress,
-        Window::Wait, Window::Help}) {
+        Window::Wait, Window::Help, Window::Remove}) {
     std::unique_ptr<SetupWindow> w = WindowStack::Make(run, panel, "L_NOTICE", "L_WAIT");
     ASSERT_NE(w, nullptr) << panel;
     EXPECT_EQ(w->Panel(), panel);
