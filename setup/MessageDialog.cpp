@@ -46,10 +46,8 @@ MessageDialog::MessageDialog(QZ3Installer& installer, TypePanelID id, const char
   QZ3ITrace::String("context", text.Print());
 }
 
-int MessageDialog::Open() {
+void MessageDialog::place() {
   const Layout* d = findLayout(Panel());
-  if (!d) return 0;
-  SetLabel(d->dialog, title.Print());
   SetLabel(d->text, text.Print());
   for (const Button& b : d->buttons) {
     if (b.id == 0) continue;
@@ -58,6 +56,20 @@ int MessageDialog::Open() {
     SetXOffset(b.id, b.x);
     SetYOffset(b.id, b.y);
   }
+}
+
+void MessageDialog::Retext(const char* context) {
+  text = context ? context : "";
+  place();
+  SetMessage(Code::messageFitted(Panel()));
+  SetMessage(Code::Draw);
+}
+
+int MessageDialog::Open() {
+  const Layout* d = findLayout(Panel());
+  if (!d) return 0;
+  SetLabel(d->dialog, title.Print());
+  place();
   if (Panel() == Window::Wait) {
     // The job queued just before the dialog runs once it is drawn; the 10 then closes it.
     TypeMessageCode job = GetMessage();

@@ -14,8 +14,14 @@ class MessageDialog : public SetupWindow {
 
  protected:
   Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;
+  // The text, a key or a text, replaced while the dialog shows: fitted and drawn again.
+  void Retext(const char* context);
+  const TypeVString& Text() const { return text; }
 
  private:
+  // The text and the buttons laid out afresh on the dialog's last row.
+  void place();
+
   TypeVString title;  // alive while the dialog is open
   TypeVString text;
 };

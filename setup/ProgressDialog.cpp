@@ -14,14 +14,13 @@ SetupWindow::Step ProgressDialog::Handle(TypeMessageCode code, QZ3IScreen& scree
       return Step::Stay;
     case Code::event(Item::ProgressCancel):
       if (!run.IsRemoving()) return Step::Unhandled;  // the run's Cancel ends the command
-      if (stopping.IsNull()) {
+      if (!stopping) {
+        stopping = 1;
         run.StopRemovalAfterStep();
-        stopping = LookupString(GetLabel(Item::ProgressText));
-        stopping += "\n\n";
-        stopping += ExpandString("L_REMOVE_STOPPING");
-        SetLabel(Item::ProgressText, stopping.Print());
-        SetMessage(Code::messageFitted(Window::Progress));
-        SetMessage(Code::Draw);
+        TypeVString shown = LookupString(Text().Print());
+        shown += "\n\n";
+        shown += ExpandString("L_REMOVE_STOPPING");
+        Retext(shown.Print());
       }
       return Step::Stay;
     default: return MessageDialog::Handle(code, screen);

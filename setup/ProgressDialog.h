@@ -14,5 +14,5 @@ class ProgressDialog : public MessageDialog {
   Step Handle(TypeMessageCode code, QZ3IScreen& screen) override;
 
  private:
-  TypeVString stopping;  // the text once Cancel asked a removal to stop; alive while shown
+  int stopping = 0;  // Cancel asked the removal to stop
 };

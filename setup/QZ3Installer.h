@@ -172,6 +172,7 @@ class QZ3Installer : public QZ3IControl, private QZ3ITaskRunner::Face, private Q
   std::optional<QZ3IRemoval> removal;
   const char* runWords = nullptr;  // a removal's outcome words (a key); null: an installation's
   int removalStop = 0;             // Cancel asked the removal to stop after its step
+  std::string removalStopped;      // why the removal stopped before its last step
   int afterRemoval = 0;            // a removal was planned since the last scan
   TypeVString lastWords;
   std::map<TypePanelID, std::string> proposals;  // the last value proposed for each item

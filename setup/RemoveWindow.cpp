@@ -11,6 +11,7 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "setup/QZ3Installer.h"
+#include "setup/windowKit.h"
 
 namespace {
 
@@ -36,33 +37,6 @@ std::string joined(const json& receipt, const char* member, Show show) {
     all += (all.empty() ? "" : ", ") + one;
   }
   return all;
-}
-
-// `line` and its end, broken at blanks into rows of at most `width` columns (a word longer than
-// that keeps its row); the rows after the first are indented `hang` blanks more than the line.
-void append(TypeVString& list, const std::string& line, std::size_t hang = 2,
-            std::size_t width = RemoveWindow::listWidth) {
-  std::size_t indent = line.find_first_not_of(' ');
-  if (indent == std::string::npos) indent = line.size();
-  std::string row = line.substr(0, indent);
-  bool hasWord = false;
-  for (std::size_t at = indent; at < line.size();) {
-    std::size_t end = line.find(' ', at);
-    if (end == std::string::npos) end = line.size();
-    const std::string word = line.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
-    if (hasWord && row.size() + 1 + word.size() > width) {
-      list += row.c_str();
-      list += "\n";
-      row.assign(indent + hang, ' ');
-      hasWord = false;
-    }
-    row += (hasWord ? " " : "") + word;
-    hasWord = true;
-  }
-  list += row.c_str();
-  list += "\n";
 }
 
 bool hasLeft(const json& receipt) {
@@ -94,25 +68,25 @@ TypeVString RemoveWindow::ListRuns(const std::string& dir) {
   receipts = static_cast<int>(names.size());
   TypeVString list;
   if (names.empty()) {
-    append(list, ExpandString("REMOVE_L_NONE", dir.c_str()), 0);
+    windowKit::appendWrapped(list, ExpandString("REMOVE_L_NONE", dir.c_str()), 0);
     return list;
   }
-  append(list, ExpandString("REMOVE_L_HEAD"), 0);
+  windowKit::appendWrapped(list, ExpandString("REMOVE_L_HEAD"), 0);
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     list += "\n";
     QZ3IReceipt receipt;
     std::string why;
     if (!receipt.Read(dir + "/" + *name, why)) {
-      append(list, ExpandString("REMOVE_L_UNREADABLE", name->c_str(), why.c_str()));
+      windowKit::appendWrapped(list, ExpandString("REMOVE_L_UNREADABLE", name->c_str(), why.c_str()));
       continue;
     }
     bool next = candidate.empty() && hasLeft(receipt.document);
     if (next) candidate = receipt.path;
     const json& r = receipt.document;
-    append(list,
-           ExpandString("REMOVE_L_RUN", next ? ">" : " ", text(r, "time").c_str(), text(r, "program").c_str(),
-                        text(r, "version").c_str(), text(r, "exit_status").c_str()));
-    append(list, ExpandString("REMOVE_L_RECEIPT", name->c_str(), text(r, "host").c_str()));
+    windowKit::appendWrapped(
+        list, ExpandString("REMOVE_L_RUN", next ? ">" : " ", text(r, "time").c_str(), text(r, "program").c_str(),
+                           text(r, "version").c_str(), text(r, "exit_status").c_str()));
+    windowKit::appendWrapped(list, ExpandString("REMOVE_L_RECEIPT", name->c_str(), text(r, "host").c_str()));
     describe(receipt, list);
   }
   return list;
@@ -141,13 +115,13 @@ void RemoveWindow::describe(const QZ3IReceipt& receipt, TypeVString& list) {
   };
   for (const Kind& k : kinds) {
     if (k.entries.empty()) continue;
-    append(list, ExpandString(k.key, k.entries.c_str()));
+    windowKit::appendWrapped(list, ExpandString(k.key, k.entries.c_str()));
   }
   std::string removed = text(r, "removed");
   if (!removed.empty()) {
-    append(list, ExpandString("REMOVE_L_TAKEN_BACK", removed.c_str()));
+    windowKit::appendWrapped(list, ExpandString("REMOVE_L_TAKEN_BACK", removed.c_str()));
   } else if (!hasLeft(r)) {
-    append(list, ExpandString("REMOVE_L_NOTHING_MADE"));
+    windowKit::appendWrapped(list, ExpandString("REMOVE_L_NOTHING_MADE"));
   }
 }
 

@@ -3,7 +3,6 @@
 // and a confirmation, under the progress, outcome and status windows of a run.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "core/TypeVString.h"
@@ -14,9 +13,6 @@ class QZ3IReceipt;
 class RemoveWindow : public SetupWindow {
  public:
   RemoveWindow(QZ3Installer& installer, TypePanelID id) : SetupWindow(installer, id) {}
-
-  // The list's rows are broken at blanks to fit its box at 80 columns.
-  static constexpr std::size_t listWidth = 64;
 
   // The list of the receipts in `dir`, newest first, the one that Remove takes back marked:
   // the newest with something left to take back (Candidate; "" when none has).

@@ -3,6 +3,7 @@
 #include "core/QZ3ITrace.h"
 #include "define/QZ3ICode.h"
 #include "setup/QZ3Installer.h"
+#include "setup/windowKit.h"
 
 QZ3IRemoval& QZ3Installer::BeginRemoval(const char* receipt) {
   QZ3ITrace::Scope scope("QZ3Installer::BeginRemoval()");
@@ -32,11 +33,12 @@ void QZ3Installer::RemoveNext() {
     SetMessage(Code::NextTask);
     return;
   }
+  removalStopped.clear();
   if (step == QZ3IRemoval::Step::Ended) {
-    TypeVString why =
+    removalStopped =
         windingUp && IsInterrupted() ? SignalledNotice("L_REMOVE_SIGNALLED") : ExpandString("L_REMOVE_CANCELLED");
-    why += "\n";
-    Log.Log(why.Print());
+    removalStopped += "\n";
+    Log.Log(removalStopped.c_str());
   }
   int whole = removal->End();
   exitStatus = whole ? exitCompleted : exitFailed;
@@ -60,10 +62,11 @@ int QZ3Installer::TakeAfterRemoval() {
 
 TypeVString QZ3Installer::RunStatus() {
   if (!removal) return PrepareStatus();
-  TypeVString status = ExpandString("L_REMOVE_LOG", logFile);
-  status += removal->Report().c_str();
   // The report ends in a blank line already.
   const std::string& ending = removal->Ending();
-  status += ending.c_str() + (ending.rfind('\n', 0) == 0 ? 1 : 0);
+  std::string lines = ExpandString("L_REMOVE_LOG", logFile);
+  lines += removal->Report() + removalStopped + ending.substr(ending.rfind('\n', 0) == 0 ? 1 : 0);
+  TypeVString status;
+  windowKit::appendWrappedLines(status, lines, 0);
   return status;
 }

@@ -636,6 +636,37 @@ const Case cases[] = {
      "d[\"outcome\"].startswith(\"QZ3 removal completed\") else 1)'\n"
      "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
      NO_LOCK},
+    // Cancel while a removal's step runs: the step is not cut off (its package is erased whole),
+    // the removal stops after it, the receipt keeps what is left, and a second Remove takes back
+    // the rest.
+    {"RemovalCancelledStopsAfterItsStep", 0,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
+       d.WaitFor("Installation status").Press("   OK   ");
+       d.WaitFor("[ Remove ]").Press("Remove");
+       d.WaitFor("Packages: qz3cliv61").Press("Remove");
+       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       d.WaitProcess("sleep").WaitFor("Removing").Keep("progress").Press("Cancel");
+       d.WaitFor("the removal stops once this step has ended").Keep("stopping");
+       d.WaitFor("QZ3 removal stopped", seconds(30)).Keep("stopped").Keys({"Enter"});
+       d.WaitFor("Removal status").WaitFor("asked to end by Cancel").Keep("status").Press("   OK   ");
+       d.WaitFor("[ Remove ]").Press("Remove");
+       d.WaitFor("Packages: qz3cliv61").Keep("left").Press("Remove");
+       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       d.WaitFor("QZ3 removal completed", seconds(60)).Keys({"Enter"});
+       d.WaitFor("Removal status").WaitFor("is marked removed").Press("   OK   ");
+       d.WaitFor("[ Install ]").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
+     },
+     "not_installed " CLIENT_PACKAGES "; unchanged\n"
+     "check 'the first removal stopped after its step' grep -qF 'The removal was asked to end by Cancel: it stops "
+     "after the step that ran' /tmp/qz3setup.log.old\n"
+     "check 'its step ran whole' grep -qx 'Result: completed successfully.' /tmp/qz3setup.log.old\n"
+     "check 'it ran that step alone' test \"$(grep -c '^/bin/rpm -ev' /tmp/qz3setup.log.old)\" = 1\n"
+     "log_lacks qz3jdbc61; log_has '/bin/rpm -ev --nodeps qz3cliv61-6.1.0-60'\n"
+     "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
+     NO_LOCK,
+     "", "", "--slow-erase qz3jdbc61"},
     // A removal that the plan refuses (a group of the run is another user's primary group now):
     // the notice names why, and nothing changes.
     {"RemovalRefusedThroughTheWindows", 0,
@@ -1230,7 +1261,8 @@ class Interactive : public testing::TestWithParam<Case> {
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
   }
   void TearDown() override {
-    for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
+    for (const std::string& dir : made)
+      RunTool("rm -rf " + Quoted(dir));
   }
   std::vector<std::string> made;
 };

@@ -32,6 +32,7 @@
 #include "setup/CreateWindow.h"
 #include "setup/QZ3Installer.h"
 #include "setup/RemoveWindow.h"
+#include "setup/windowKit.h"
 #include "support/PrivateSwap.h"
 #include "support/TempDir.h"
 #include "system/QZ3ICatalog.h"
@@ -1102,5 +1103,5 @@ TEST_F(Cases, TheRemoveWindowListsTheRunsAndMarksTheNewestWithSomethingLeft) {
         "    Nothing is left to take back.", "    Taken back 2027-01-02T10:00:00Z."})
     EXPECT_NE(at(made), std::string::npos) << made << "\n" << list;
   std::istringstream rows(list);
-  for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), RemoveWindow::listWidth) << row;
+  for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), windowKit::textWidth) << row;
 }

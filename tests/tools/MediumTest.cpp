@@ -124,7 +124,7 @@ TEST_F(Medium, EveryPackageInstallsIsFoundAndIsRemoved) {
 TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
   out = MakeMedium("medium-partial",
                    "--without-package qz3xgvs61 --without-package qz3msfr61 --without-product SERVER_SITE "
-                   "--damage qz3rte61 --stuck qz3cliv61 --slow-tool qz3");
+                   "--damage qz3rte61 --stuck qz3cliv61 --slow-tool qz3 --slow-erase qz3jdbc61");
   std::set<std::string> expected = ExpectedPackageFiles();
   expected.erase("qz3xgvs61-6.1.0-60.i386.rpm");
   expected.erase("qz3msfr61-6.1.0-60.i386.rpm");
@@ -155,6 +155,17 @@ TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
       RunTool(sandbox + " -- /bin/sh -c " + Quoted(erase) + " sh " + Quoted(out + "/qz3cliv61-6.1.0-60.i386.rpm"));
   EXPECT_NE(stuck.output.find("installed=0\n/bin/sleep 60\n"), std::string::npos) << stuck.output;
   EXPECT_NE(stuck.output.find("erased=1\nstays\n"), std::string::npos) << stuck.output;
+
+  // The package slow to erase is erased whole, once its pre-uninstall script has slept.
+  const std::string slow = R"sh(
+    /bin/rpm -ivh "$1" >/dev/null 2>&1; echo "installed=$?"
+    start=$(date +%s); /bin/rpm -ev --nodeps qz3jdbc61-6.1.0-60 >/dev/null 2>&1; echo "erased=$?"
+    [ $(($(date +%s) - start)) -ge 4 ] && echo slept
+    /bin/rpm -q qz3jdbc61-6.1.0-60 >/dev/null || echo gone
+  )sh";
+  ToolResult erased =
+      RunTool(sandbox + " -- /bin/sh -c " + Quoted(slow) + " sh " + Quoted(out + "/qz3jdbc61-6.1.0-60.i386.rpm"));
+  EXPECT_NE(erased.output.find("installed=0\nerased=0\nslept\ngone\n"), std::string::npos) << erased.output;
 }
 
 TEST_F(Medium, RefusesWhatItCannotMake) {
