@@ -667,6 +667,28 @@ const Case cases[] = {
      "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
      NO_LOCK,
      "", "", "--slow-erase qz3jdbc61"},
+    // SIGTERM while a removal's step runs: the step finishes, the removal stops after it, and the
+    // program ends without a dialog, the receipt keeping what is left for a later removal.
+    {"SigtermDuringARemovalStepStopsAfterIt", 2,
+     [](Driver& d) {
+       ClientRun(d);
+       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
+       d.WaitFor("Installation status").Press("   OK   ");
+       d.WaitFor("[ Remove ]").Press("Remove");
+       d.WaitFor("Packages: qz3cliv61").Press("Remove");
+       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       d.WaitProcess("sleep").WaitFor("Removing").Keep("progress").Signal("qz3setup", SIGTERM);
+     },
+     "not_installed qz3jdbc61; installed qz3cucs61 qz3cliv61; log_has 'Result: completed successfully.'\n"
+     "log_has 'The removal was asked to end by SIGTERM: it stops after the step that ran'\n"
+     "check 'the receipt keeps what is left' python3 -c 'import glob, json, sys; "
+     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
+     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] is None and r[0][\"left\"] else 1)'\n"
+     "out_last 'QZ3 removal stopped: a step failed or the removal was ended, and what is left is recorded in the "
+     "receipt (exit status 2). The log is /tmp/qz3setup.log.'\n" NO_LOCK
+     "check 'a later removal takes back the rest' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
+     "not_installed " CLIENT_PACKAGES "; unchanged rpm passwd group shadow services\n",
+     "", "", "--slow-erase qz3jdbc61"},
     // A removal that the plan refuses (a group of the run is another user's primary group now):
     // the notice names why, and nothing changes.
     {"RemovalRefusedThroughTheWindows", 0,
@@ -1261,8 +1283,7 @@ class Interactive : public testing::TestWithParam<Case> {
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox needs root";
   }
   void TearDown() override {
-    for (const std::string& dir : made)
-      RunTool("rm -rf " + Quoted(dir));
+    for (const std::string& dir : made) RunTool("rm -rf " + Quoted(dir));
   }
   std::vector<std::string> made;
 };
