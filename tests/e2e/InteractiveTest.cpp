@@ -231,6 +231,17 @@ void ClientRun(Driver& d) {
   ClientSummary(d);
   ClientConfirm(d);
 }
+// The client installed, then the remove window with its run; Remove there and its confirmation.
+void ClientToTheRemoveWindow(Driver& d) {
+  ClientRun(d);
+  d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
+  d.WaitFor("Installation status").Press("   OK   ");
+  d.WaitFor("[ Remove ]").Keep("menu").Press("Remove");
+  d.WaitFor("Runs recorded on this machine").WaitFor("Packages: qz3cliv61").Keep("remove");
+}
+void RemoveConfirmed(Driver& d) {
+  d.Press("Remove").WaitFor("Remove takes back what the run of").Keep("confirm").Press("   OK   ");
+}
 // F1 on the open window shows the help that SAYS, kept as NAME; F3 closes it and the window
 // under it shows BACK again.
 void HelpAndBack(Driver& d, const std::string& says, const std::string& name, const std::string& back) {
@@ -271,6 +282,11 @@ struct Case {
   "address the cursor, and " why ".'\n"                                                                        \
   "check 'nothing on the terminal' test ! -s /tmp/e2e/stdout\n"
 #define NO_LOCK "check 'the lock is gone' test ! -e /tmp/.qz3inst.lck\n"
+// The machine holds one receipt, WHAT: the Python expression HOLDS of it (r).
+#define ONE_RECEIPT(what, holds)                                                                        \
+  "check 'one receipt, " what "' python3 -c 'import glob, json, sys; "                                  \
+  "rs = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; r = rs[0] if rs else {}; " \
+  "sys.exit(0 if len(rs) == 1 and " holds " else 1)'\n"
 // A killed process that nobody has reaped yet is no longer running: only live ones count.
 #define NOTHING_LEFT "check 'no process of a command is left' bash -c '! pgrep -r R,S,D,T,t -x sleep'\n"
 #define COMPLETED "out_last 'QZ3 installation completed: every task succeeded (exit status 0). The log is /tmp/qz3setup.log.'\n"
@@ -609,13 +625,9 @@ const Case cases[] = {
     // and the last line are the removal's.
     {"ClientInstalledThenRemoved", 0,
      [](Driver& d) {
-       ClientRun(d);
-       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
-       d.WaitFor("Installation status").Press("   OK   ");
-       d.WaitFor("[ Remove ]").Keep("menu").Press("Remove");
-       d.WaitFor("Runs recorded on this machine").WaitFor("Packages: qz3cliv61").Keep("remove");
+       ClientToTheRemoveWindow(d);
        HelpAndBack(d, "Remove first checks", "remove-help", "Runs recorded on this machine");
-       d.Press("Remove").WaitFor("Remove takes back what the run of").Keep("confirm").Press("   OK   ");
+       RemoveConfirmed(d);
        d.WaitFor("QZ3 removal completed", seconds(60)).Keep("done").Keys({"Enter"});
        d.WaitFor("Removal status").WaitFor("is marked removed").Keep("status");
        HelpAndBack(d, "whether the receipt is marked removed", "status-help", "Outcome of the removal");
@@ -628,9 +640,7 @@ const Case cases[] = {
      "not_installed " CLIENT_PACKAGES "; unchanged\n"
      "log_has '/bin/rpm -ev --nodeps qz3jdbc61-6.1.0-60'; log_has 'QZ3 removal of what the run of the receipt'\n"
      "log_line '^The receipt [0-9TZ-]*\\.json is marked removed\\.$'\n"
-     "check 'one receipt, marked removed with nothing left' python3 -c 'import glob, json, sys; "
-     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
-     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] and r[0][\"left\"] == [] else 1)'\n"
+     ONE_RECEIPT("marked removed with nothing left", "r[\"removed\"] and r[\"left\"] == []")
      "check 'the outcome names the removal' python3 -c 'import json, sys; d = json.load(open(\"/tmp/qz3setup.json\")); "
      "sys.exit(0 if d[\"program\"] == \"qz3setup\" and d[\"exit_status\"] == 0 and "
      "d[\"outcome\"].startswith(\"QZ3 removal completed\") else 1)'\n"
@@ -641,19 +651,14 @@ const Case cases[] = {
     // the rest.
     {"RemovalCancelledStopsAfterItsStep", 0,
      [](Driver& d) {
-       ClientRun(d);
-       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
-       d.WaitFor("Installation status").Press("   OK   ");
-       d.WaitFor("[ Remove ]").Press("Remove");
-       d.WaitFor("Packages: qz3cliv61").Press("Remove");
-       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       ClientToTheRemoveWindow(d);
+       RemoveConfirmed(d);
        d.WaitProcess("sleep").WaitFor("Removing").Keep("progress").Press("Cancel");
        d.WaitFor("the removal stops once this step has ended").Keep("stopping");
        d.WaitFor("QZ3 removal stopped", seconds(30)).Keep("stopped").Keys({"Enter"});
        d.WaitFor("Removal status").WaitFor("asked to end by Cancel").Keep("status").Press("   OK   ");
-       d.WaitFor("[ Remove ]").Press("Remove");
-       d.WaitFor("Packages: qz3cliv61").Keep("left").Press("Remove");
-       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       d.WaitFor("[ Remove ]").Press("Remove").WaitFor("Packages: qz3cliv61").Keep("left");
+       RemoveConfirmed(d);
        d.WaitFor("QZ3 removal completed", seconds(60)).Keys({"Enter"});
        d.WaitFor("Removal status").WaitFor("is marked removed").Press("   OK   ");
        d.WaitFor("[ Install ]").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
@@ -671,19 +676,13 @@ const Case cases[] = {
     // program ends without a dialog, the receipt keeping what is left for a later removal.
     {"SigtermDuringARemovalStepStopsAfterIt", 2,
      [](Driver& d) {
-       ClientRun(d);
-       d.WaitFor("The installation completed", seconds(60)).Keys({"Enter"});
-       d.WaitFor("Installation status").Press("   OK   ");
-       d.WaitFor("[ Remove ]").Press("Remove");
-       d.WaitFor("Packages: qz3cliv61").Press("Remove");
-       d.WaitFor("Remove takes back what the run of").Press("   OK   ");
+       ClientToTheRemoveWindow(d);
+       RemoveConfirmed(d);
        d.WaitProcess("sleep").WaitFor("Removing").Keep("progress").Signal("qz3setup", SIGTERM);
      },
      "not_installed qz3jdbc61; installed qz3cucs61 qz3cliv61; log_has 'Result: completed successfully.'\n"
      "log_has 'The removal was asked to end by SIGTERM: it stops after the step that ran'\n"
-     "check 'the receipt keeps what is left' python3 -c 'import glob, json, sys; "
-     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
-     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] is None and r[0][\"left\"] else 1)'\n"
+     ONE_RECEIPT("not marked, with what is left", "r[\"removed\"] is None and r[\"left\"]")
      "out_last 'QZ3 removal stopped: a step failed or the removal was ended, and what is left is recorded in the "
      "receipt (exit status 2). The log is /tmp/qz3setup.log.'\n" NO_LOCK
      "check 'a later removal takes back the rest' bash -c 'cd \"$1/install\" && ./qz3rspsetup --remove' _ \"$medium\"\n"
@@ -699,9 +698,7 @@ const Case cases[] = {
        d.WaitFor("[ Install ]").Press("Close").WaitFor("leave the QZ3 installer").Press("   OK   ");
      },
      "unchanged; no_log\n"
-     "check 'the receipt is not marked' python3 -c 'import glob, json, sys; "
-     "r = [json.load(open(f)) for f in glob.glob(\"/var/lib/qz3/receipts/*.json\")]; "
-     "sys.exit(0 if len(r) == 1 and r[0][\"removed\"] is None and r[0][\"left\"] else 1)'\n" NO_LOCK,
+     ONE_RECEIPT("not marked, with what is left", "r[\"removed\"] is None and r[\"left\"]") NO_LOCK,
      "printf '%s' 'PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\n"
      "QZ3.HOME_DIRECTORY = /home/qz3inst1\nQZ3.PASSWORD = Inst1.pw9\nQZ3.SVCENAME = qz3c_inst1\nQZ3.PORT_NUMBER = 50010\n"
      "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.HOME_DIRECTORY = /home/qz3fenc1\nUDF.PASSWORD = Fenc1.pw9\n"
