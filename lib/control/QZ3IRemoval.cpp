@@ -1,6 +1,7 @@
 // A removal, one step a call (see QZ3IRemoval.h).
 #include "control/QZ3IRemoval.h"
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -50,7 +51,13 @@ QZ3IRemoval::Step QZ3IRemoval::Next(Face& face) {
     return Step::Ended;
   }
   TypeTaskID task = plan.tasks[at];
-  if (!takeBack(task, face)) {
+  // Timed as a run's tasks are, for the outcome.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point began = Clock::now();
+  const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  int done = takeBack(task, face);
+  QZ3IControl::NoteTaskTime(task, wall, std::chrono::duration<double>(Clock::now() - began).count());
+  if (!done) {
     whole = 0;
     return Step::Failed;
   }

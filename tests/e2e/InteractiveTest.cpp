@@ -643,7 +643,8 @@ const Case cases[] = {
      ONE_RECEIPT("marked removed with nothing left", "r[\"removed\"] and r[\"left\"] == []")
      "check 'the outcome names the removal' python3 -c 'import json, sys; d = json.load(open(\"/tmp/qz3setup.json\")); "
      "sys.exit(0 if d[\"program\"] == \"qz3setup\" and d[\"exit_status\"] == 0 and "
-     "d[\"outcome\"].startswith(\"QZ3 removal completed\") else 1)'\n"
+     "d[\"outcome\"].startswith(\"QZ3 removal completed\") and d[\"tasks\"] and all(t[\"status\"] == \"undone\" "
+     "and t[\"seconds\"] is not None for t in d[\"tasks\"]) else 1)'\n"
      "out_last 'QZ3 removal completed: what the run made was taken back (exit status 0). The log is /tmp/qz3setup.log.'\n"
      NO_LOCK},
     // Cancel while a removal's step runs: the step is not cut off (its package is erased whole),
