@@ -114,10 +114,9 @@ int QZ3IRemoval::End() {
   }
   rewrite();
   const std::string name = Name();
-  ending = "\n";
-  ending += whole ? ExpandString("L_REMOVE_MARKED", name.c_str())
-                  : ExpandString("L_REMOVE_LEFT", name.c_str(), name.c_str());
-  ending += "\n";
+  const std::string last = whole ? ExpandString("L_REMOVE_MARKED", name.c_str())
+                                 : ExpandString("L_REMOVE_LEFT", name.c_str(), name.c_str());
+  ending.assign(1, '\n').append(last).append(1, '\n');
   // What it kept, last: the administrator decides about it.
   for (const std::string& k : plan.kept) ending += k + "\n";
   QZ3IControl::Log.Log(ending.c_str());
