@@ -360,6 +360,49 @@ TEST_F(Trial, RemovalOfAClientListsWhatItWouldTakeBackAndChangesNothing) {
   EXPECT_EQ(MachineState(), removed) << "the trial changed the machine";
 }
 
+// A step of the removal fails in the copy (the client's package refuses to be erased): the trial
+// shows that step with its output and the removal's status, and the machine stays as it was.
+TEST_F(Trial, RemovalWhoseStepFailsInTheCopyShowsTheStep) {
+  dir = FreshDirectory("trial-remove-stuck");
+  const std::string stuck = dir + "/medium";
+  ToolResult made = RunTool(ToolPath("mkmedium") + " " + Quoted(stuck) + " --no-build --build " +
+                            Quoted(buildDir) + " --stuck qz3cliv61");
+  ASSERT_EQ(made.status, 0) << made.output;
+  Write(dir + "/rsp", "PROD = CLIENT_RUNTIME\n");
+  installed = true;
+  ToolResult install = RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp && cd " +
+                               Quoted(stuck + "/install") + " && timeout 300 ./qz3rspsetup");
+  ASSERT_EQ(install.status, 0) << install.output;
+  const std::string before = MachineState();
+
+  ToolResult trial = RunTrial("--remove");
+  EXPECT_EQ(trial.status, 1) << trial.output;
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+  const std::vector<std::string> removal = Groups(trial.output)["The removal's plan and last lines:"];
+  auto at = std::find(removal.begin(), removal.end(), "Command:");
+  ASSERT_NE(at, removal.end()) << trial.output;
+  EXPECT_NE(std::find(at, removal.end(), "/bin/rpm -ev --nodeps qz3cliv61-6.1.0-60"), removal.end())
+      << trial.output;
+  EXPECT_NE(
+      std::find_if(at, removal.end(),
+                   [](const std::string& line) { return line.rfind("Result: failed with exit status ", 0) == 0; }),
+      removal.end())
+      << trial.output;
+  EXPECT_NE(std::find(removal.begin(), removal.end(),
+                      "QZ3 removal stopped: a step failed or the removal was ended, and "
+                      "what is left is recorded in the receipt (exit status 2). The "
+                      "log is /tmp/qz3setup.log."),
+            removal.end())
+      << trial.output;
+  EXPECT_NE(
+      trial.output.find("\nExit status of the removal: 2 (stopped: a step failed, and the receipt records what "
+                        "is left)\nThe removal did not complete in the copy; "),
+      std::string::npos)
+      << trial.output;
+  // The package erased without its failing script, the receipt has nothing left to take back.
+  EXPECT_EQ(RunTool("rpm -e --noscripts qz3cliv61-6.1.0-60").status, 0);
+}
+
 struct Case {
   const char* name;
   int status;                     // qz3rspcheck --trial's exit status
