@@ -66,7 +66,7 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
       case help: helpAsked = true; break;
       case showVersion: versionAsked = true; break;
       case trial:
-        if (!(takes & takesTrial) || given.trial || given.json || given.remove) return refuse(argument);
+        if (!(takes & takesTrial) || given.trial || given.json) return refuse(argument);
         given.trial = true;
         break;
       case json:
@@ -74,7 +74,7 @@ QZ3ICommandLine::Arguments QZ3ICommandLine::Parse(const char* program, const cha
         given.json = true;
         break;
       case removal:
-        if (!(takes & takesRemove) || given.remove || given.trial) return refuse(argument);
+        if (!(takes & takesRemove) || given.remove) return refuse(argument);
         given.remove = true;
         break;
       // A short option by its letter; a long one unknown or given a value as written.

@@ -1,7 +1,7 @@
 // The arguments of the installers and the checker, read with getopt_long: --help and --version
 // alone, and where the program takes them a response FILE and the checker's --trial and --json,
-// in any order, "--" ending the options; --remove with the receipt named or none. A program given nothing runs as
-// it always has.
+// in any order, "--" ending the options; --remove with the receipt named or none (also with
+// --trial). A program given nothing runs as it always has.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +18,7 @@ class QZ3ICommandLine {
   static constexpr int takesFile = 1;    // one response file by path
   static constexpr int takesTrial = 2;   // --trial
   static constexpr int takesJson = 4;    // --json (not with --trial)
-  static constexpr int takesRemove = 8;  // --remove, with one RECEIPT or none (the newest)
+  static constexpr int takesRemove = 8;  // --remove, with one RECEIPT or none (the newest); with --trial too
 
   // The installer's version; its first two parts are the product's release (6.1).
   static const QZ3IVersion version;

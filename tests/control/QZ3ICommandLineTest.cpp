@@ -174,8 +174,8 @@ TEST(QZ3ICommandLine, AProgramThatTakesAFileSaysSoInItsUsage) {
 
 }  // namespace
 
-// --remove with one receipt or none, in any order; not where the program does not take it, and
-// not with --trial.
+// --remove with one receipt or none, in any order; not where the program does not take it. With
+// --trial it is the trial of the removal; --json goes with one of them only.
 TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
   using C = QZ3ICommandLine;
   auto parse = [](int takes, std::vector<const char*> args) {
@@ -191,27 +191,40 @@ TEST(QZ3ICommandLine, RemoveTakesOneReceiptOrNone) {
     int takes;
     std::vector<const char*> args;
     int status;
-    bool remove;
+    bool remove, trial;
     const char* file;   // nullptr: none
     const char* named;  // the argument a usage error names
-  } cases[] = {
-      {C::takesRemove, {"--remove"}, C::run, true, nullptr, ""},
-      {C::takesRemove, {"--remove", "20270103T234512Z-01.json"}, C::run, true, "20270103T234512Z-01.json", ""},
-      {C::takesRemove, {"r.json", "--remove"}, C::run, true, "r.json", ""},
-      {checker, {"--json", "--remove", "--", "-r.json"}, C::run, true, "-r.json", ""},
-      {C::takesRemove, {"r.json"}, C::statusUsage, false, nullptr, "r.json"},
-      {C::takesRemove, {"--remove", "a", "b"}, C::statusUsage, false, nullptr, "b"},
-      {C::takesRemove, {"--remove", "--remove"}, C::statusUsage, false, nullptr, "--remove"},
-      {checker, {"--trial", "--remove"}, C::statusUsage, false, nullptr, "--remove"},
-      {checker, {"--remove", "--trial"}, C::statusUsage, false, nullptr, "--trial"},
-      {C::takesFile, {"--remove"}, C::statusUsage, false, nullptr, "--remove"},
   };
+  // clang-format off
+  const Case cases[] = {
+      {C::takesRemove, {"--remove"}, C::run, true, false, nullptr, ""},
+      {C::takesRemove, {"--remove", "20270103T234512Z-01.json"}, C::run, true, false, "20270103T234512Z-01.json", ""},
+      {C::takesRemove, {"r.json", "--remove"}, C::run, true, false, "r.json", ""},
+      {checker, {"--json", "--remove", "--", "-r.json"}, C::run, true, false, "-r.json", ""},
+      {checker, {"--trial", "--remove"}, C::run, true, true, nullptr, ""},
+      {checker, {"--remove", "--trial"}, C::run, true, true, nullptr, ""},
+      {checker, {"r.json", "--remove", "--trial"}, C::run, true, true, "r.json", ""},
+      {checker, {"--trial", "--remove", "--", "--json"}, C::run, true, true, "--json", ""},
+      {C::takesRemove, {"r.json"}, C::statusUsage, false, false, nullptr, "r.json"},
+      {C::takesRemove, {"--remove", "a", "b"}, C::statusUsage, false, false, nullptr, "b"},
+      {C::takesRemove, {"--remove", "--remove"}, C::statusUsage, false, false, nullptr, "--remove"},
+      {checker, {"--trial", "--remove", "a", "b"}, C::statusUsage, false, false, nullptr, "b"},
+      {checker, {"--trial", "--json", "--remove"}, C::statusUsage, false, false, nullptr, "--json"},
+      {checker, {"--remove", "--json", "--trial"}, C::statusUsage, false, false, nullptr, "--trial"},
+      {checker, {"--remove", "--trial", "--trial"}, C::statusUsage, false, false, nullptr, "--trial"},
+      {C::takesTrial | C::takesFile, {"--trial", "--remove"}, C::statusUsage, false, false, nullptr, "--remove"},
+      {C::takesFile, {"--remove"}, C::statusUsage, false, false, nullptr, "--remove"},
+  };
+  // clang-format on
   for (const Case& k : cases) {
     auto [given, err] = parse(k.takes, k.args);
-    std::string shown = k.args.empty() ? "" : k.args.back();
+    std::string shown;
+    for (const char* a : k.args) shown += std::string(" ") + a;
     EXPECT_EQ(given.status, k.status) << shown;
     if (k.status == C::run) {
       EXPECT_EQ(given.remove, k.remove) << shown;
+      EXPECT_EQ(given.trial, k.trial) << shown;
+      EXPECT_FALSE(given.json && given.trial) << shown;
       EXPECT_EQ(given.file ? std::string(given.file) : std::string("(none)"), k.file ? k.file : "(none)") << shown;
     } else {
       EXPECT_EQ(err.rfind(std::string("qz3rspcheck: unexpected argument \"") + k.named + "\"", 0), 0u) << err;

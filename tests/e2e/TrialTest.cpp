@@ -1,7 +1,8 @@
 // qz3rspcheck --trial from end to end. The trial runs here, in the sandbox that ctest runs in, which
 // is the machine these cases compare before and after (the trial's own sandbox nests in it);
 // ctest runs them alone, so that no other case writes to it meanwhile. A trial of the team
-// server must list what a real run of the same file makes in a fresh sandbox.
+// server must list what a real run of the same file makes in a fresh sandbox; a trial of a
+// removal, what the real installation before it added here.
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -69,10 +70,10 @@ std::set<std::string> FirstWords(const std::vector<std::string>& lines) {
 }
 
 // What the trial must leave as it found it: the account files and their backups, /etc/services,
-// the rpm database (listed first: every query refreshes its index file, to the same content),
-// the product's and the instances' trees, and no product server left running.
+// the receipts, the rpm database (listed first: every query refreshes its index file, to the
+// same content), the product's and the instances' trees, and no product server left running.
 const char* const machineState = R"sh(
-for f in /etc/passwd* /etc/group* /etc/shadow* /etc/gshadow* /etc/services; do
+for f in /etc/passwd* /etc/group* /etc/shadow* /etc/gshadow* /etc/services /var/lib/qz3/receipts/*; do
   [ ! -e "$f" ] || { stat -c '%n %s %a %u %g %Y' "$f"; sha256sum <"$f"; }
 done
 rpm -qa 2>/dev/null | LC_ALL=C sort
@@ -84,6 +85,13 @@ echo "servers running: $(ps -eo args= | grep -c '[q]z3sysc')"
 )sh";
 
 std::string MachineState() { return RunTool(machineState).output; }
+
+const char* const receipts = "/var/lib/qz3/receipts";
+
+// The names of the receipts of this machine, oldest first.
+std::vector<std::string> Receipts() {
+  return Lines(RunTool(std::string("ls ") + receipts + " 2>/dev/null | LC_ALL=C sort").output);
+}
 
 class Trial : public testing::Test {
  protected:
@@ -98,8 +106,24 @@ class Trial : public testing::Test {
     medium = SharedMedium(E2E_MEDIUM, "qz3trial", buildDir);
   }
   void TearDown() override {
+    if (installed) {
+      // What the case installed here is taken back for real, newest first, with the receipts.
+      ToolResult back = RunTool("cd " + Quoted(medium + "/install") + " && r=" + receipts + R"sh( &&
+if [ -d "$r" ]; then
+  chmod 0600 "$r"/*
+  for name in $(ls -r "$r"); do ./qz3rspsetup --remove "$name" || exit; done
+fi
+rm -rf /var/lib/qz3 /tmp/.qz3inst.rsp)sh");
+      EXPECT_EQ(back.status, 0) << back.output;
+    }
     if (!dir.empty()) RunTool("rm -rf " + Quoted(dir));
     if (!homes.empty()) RunTool("rmdir " + Quoted(homes));
+  }
+  // Installs from the response file RSP here, for real, from the medium.
+  ToolResult Install(const std::string& rsp) {
+    installed = true;
+    return RunTool("install -m 0600 " + Quoted(rsp) + " /tmp/.qz3inst.rsp && cd " + Quoted(medium + "/install") +
+                   " && timeout 300 ./qz3rspsetup");
   }
   // Runs "qz3rspcheck --trial ARGS" from the medium, prefixed by RUNNER.
   ToolResult RunTrial(const std::string& args, const std::string& runner = "") {
@@ -108,7 +132,8 @@ class Trial : public testing::Test {
   }
   std::string medium;
   std::string dir;
-  std::string homes;  // the directory that a case mounts its own file system on
+  std::string homes;       // the directory that a case mounts its own file system on
+  bool installed = false;  // the case installed here: its runs are taken back after it
 };
 
 // The values of the PASSWORD keywords of the response file RSP.
@@ -250,6 +275,134 @@ cp /tmp/qz3setup.log "$d/real.log"
   EXPECT_EQ(trialLeft[0].rfind("qz3inst1 /usr/ZALqz3/V6.1/bin/qz3sysc -i qz3inst1", 0), 0u) << trialLeft[0];
 }
 
+// A client installed here for real; the trial of its removal lists what would go, which is what
+// the installation added, and leaves the packages and the receipt as they are. Named, by a path
+// relative to where the trial starts, or the newest: the same receipt. Once the client is taken
+// back for real, a trial finds nothing left, which completes too.
+TEST_F(Trial, RemovalOfAClientListsWhatItWouldTakeBackAndChangesNothing) {
+  dir = FreshDirectory("trial-remove-client");
+  const std::string d = Quoted(dir);
+  Write(dir + "/rsp", "PROD = CLIENT_RUNTIME\n");
+  ASSERT_EQ(RunTool("rpm -qa 2>/dev/null | LC_ALL=C sort >" + d + "/rpm.before").status, 0);
+  ToolResult install = Install(dir + "/rsp");
+  ASSERT_EQ(install.status, 0) << install.output;
+  ASSERT_EQ(RunTool("rpm -qa 2>/dev/null | LC_ALL=C sort >" + d + "/rpm.after").status, 0);
+  const std::vector<std::string> madeHere =
+      Lines(RunTool("LC_ALL=C comm -13 " + d + "/rpm.before " + d + "/rpm.after").output);
+  ASSERT_EQ(madeHere, std::vector<std::string>{"qz3cliv61-6.1.0-60.i386"});
+  const std::vector<std::string> names = Receipts();
+  ASSERT_EQ(names.size(), 1u);
+  const std::string receipt = std::string(receipts) + "/" + names[0];
+  const std::string before = MachineState();
+
+  ToolResult trial = RunTrial("--remove");
+  EXPECT_EQ(trial.status, 0) << trial.output;
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+  EXPECT_EQ(RunTool("rpm -q qz3cliv61-6.1.0-60").status, 0) << "the client is no longer installed";
+  EXPECT_EQ(RunTool("python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); "
+                    "sys.exit(0 if r[\"removed\"] is None and r[\"left\"] else 1)' " +
+                    Quoted(receipt))
+                .status,
+            0)
+      << "the receipt is marked removed: " << ReadFile(receipt);
+  std::map<std::string, std::vector<std::string>> listed = Groups(trial.output);
+  EXPECT_EQ(listed["Packages removed:"], madeHere) << trial.output;
+  const std::vector<std::string>& files = listed["Files and directories removed under /usr/ZALqz3:"];
+  EXPECT_EQ(files, Lines(RunTool("find /usr/ZALqz3 \\( -type d -printf '%p/\\n' \\) -o -printf '%p\\n' | "
+                                 "LC_ALL=C sort")
+                             .output));
+  EXPECT_EQ(files.empty() ? "" : files.front(), "/usr/ZALqz3/");
+  for (const char* heading :
+       {"Accounts removed:", "Groups removed:", "Entries removed from /etc/shadow (names only):",
+        "Lines removed from /etc/services:", "Files and directories removed under /var:",
+        "Files and directories removed under /home:", "Processes left running:"})
+    EXPECT_EQ(listed[heading], std::vector<std::string>{}) << heading;
+  // The plan and the last lines; the commands that succeeded only by their lines in the plan.
+  const std::vector<std::string>& removal = listed["The removal's plan and last lines:"];
+  for (const std::string& line :
+       {"QZ3 removal of what the run of the receipt " + receipt + " made:",
+        std::string("Taken back, newest first:"), std::string("  /bin/rpm -ev --nodeps qz3cliv61-6.1.0-60"),
+        std::string("QZ3 removal completed: what the run made was taken back (exit status 0). The log is "
+                    "/tmp/qz3setup.log.")})
+    EXPECT_NE(std::find(removal.begin(), removal.end(), line), removal.end()) << line << "\n" << trial.output;
+  EXPECT_EQ(std::find(removal.begin(), removal.end(), "Command:"), removal.end()) << trial.output;
+  EXPECT_NE(trial.output.find("Trial of the removal of the newest receipt: qz3rspsetup --remove from "),
+            std::string::npos)
+      << trial.output;
+  EXPECT_NE(trial.output.find("\nExit status of the removal: 0 (completed)\n"
+                              "The copy is thrown away: this machine and its receipts are unchanged.\n"),
+            std::string::npos)
+      << trial.output;
+
+  // The same receipt by its name, and by a path from the directory the trial starts in.
+  for (const std::string& how :
+       {"cd " + Quoted(medium + "/install") + " && ./qz3rspcheck --trial --remove " + Quoted(names[0]),
+        "cd /var/lib/qz3 && " + Quoted(medium + "/install/qz3rspcheck") + " --remove --trial receipts/" +
+            Quoted(names[0])}) {
+    ToolResult named = RunTool("timeout 300 sh -c " + Quoted(how));
+    EXPECT_EQ(named.status, 0) << how << "\n" << named.output;
+    EXPECT_EQ(Groups(named.output)["Packages removed:"], madeHere) << how << "\n" << named.output;
+    EXPECT_NE(named.output.find("QZ3 removal of what the run of the receipt " + receipt + " made:"),
+              std::string::npos)
+        << how << "\n"
+        << named.output;
+  }
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+
+  ToolResult real = RunTool("cd " + Quoted(medium + "/install") + " && timeout 300 ./qz3rspsetup --remove");
+  ASSERT_EQ(real.status, 0) << real.output;
+  const std::string removed = MachineState();
+  ToolResult again = RunTrial("--remove " + Quoted(names[0]));
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("there is nothing left to remove"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("\nExit status of the removal: 0 (completed)\n"), std::string::npos) << again.output;
+  EXPECT_EQ(Groups(again.output)["Packages removed:"], std::vector<std::string>{}) << again.output;
+  EXPECT_EQ(MachineState(), removed) << "the trial changed the machine";
+}
+
+// A step of the removal fails in the copy (the client's package refuses to be erased): the trial
+// shows that step with its output and the removal's status, and the machine stays as it was.
+TEST_F(Trial, RemovalWhoseStepFailsInTheCopyShowsTheStep) {
+  dir = FreshDirectory("trial-remove-stuck");
+  const std::string stuck = dir + "/medium";
+  ToolResult made = RunTool(ToolPath("mkmedium") + " " + Quoted(stuck) + " --no-build --build " +
+                            Quoted(buildDir) + " --stuck qz3cliv61");
+  ASSERT_EQ(made.status, 0) << made.output;
+  Write(dir + "/rsp", "PROD = CLIENT_RUNTIME\n");
+  installed = true;
+  ToolResult install = RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp && cd " +
+                               Quoted(stuck + "/install") + " && timeout 300 ./qz3rspsetup");
+  ASSERT_EQ(install.status, 0) << install.output;
+  const std::string before = MachineState();
+
+  ToolResult trial = RunTrial("--remove");
+  EXPECT_EQ(trial.status, 1) << trial.output;
+  EXPECT_EQ(MachineState(), before) << "the trial changed the machine";
+  const std::vector<std::string> removal = Groups(trial.output)["The removal's plan and last lines:"];
+  auto at = std::find(removal.begin(), removal.end(), "Command:");
+  ASSERT_NE(at, removal.end()) << trial.output;
+  EXPECT_NE(std::find(at, removal.end(), "/bin/rpm -ev --nodeps qz3cliv61-6.1.0-60"), removal.end())
+      << trial.output;
+  EXPECT_NE(
+      std::find_if(at, removal.end(),
+                   [](const std::string& line) { return line.rfind("Result: failed with exit status ", 0) == 0; }),
+      removal.end())
+      << trial.output;
+  EXPECT_NE(std::find(removal.begin(), removal.end(),
+                      "QZ3 removal stopped: a step failed or the removal was ended, and "
+                      "what is left is recorded in the receipt (exit status 2). The "
+                      "log is /tmp/qz3setup.log."),
+            removal.end())
+      << trial.output;
+  EXPECT_NE(
+      trial.output.find("\nExit status of the removal: 2 (stopped: a step failed, and the receipt records what "
+                        "is left)\nThe removal did not complete in the copy; "),
+      std::string::npos)
+      << trial.output;
+  // The package erased without its failing script, the receipt has nothing left to take back.
+  EXPECT_EQ(RunTool("rpm -e --noscripts qz3cliv61-6.1.0-60").status, 0);
+}
+
 struct Case {
   const char* name;
   int status;                     // qz3rspcheck --trial's exit status
@@ -258,10 +411,14 @@ struct Case {
   const char* runner;             // the command that runs it
   std::vector<const char*> says;  // texts of its output
   bool nothingListed;             // every group of changes says "(none)"
+  // Shell run first in the medium's directory with the case's response file as $1: what it
+  // installs here is taken back after the case. "@FIRST" in args: the oldest receipt's name.
+  const char* setup = "";
 };
 
 #define TEAM "PROD = SERVER_TEAM\nQZ3.USER_NAME = qz3inst1\nQZ3.GROUP_NAME = qz3iadm1\nQZ3.PASSWORD = Inst1.pw9\n"
 #define FENCED "UDF.USER_NAME = qz3fenc1\nUDF.GROUP_NAME = qz3fadm1\nUDF.PASSWORD = Fenc1.pw9\n"
+#define INSTALL "install -m 0600 \"$1\" /tmp/.qz3inst.rsp && ./qz3rspsetup >/dev/null"
 
 const Case cases[] = {
     {"NotRootIsRefused",
@@ -354,6 +511,70 @@ const Case cases[] = {
      "\"$@\"; s=$?; echo \"written outside the copy: $(find @HOMES/homes -mindepth 1 | wc -l)\"; exit $s' sh",
      {"Exit status of the installation: 3 (completed, but tasks failed)", "written outside the copy: 0"},
      false},
+    // A response file without a password (nor QZ3IDEFPWD): the report is there all the same.
+    {"ClientWithoutAnyPasswordIsReported",
+     0,
+     "PROD = CLIENT_RUNTIME\n",
+     "@FILE",
+     "",
+     {"\nPackages added:\n  qz3cliv61-6.1.0-60.i386\n", "\nStatus report:\n",
+      "\nExit status of the installation: 0 (completed)\n"},
+     false},
+    // A removal refused in the copy, by what a later run here installed: the refusal is printed
+    // and nothing is listed.
+    {"RemovalRefusedWhileALaterRunUsesItsPackages",
+     1,
+     TEAM FENCED,
+     "--remove @FIRST",
+     "",
+     {"The removal is refused before any change:\n    The package qz3cliv61 is used by the later run of the "
+      "receipt ",
+      "\nExit status of the removal: 1 (refused before any change)\n",
+      "The removal did not complete in the copy; the copy is thrown away: this machine and its receipts are "
+      "unchanged."},
+     true,
+     "printf 'PROD = CLIENT_RUNTIME\\n' >/tmp/.qz3inst.rsp && ./qz3rspsetup >/dev/null && sleep 1 && " INSTALL},
+    {"RemovalWithoutAReceiptIsRefused",
+     1,
+     TEAM FENCED,
+     "--remove",
+     "",
+     {"There is no receipt in /var/lib/qz3/receipts", "Exit status of the removal: 1 (refused before any change)"},
+     true},
+    // A receipt's name that begins with "-" stays a name, in the checker, the trial and the removal.
+    {"ReceiptNamedLikeAnOptionStaysAName",
+     1,
+     TEAM FENCED,
+     "--remove -- --json",
+     "",
+     {"Trial of the removal of the receipt --json: ",
+      "The receipt cannot be used: /var/lib/qz3/receipts/--json: No such file or directory"},
+     true,
+     INSTALL},
+    // The copy has a fresh /tmp: a receipt there would seem missing, so the trial says why instead.
+    {"ReceiptUnderTmpIsRefused",
+     1,
+     TEAM FENCED,
+     "--remove /tmp/.qz3inst.rsp",
+     "",
+     {"qz3rspcheck --trial: the receipt /tmp/.qz3inst.rsp lies under /tmp, which the copy of this machine does "
+      "not "
+      "hold; nothing was done"},
+     false},
+    {"RemovalWithJsonIsAUsageError",
+     2,
+     TEAM FENCED,
+     "--json --remove",
+     "",
+     {"unexpected argument \"--json\"", "usage: qz3rspcheck"},
+     false},
+    {"RemovalOfTwoReceiptsIsAUsageError",
+     2,
+     TEAM FENCED,
+     "--remove a.json b.json",
+     "",
+     {"unexpected argument \"b.json\"", "usage: qz3rspcheck"},
+     false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -374,13 +595,22 @@ TEST_P(TrialCase, Case) {
   homes = "/run/qz3homes.XXXXXX";
   ASSERT_NE(mkdtemp(homes.data()), nullptr) << homes;
   Write(dir + "/rsp", Replaced(c.rsp, "@HOMES", homes));
+  std::string args = Replaced(c.args, "@FILE", Quoted(dir + "/rsp"));
+  if (*c.setup) {
+    installed = true;
+    ToolResult setup = RunTool("cd " + Quoted(medium + "/install") + " && sh -c " + Quoted(c.setup) + " sh " +
+                               Quoted(dir + "/rsp"));
+    ASSERT_EQ(setup.status, 0) << setup.output;
+    const std::vector<std::string> names = Receipts();
+    ASSERT_FALSE(names.empty());
+    args = Replaced(args, "@FIRST", Quoted(names.front()));
+  }
   ASSERT_EQ(RunTool("install -m 0600 " + Quoted(dir + "/rsp") + " /tmp/.qz3inst.rsp").status, 0);
   const std::string fileState = "stat -c '%s %a %u %Y' /tmp/.qz3inst.rsp && sha256sum </tmp/.qz3inst.rsp";
   const std::string fileBefore = RunTool(fileState).output;
   const std::string before = MachineState();
 
-  ToolResult trial =
-      RunTrial(Replaced(c.args, "@FILE", Quoted(dir + "/rsp")), Replaced(c.runner, "@HOMES", homes));
+  ToolResult trial = RunTrial(args, Replaced(c.runner, "@HOMES", homes));
   EXPECT_EQ(trial.status, c.status) << trial.output;
   for (const char* text : c.says)
     EXPECT_NE(trial.output.find(text), std::string::npos) << text << "\n" << trial.output;
@@ -393,7 +623,7 @@ TEST_P(TrialCase, Case) {
     int groups = 0;
     for (const auto& [heading, lines] : listed) {
       if (heading.find("added") == std::string::npos && heading.find("created") == std::string::npos &&
-          heading != "Processes left running:")
+          heading.find("removed") == std::string::npos && heading != "Processes left running:")
         continue;
       ++groups;
       EXPECT_TRUE(lines.empty()) << heading << " " << lines.front();
