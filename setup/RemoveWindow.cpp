@@ -146,7 +146,12 @@ SetupWindow::Step RemoveWindow::remove() {
       return Step::Stay;
     }
   } else {
-    run.Notice("L_ERROR", removal.Report().c_str());
+    // Broken at blanks here, so that each refusal keeps its indent on the rows it takes.
+    TypeVString refusal;
+    windowKit::appendWrappedLines(refusal, removal.Report());
+    std::string shown = refusal.Print();
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    run.Notice("L_ERROR", shown.c_str());
   }
   // Nothing was changed: the objects the plan read are scanned again from the main menu.
   run.DropRemoval();
