@@ -106,6 +106,11 @@ QZ3Installer::Step QZ3Installer::commandEvent(TypeMessageCode code) {
       Log.Log(command.GetExecuteOutput());
       return Step::Stay;
     case Code::event(Item::ProgressCancel):
+      // A removal's Cancel that comes once its step has ended still stops it before the next.
+      if (removal) {
+        removalStop = 1;
+        return Step::Stay;
+      }
       command.Kill();
       SetMessage(Code::CommandEnded);
       return Step::Stay;
