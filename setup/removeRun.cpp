@@ -65,7 +65,7 @@ TypeVString QZ3Installer::RunStatus() {
   // The report ends in a blank line already.
   const std::string& ending = removal->Ending();
   std::string lines = ExpandString("L_REMOVE_LOG", logFile);
-  lines += removal->Report() + removalStopped + ending.substr(ending.rfind('\n', 0) == 0 ? 1 : 0);
+  lines += removal->Outcome() + removalStopped + ending.substr(ending.rfind('\n', 0) == 0 ? 1 : 0);
   TypeVString status;
   windowKit::appendWrappedLines(status, lines, 0);
   return status;

@@ -69,6 +69,7 @@ class QZ3IReceipt;
 // is refused, what it keeps; the tasks it undoes, newest first.
 struct TypeRemovalPlan {
   std::vector<std::string> takesBack;
+  std::vector<TypeTaskID> takesBackTask;  // the task of each line of takesBack
   std::vector<std::string> refusals;
   std::vector<std::string> kept;
   std::vector<TypeTaskID> tasks;

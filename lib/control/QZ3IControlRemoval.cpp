@@ -353,7 +353,10 @@ int QZ3IControl::PlanRemoval(QZ3IReceipt& receipt, TypeRemovalPlan& plan) {
     if (!left.count(task)) continue;
     plan.tasks.push_back(task);
     TypeVString line = removalLine(task);
-    if (line.IsNotNull()) plan.takesBack.push_back(line.Print());
+    if (line.IsNotNull()) {
+      plan.takesBack.push_back(line.Print());
+      plan.takesBackTask.push_back(task);
+    }
   }
   // What the run left in the receipt but is gone already needs no step.
   plan.gone = static_cast<int>(list(r, "left").size()) - static_cast<int>(left.size());

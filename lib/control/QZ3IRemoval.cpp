@@ -1,6 +1,7 @@
 // A removal, one step a call (see QZ3IRemoval.h).
 #include "control/QZ3IRemoval.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -121,6 +122,22 @@ int QZ3IRemoval::End() {
   for (const std::string& k : plan.kept) ending += k + "\n";
   QZ3IControl::Log.Log(ending.c_str());
   return whole;
+}
+
+std::string QZ3IRemoval::Outcome() const {
+  if (whole || plan.takesBack.size() != plan.takesBackTask.size()) return report;
+  std::string taken, left;
+  for (std::size_t i = 0; i < plan.takesBack.size(); ++i) {
+    const auto step = std::find(plan.tasks.begin(), plan.tasks.end(), plan.takesBackTask[i]);
+    const bool done = step != plan.tasks.end() && static_cast<std::size_t>(step - plan.tasks.begin()) < at;
+    (done ? taken : left) += "  " + plan.takesBack[i] + "\n";
+  }
+  // The report's first line names the receipt.
+  std::string text = report.substr(0, report.find('\n') + 1);
+  if (!taken.empty()) text += std::string(LookupString("L_REMOVE_TAKEN_BACK")) + "\n" + taken;
+  if (!left.empty()) text += std::string(LookupString("L_REMOVE_STILL_LEFT")) + "\n" + left;
+  for (const std::string& k : plan.kept) text += k + "\n";
+  return text + "\n";
 }
 
 void QZ3IRemoval::SetAside() {

@@ -58,6 +58,9 @@ class QZ3IRemoval : public QZ3IMessage {
   // with what is left; the last lines logged (Ending). 1 when the removal was whole.
   int End();
   const std::string& Ending() const { return ending; }
+  // The plan's lines as the removal left them: the report of one taken back whole; of one that
+  // stopped, what it took back and what is left, each newest first.
+  std::string Outcome() const;
   // The tasks not taken back are set aside, so that no clean-up runs their undo steps.
   void SetAside();
 

@@ -97,6 +97,8 @@ TEST_P(Removal, TakesOneStepACall) {
   std::string why;
   ASSERT_TRUE(removal.receipt.Rewrite(why)) << why;
   removal.plan.tasks = planned;
+  removal.plan.takesBack = {"the setting", "the instance", "the package"};
+  removal.plan.takesBackTask = planned;
   for (TypeTaskID task : planned) {
     // A command of each task's own (the run's form), then marked to be undone as a plan marks it.
     C::SetTaskStatus(task, S::Run);
@@ -122,6 +124,14 @@ TEST_P(Removal, TakesOneStepACall) {
   EXPECT_EQ(onDisk.document["removed"].is_string(), c.whole == 1);
   for (std::size_t i = 0; i < planned.size(); ++i)
     EXPECT_EQ(C::GetTaskStatus(planned[i]), c.statuses[i]) << "task " << planned[i];
+  // A removal that stopped says what it took back and what is left, newest first.
+  if (!c.whole) {
+    std::string taken, left;
+    for (std::size_t i = 0; i < planned.size(); ++i)
+      (c.statuses[i] == S::Undone ? taken : left) += "  " + removal.plan.takesBack[i] + "\n";
+    EXPECT_EQ(removal.Outcome(),
+              (taken.empty() ? "" : "L_REMOVE_TAKEN_BACK\n" + taken) + "L_REMOVE_STILL_LEFT\n" + left + "\n");
+  }
   // What is left is no clean-up's to undo.
   removal.SetAside();
   for (TypeTaskID task : planned) EXPECT_NE(C::GetTaskStatus(task), S::Undo) << "task " << task;

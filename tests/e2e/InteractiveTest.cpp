@@ -657,7 +657,8 @@ const Case cases[] = {
        d.WaitProcess("sleep").WaitFor("Removing").Keep("progress").Press("Cancel");
        d.WaitFor("the removal stops once this step has ended").Keep("stopping");
        d.WaitFor("QZ3 removal stopped", seconds(30)).Keep("stopped").Keys({"Enter"});
-       d.WaitFor("Removal status").WaitFor("asked to end by Cancel").Keep("status").Press("   OK   ");
+       d.WaitFor("Removal status").WaitFor("asked to end by Cancel").WaitFor("Left to take back, newest first:");
+       d.Keep("status").Press("   OK   ");
        d.WaitFor("[ Remove ]").Press("Remove").WaitFor("Packages: qz3cliv61").Keep("left");
        RemoveConfirmed(d);
        d.WaitFor("QZ3 removal completed", seconds(60)).Keys({"Enter"});

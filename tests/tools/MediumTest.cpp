@@ -160,7 +160,7 @@ TEST_F(Medium, OptionsLeaveOutDamageAndStickWhatTheyName) {
   const std::string slow = R"sh(
     /bin/rpm -ivh "$1" >/dev/null 2>&1; echo "installed=$?"
     start=$(date +%s); /bin/rpm -ev --nodeps qz3jdbc61-6.1.0-60 >/dev/null 2>&1; echo "erased=$?"
-    [ $(($(date +%s) - start)) -ge 4 ] && echo slept
+    [ $(($(date +%s) - start)) -ge 7 ] && echo slept
     /bin/rpm -q qz3jdbc61-6.1.0-60 >/dev/null || echo gone
   )sh";
   ToolResult erased =
