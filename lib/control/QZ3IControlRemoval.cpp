@@ -17,7 +17,6 @@
 #include "control/QZ3IReceipt.h"
 #include "core/QZ3ITimer.h"
 #include "core/QZ3ITrace.h"
-#include "define/QZ3IOutcome.h"
 #include "define/QZ3ITask.h"
 #include "system/QZ3IShell.h"
 
